@@ -1,0 +1,46 @@
+#pragma once
+
+#include <csignal>
+#include <cstdio>
+#include <string>
+
+#include "engine/ListingWindow.h"
+#include "engine/RunState.h"
+#include "platform/LocaleSettings.h"
+#include "platform/Stopwatch.h"
+
+namespace quarrow {
+
+// The window operations over a terminal: the report to stdout, the run time to stderr, and on a
+// terminal live progress on stderr, redrawn at most ten times a second and erased at the end.
+// A stop request (Ctrl-C) is taken in like a Stop click, when events are processed.
+class TTerminalWindow final : public TListingWindow {
+ public:
+  TTerminalWindow(TRunState& state, const TLocaleSettings& locale, std::string rootPath,
+                  int32_t number, const volatile std::sig_atomic_t& stopRequested);
+
+  std::string RootPath() override { return FRootPath; }
+  int32_t NumberValue() override { return FNumber; }
+  void ClearResult() override {}
+  void AppendLines(std::string_view lines) override;
+  void CaretToStart() override {}
+  void ShowStop(bool) override {}
+  void SetBusyCursor(bool busy) override;
+  void SetRunTimeText(const std::string& text) override;
+  void ProcessEvents(const TScanProgress& progress) override;
+
+ private:
+  void EraseProgress();
+
+  TRunState& FState;
+  const TLocaleSettings& FLocale;
+  const std::string FRootPath;
+  const int32_t FNumber;
+  const volatile std::sig_atomic_t& FStopRequested;
+  const bool FShowProgress;
+  bool FProgressShown = false;
+  TStopwatch FSinceStart;
+  double FLastDrawn = -1;
+};
+
+}  // namespace quarrow

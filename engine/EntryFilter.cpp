@@ -1,0 +1,35 @@
+#include "engine/EntryFilter.h"
+
+namespace quarrow {
+
+namespace {
+
+bool EqualsUpperCased(std::string_view name, std::string_view upper) {
+  if (name.size() != upper.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c =
+        name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 'a' + 'A') : name[i];
+    if (c != upper[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+TEntryKind ClassifyEntry(std::string_view name, bool isFolder, uint64_t device,
+                         uint64_t rootDevice) {
+  if (name.empty() || name == "." || name == ".." || EqualsUpperCased(name, "RECYCLED") ||
+      EqualsUpperCased(name, "$RECYCLE")) {
+    return TEntryKind::PassOver;
+  }
+  if (isFolder) {
+    return device == rootDevice ? TEntryKind::Folder : TEntryKind::PassOver;
+  }
+  return TEntryKind::File;
+}
+
+}  // namespace quarrow

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quarrow {
+
+// How far a walk has come, handed to the front end once per folder; it decides what to show and
+// how often (drawing per folder would cost more than the walk).
+struct TScanProgress {
+  int64_t FileCount = 0;
+  uint64_t EntriesSeen = 0;      // files and folders met so far
+  uint64_t ExpectedEntries = 0;  // the filesystem's count of used inodes; 0 when unknown
+  std::string_view Folder;       // the folder being read
+};
+
+// The window operations: everything a run needs of the front end that drives it. The window
+// implements them with its controls, the terminal front end over stdout and stderr, tests with a
+// recorder. All are called on the run's own thread.
+class TListingWindow {
+ public:
+  virtual ~TListingWindow() = default;
+
+  // The root path of the selected drive: a folder path ending in '/'; empty when none is selected.
+  virtual std::string RootPath() = 0;
+  // The number field's value: how many files to rank.
+  virtual int32_t NumberValue() = 0;
+  virtual void ClearResult() = 0;
+  // Appends the whole report at once: lines, each ended by '\n'.
+  virtual void AppendLines(std::string_view lines) = 0;
+  // Caret to the very start with nothing selected, so the first line shows.
+  virtual void CaretToStart() = 0;
+  virtual void ShowStop(bool visible) = 0;
+  virtual void SetBusyCursor(bool busy) = 0;
+  virtual void SetRunTimeText(const std::string& text) = 0;
+  // Handles what is pending (a Stop click sets the stop flag here). Called on entering each
+  // folder, and repeatedly while the walk waits for a folder still being read.
+  virtual void ProcessEvents(const TScanProgress& progress) = 0;
+};
+
+}  // namespace quarrow

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/EntryKey.h"
+#include "engine/FileList.h"
+#include "platform/LocaleSettings.h"
+
+namespace quarrow {
+
+// Appends `path` with every control character (a byte below 0x20, or 0x7F) shown as '?'.
+void AppendShownPath(std::string& out, std::string_view path);
+
+// A report line, "%16.0n,%17s,%s": the size grouped and right-aligned in 16 characters (wider, not
+// cut, from 1,000,000,000,000 bytes on), the date field as stored, the path with every control
+// character shown as '?' so that no name can split or forge a line. Appended to `out` with no
+// line end.
+void AppendReportLine(std::string& out, const TEntryKey& key, const TLocaleSettings& locale);
+
+// "%.0n file sizes checked".
+std::string SummaryLine(int64_t fileCount, const TLocaleSettings& locale);
+
+// The whole report: a line per ranked file, largest first, an empty line, the summary line; every
+// line ended by '\n'.
+std::string ReportText(const TFileList& list, int64_t fileCount, const TLocaleSettings& locale);
+
+// "Run time: %6.1f seconds".
+std::string RunTimeText(double seconds, const TLocaleSettings& locale);
+
+}  // namespace quarrow
