@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "engine/NumberField.h"
+#include "engine/ProgressText.h"
+#include "engine/ReportText.h"
+
+namespace quarrow {
+namespace {
+
+TLocaleSettings Locale(std::string thousands, std::string decimal) {
+  TLocaleSettings locale;
+  locale.ThousandsSep = std::move(thousands);
+  locale.DecimalPoint = std::move(decimal);
+  return locale;
+}
+
+std::string Line(int64_t size, const std::string& path, const TLocaleSettings& locale) {
+  std::string line;
+  AppendReportLine(line, TEntryKey::Build(size, "11/14/23 22:13", "", path), locale);
+  return line;
+}
+
+TEST(ReportText, LineLayoutInEachSeparatorStyle) {
+  EXPECT_EQ(Line(1234567, "/a b,c", Locale(",", ".")), "       1,234,567,   11/14/23 22:13,/a b,c");
+  EXPECT_EQ(Line(1234567, "/x", Locale(".", ",")), "       1.234.567,   11/14/23 22:13,/x");
+  EXPECT_EQ(Line(1234567, "/x", Locale("", ".")), "         1234567,   11/14/23 22:13,/x");
+  // The path starts at character 36 while the size fits 16 characters.
+  EXPECT_EQ(Line(999999999999, "/x", Locale(",", ".")).substr(35), "/x");
+  // From 1,000,000,000,000 bytes the field widens and the rest moves right.
+  EXPECT_EQ(Line(1099511627776, "/x", Locale(",", ".")), "1,099,511,627,776,   11/14/23 22:13,/x");
+}
+
+TEST(ReportText, ControlCharactersCannotSplitALine) {
+  EXPECT_EQ(Line(1, "/evil\n       1,fake\r\t\x7f\x1b[2J", Locale(",", ".")),
+            "               1,   11/14/23 22:13,/evil?       1,fake????[2J");
+  // Other bytes, invalid UTF-8 included, stay as they are.
+  EXPECT_EQ(Line(1, "/\xff\xfe caf\xc3\xa9", Locale(",", ".")),
+            "               1,   11/14/23 22:13,/\xff\xfe caf\xc3\xa9");
+}
+
+TEST(ReportText, WholeReportAndRunTime) {
+  TLocaleSettings locale = Locale(".", ",");
+  locale.DateFormat = "%d.%m.%Y";
+  TFileList list(locale);
+  list.Reset(10);
+  list.Offer(2000, 0, "/d/", "small");
+  list.Offer(3000000, 0, "/d/", "large");
+  const std::string report = ReportText(list, 1234567, locale);
+  EXPECT_EQ(report.substr(0, 17), "       3.000.000,");
+  EXPECT_NE(report.find("/d/large\n           2.000,"), std::string::npos);
+  EXPECT_TRUE(report.ends_with("/d/small\n\n1.234.567 file sizes checked\n"));
+
+  TFileList empty(locale);
+  EXPECT_EQ(ReportText(empty, 0, locale), "\n0 file sizes checked\n");
+
+  EXPECT_EQ(RunTimeText(12.34, Locale("", ".")), "Run time:   12.3 seconds");
+  EXPECT_EQ(RunTimeText(12.34, Locale(".", ",")), "Run time:   12,3 seconds");
+  EXPECT_EQ(RunTimeText(1234.56, Locale("", ".")), "Run time: 1234.6 seconds");
+}
+
+TEST(ReportText, ProgressShowsAShareOnlyWhenATotalIsKnown) {
+  const TLocaleSettings locale = Locale(",", ".");
+  TScanProgress progress{123456, 500, 0, "/home/"};
+  EXPECT_EQ(ProgressText(progress, locale), "123,456 files examined  /home/");
+  progress.ExpectedEntries = 1000;
+  EXPECT_EQ(ProgressText(progress, locale), "123,456 files examined (50 %)  /home/");
+  progress.EntriesSeen = 5000;  // more than the filesystem said: never 100 % before the end
+  EXPECT_EQ(ProgressText(progress, locale), "123,456 files examined (99 %)  /home/");
+}
+
+TEST(NumberField, ReadsWholeNumbersElseZero) {
+  const std::pair<const char*, int32_t> cases[] = {
+      {"100", 100},
+      {"  42 ", 42},
+      {"-5", -5},
+      {"+7", 7},
+      {"2147483647", INT32_MAX},
+      {"-2147483648", INT32_MIN},
+      {"2147483648", 0},
+      {"-2147483649", 0},
+      {"12abc", 0},
+      {"", 0},
+      {"1.5", 0},
+      {"+-3", 0},
+      {"0x10", 0},
+      {"1 2", 0},
+  };
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(ParseNumberField(text), expected) << '"' << text << '"';
+  }
+}
+
+}  // namespace
+}  // namespace quarrow
