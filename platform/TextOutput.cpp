@@ -1,0 +1,74 @@
+#include "platform/TextOutput.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace quarrow {
+
+TTextOutput::~TTextOutput() {
+  if (FFd >= 0) {
+    ::close(FFd);
+  }
+}
+
+int TTextOutput::Create(const std::string& path) {
+  FFd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (FFd < 0) {
+    return errno;
+  }
+  FBuffer.reserve(kBufferSize);
+  return 0;
+}
+
+int TTextOutput::SetMode(mode_t mode) {
+  return ::fchmod(FFd, mode) == 0 ? 0 : errno;
+}
+
+int TTextOutput::Write(std::string_view text) {
+  if (FBuffer.size() + text.size() > kBufferSize) {
+    if (const int error = Flush(); error != 0) {
+      return error;
+    }
+  }
+  FBuffer.append(text);
+  return FBuffer.size() >= kBufferSize ? Flush() : 0;
+}
+
+int TTextOutput::Flush() {
+  size_t written = 0;
+  int error = 0;
+  while (written < FBuffer.size()) {
+    const ssize_t n = FWriteCall(FFd, FBuffer.data() + written, FBuffer.size() - written);
+    if (n > 0) {
+      written += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      // A regular file that takes no bytes without an error has no room left.
+      error = n < 0 ? errno : ENOSPC;
+      break;
+    }
+  }
+  FBuffer.erase(0, written);
+  return error;
+}
+
+int TTextOutput::Sync() {
+  if (const int error = Flush(); error != 0) {
+    return error;
+  }
+  return ::fsync(FFd) == 0 ? 0 : errno;
+}
+
+int TTextOutput::Close() {
+  const int flushError = Flush();
+  const int closeResult = ::close(FFd);
+  const int closeError = closeResult == 0 ? 0 : errno;
+  FFd = -1;
+  return flushError != 0 ? flushError : closeError;
+}
+
+}  // namespace quarrow

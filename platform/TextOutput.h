@@ -1,0 +1,46 @@
+#pragma once
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <string>
+#include <string_view>
+
+namespace quarrow {
+
+// How bytes reach the file descriptor: write(2) unless a test gives an error a disk will not give
+// on demand (a full device).
+using TWriteCall = ssize_t (*)(int fd, const void* data, size_t size);
+
+// Buffered output of text to one file. Every step returns 0 or the errno of the system call that
+// failed; after a failure the file is still open and must be closed (or left to the destructor,
+// which closes it without reporting).
+class TTextOutput {
+ public:
+  explicit TTextOutput(TWriteCall writeCall = &::write) : FWriteCall(writeCall) {}
+  ~TTextOutput();
+  TTextOutput(const TTextOutput&) = delete;
+  TTextOutput& operator=(const TTextOutput&) = delete;
+
+  // Creates a new file for writing with mode 0666 less the umask; EEXIST when the name is taken.
+  int Create(const std::string& path);
+  // Sets the permission bits of the open file.
+  int SetMode(mode_t mode);
+  // Appends to the buffer, writing it out whenever it fills.
+  int Write(std::string_view text);
+  // Writes out what the buffer holds.
+  int Flush();
+  // Flushes, then waits until the content is on the storage device.
+  int Sync();
+  // Flushes and closes; the first error of the two is returned, and the file is closed either way.
+  int Close();
+
+ private:
+  static constexpr size_t kBufferSize = 64 * 1024;
+
+  TWriteCall FWriteCall;
+  int FFd = -1;
+  std::string FBuffer;
+};
+
+}  // namespace quarrow
