@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "actions/CsvExport.h"
+#include "actions/CsvSave.h"
+#include "tests/support/TempTree.h"
+
+namespace quarrow {
+namespace {
+
+std::string Contents(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+void Put(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::set<std::string> Names(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+class CsvExportTest : public ::testing::Test {
+ protected:
+  CsvExportTest() {
+    setenv("TZ", "UTC", 1);
+    tzset();
+    FList.Reset(10);
+  }
+
+  TLocaleSettings FLocale;  // short date %m/%d/%y: 14 characters, so 3 leading blanks
+  TFileList FList{FLocale};
+  test::TTempTree FTree;
+};
+
+constexpr int64_t kTime = 1700000000;  // 11/14/23 22:13 UTC
+
+TEST_F(CsvExportTest, WritesTheRankedListLargestFirstWithExactBytes) {
+  FList.Offer(1024, kTime, "/d/", "plain.bin");
+  FList.Offer(5000000000, kTime, "/d/", "say \"hi\", twice.iso");
+  FList.Offer(0, kTime, "/odd/", "\xff\xfe line\nbreak");
+  const std::string file = FTree.PathOf("list.csv");
+  ASSERT_EQ(SaveCsvFile(FList, file), 0);
+  EXPECT_EQ(Contents(file),
+            "Size,\"Modified Date\",Name\r\n"
+            "0000005000000000,\"   11/14/23 22:13\",\"/d/say \"\"hi\"\", twice.iso\"\r\n"
+            "0000000000001024,\"   11/14/23 22:13\",\"/d/plain.bin\"\r\n"
+            "0000000000000000,\"   11/14/23 22:13\",\"/odd/\xff\xfe line\nbreak\"\r\n");
+}
+
+TEST_F(CsvExportTest, AnEmptyListGivesTheHeaderAlone) {
+  const std::string file = FTree.PathOf("empty.csv");
+  ASSERT_EQ(SaveCsvFile(FList, file), 0);
+  EXPECT_EQ(Contents(file), "Size,\"Modified Date\",Name\r\n");
+}
+
+// Writes at most 1000 bytes per call, so that every buffer goes out in several pieces.
+ssize_t WriteInPieces(int fd, const void* data, size_t size) {
+  return ::write(fd, data, std::min<size_t>(size, 1000));
+}
+
+TEST_F(CsvExportTest, AListLargerThanTheBufferArrivesWholeAndInOrder) {
+  FList.Reset(5000);
+  std::string expected = "Size,\"Modified Date\",Name\r\n";
+  for (int i = 0; i < 5000; ++i) {
+    FList.Offer(100000 + i, kTime, "/many/", "file-" + std::to_string(i));
+  }
+  for (auto key = FList.Entries().rbegin(); key != FList.Entries().rend(); ++key) {
+    expected += CsvLine(*key) + "\r\n";
+  }
+  const std::string file = FTree.PathOf("many.csv");
+  ASSERT_EQ(SaveCsvFileThrough(FList, file, &WriteInPieces), 0);
+  EXPECT_GT(expected.size(), 200000u);
+  EXPECT_EQ(Contents(file), expected);
+}
+
+TEST_F(CsvExportTest, SavingTwiceReplacesTheFileAndKeepsItsPermissions) {
+  const mode_t oldMask = umask(022);
+  const std::string file = FTree.PathOf("list.csv");
+  FList.Offer(1, kTime, "/", "first");
+  ASSERT_EQ(SaveCsvFile(FList, file), 0);
+  struct stat info {};
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0644u);  // as any new file
+
+  FTree.Chmod("list.csv", 0600);
+  FList.Reset(10);
+  FList.Offer(2, kTime, "/", "second");
+  ASSERT_EQ(SaveCsvFile(FList, file), 0);
+  umask(oldMask);
+  EXPECT_NE(Contents(file).find("/second"), std::string::npos);
+  EXPECT_EQ(Contents(file).find("/first"), std::string::npos);
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(Names(FTree.Root()), (std::set<std::string>{"list.csv"}));
+}
+
+TEST_F(CsvExportTest, ASymbolicLinkIsFollowedToTheFileItNames) {
+  FTree.Folder("real");
+  Put(FTree.PathOf("real/list.csv"), "earlier");
+  FTree.Symlink("link.csv", "real/list.csv");
+  FList.Offer(1, kTime, "/", "new");
+  ASSERT_EQ(SaveCsvFile(FList, FTree.PathOf("link.csv")), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(FTree.PathOf("link.csv")));
+  EXPECT_NE(Contents(FTree.PathOf("real/list.csv")).find("\"/new\""), std::string::npos);
+}
+
+struct TFailure {
+  const char* Case;
+  std::string Target;  // relative to the tree
+  const char* Text;
+};
+
+TEST_F(CsvExportTest, AFailedSaveNamesTheCauseAndLeavesTheFolderAsItWas) {
+  FTree.Folder("folder");
+  Put(FTree.PathOf("earlier.csv"), "earlier");
+  const TFailure failures[] = {
+      {"missing folder", "missing/list.csv", "Invalid filename"},
+      {"a file where a folder should be", "earlier.csv/list.csv", "Invalid filename"},
+      {"name too long", std::string(300, 'n') + ".csv", "Invalid filename"},
+      {"a folder in the target's place", "folder", "File access denied"},
+  };
+  FList.Offer(1, kTime, "/", "new");
+  for (const auto& failure : failures) {
+    const int error = SaveCsvFile(FList, FTree.PathOf(failure.Target));
+    EXPECT_EQ(SaveErrorText(error), failure.Text) << failure.Case;
+    EXPECT_EQ(Names(FTree.Root()), (std::set<std::string>{"earlier.csv", "folder"}))
+        << failure.Case;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(FTree.PathOf("folder")));
+  EXPECT_EQ(Contents(FTree.PathOf("earlier.csv")), "earlier");
+}
+
+TEST_F(CsvExportTest, WithoutWritePermissionTheEarlierFileStays) {
+  // A writable file in a read-only folder, and a read-only file in a writable folder.
+  FTree.Folder("ro-folder");
+  FTree.Folder("rw-folder");
+  Put(FTree.PathOf("ro-folder/list.csv"), "earlier");
+  Put(FTree.PathOf("rw-folder/list.csv"), "earlier");
+  FTree.Chmod("ro-folder/list.csv", 0666);
+  FTree.Chmod("ro-folder", 0555);
+  FTree.Chmod("rw-folder/list.csv", 0444);
+  FTree.Chmod("rw-folder", 0777);
+  FList.Offer(1, kTime, "/", "new");
+  const std::string texts = test::AsUnprivilegedUser([&] {
+    return SaveErrorText(SaveCsvFile(FList, FTree.PathOf("ro-folder/list.csv"))) + "|" +
+           SaveErrorText(SaveCsvFile(FList, FTree.PathOf("rw-folder/list.csv")));
+  });
+  EXPECT_EQ(texts, "File access denied|File access denied");
+  for (const std::string folder : {"ro-folder", "rw-folder"}) {
+    EXPECT_EQ(Contents(FTree.PathOf(folder + "/list.csv")), "earlier") << folder;
+    EXPECT_EQ(Names(FTree.PathOf(folder)), (std::set<std::string>{"list.csv"})) << folder;
+  }
+}
+
+// A device that takes the first 3000 bytes, in pieces, and then has no room left.
+size_t GWrittenToFullDevice = 0;
+ssize_t WriteToFullDevice(int fd, const void* data, size_t size) {
+  const size_t room = 3000 - GWrittenToFullDevice;
+  if (room == 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  const ssize_t written = ::write(fd, data, std::min<size_t>({size, room, 700}));
+  GWrittenToFullDevice += written > 0 ? static_cast<size_t>(written) : 0;
+  return written;
+}
+
+TEST_F(CsvExportTest, AFullDeviceGivesItsCodeAndLeavesNoPartialFile) {
+  Put(FTree.PathOf("list.csv"), "earlier");
+  FList.Reset(1000);
+  for (int i = 0; i < 1000; ++i) {
+    FList.Offer(i, kTime, "/full/", "file-" + std::to_string(i));
+  }
+  GWrittenToFullDevice = 0;
+  const int error = SaveCsvFileThrough(FList, FTree.PathOf("list.csv"), &WriteToFullDevice);
+  EXPECT_EQ(error, ENOSPC);
+  EXPECT_EQ(SaveErrorText(error), "I/O error 28");
+  EXPECT_EQ(GWrittenToFullDevice, 3000u);
+  EXPECT_EQ(Contents(FTree.PathOf("list.csv")), "earlier");
+  EXPECT_EQ(Names(FTree.Root()), (std::set<std::string>{"list.csv"}));
+}
+
+TEST(SaveErrorText, ChoosesTheTextByTheMeaningOfTheError) {
+  const std::pair<int, const char*> cases[] = {
+      {ENOENT, "Invalid filename"},
+      {ENOTDIR, "Invalid filename"},
+      {ENAMETOOLONG, "Invalid filename"},
+      {EACCES, "File access denied"},
+      {EPERM, "File access denied"},
+      {EROFS, "File access denied"},
+      {EISDIR, "File access denied"},
+      {EMFILE, "Too many open files"},
+      {ENFILE, "Too many open files"},
+      {ENOSPC, "I/O error 28"},
+      {EIO, "I/O error 5"},
+      {EDQUOT, "I/O error 122"},
+  };
+  for (const auto& [error, text] : cases) {
+    EXPECT_EQ(SaveErrorText(error), text) << error;
+  }
+}
+
+}  // namespace
+}  // namespace quarrow
