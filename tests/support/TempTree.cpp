@@ -27,8 +27,10 @@ void MakeParents(const std::string& path) {
 
 }  // namespace
 
-TTempTree::TTempTree() {
-  std::string pattern = std::filesystem::temp_directory_path() / "quarrow-test-XXXXXX";
+TTempTree::TTempTree(const std::string& base) {
+  std::string pattern =
+      (base.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(base)) /
+      "quarrow-test-XXXXXX";
   Check(mkdtemp(pattern.data()) != nullptr, "mkdtemp");
   // Open to all, so that a test may walk it as another user.
   Check(chmod(pattern.c_str(), 0755) == 0, "chmod");

@@ -10,7 +10,8 @@ namespace quarrow::test {
 // restored first, so unreadable folders go too). Paths given to the helpers are relative to Root().
 class TTempTree {
  public:
-  TTempTree();
+  // Made in `base` when given, else in the system's temporary folder.
+  explicit TTempTree(const std::string& base = "");
   ~TTempTree();
   TTempTree(const TTempTree&) = delete;
   TTempTree& operator=(const TTempTree&) = delete;
