@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QUrl>
+#include <functional>
+#include <string>
+
+namespace quarrow {
+
+// What the reveal reaches the desktop through; tests give a private bus and a recording opener.
+struct TFileManagerAccess {
+  QDBusConnection Bus;
+  std::function<bool(const QUrl&)> OpenUrl;  // true when a handler was started
+  int TimeoutMs = 0;
+};
+
+// The session bus, the desktop's default handler, and a wait of a few seconds for the answer.
+TFileManagerAccess DesktopFileManagerAccess();
+
+// Asks the file manager over D-Bus (org.freedesktop.FileManager1) to show the file selected in its
+// folder; an empty path shows the home folder with nothing selected. Where no file manager answers,
+// the containing folder is opened with the default handler. The path travels only inside a file
+// URI, byte for byte. Returns 0 when something was started, else 2: nothing to start.
+int ShowInFileManager(const std::string& path,
+                      const TFileManagerAccess& access = DesktopFileManagerAccess());
+
+}  // namespace quarrow

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
+#include <QThread>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "actions/FileManagerLauncher.h"
+#include "actions/RevealPath.h"
+#include "tests/actions/PrivateBus.h"
+
+namespace quarrow {
+namespace {
+
+struct TCall {
+  QString Member;
+  QString Signature;
+  QStringList Uris;
+  QString StartupId;
+};
+
+// org.freedesktop.FileManager1 as the test plays it: records each call, answers it or not.
+class TStandInFileManager : public QDBusVirtualObject {
+ public:
+  explicit TStandInFileManager(bool answers) : FAnswers(answers) {}
+
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    const QList<QVariant> arguments = message.arguments();
+    {
+      const std::lock_guard lock(FMutex);
+      FCalls.push_back({message.member(), message.signature(), arguments.value(0).toStringList(),
+                        arguments.value(1).toString()});
+    }
+    if (FAnswers) {
+      connection.send(message.createReply());
+    }
+    return true;
+  }
+  QString introspect(const QString&) const override { return {}; }
+
+  std::vector<TCall> Calls() const {
+    const std::lock_guard lock(FMutex);
+    return FCalls;
+  }
+
+ private:
+  const bool FAnswers;
+  mutable std::mutex FMutex;
+  std::vector<TCall> FCalls;
+};
+
+// The stand-in runs on a thread of its own, as a real file manager runs in a process of its own:
+// the launcher's call blocks the thread that makes it.
+class TStandInHost {
+ public:
+  TStandInHost(const std::string& address, bool answers)
+      : FObject(std::make_unique<TStandInFileManager>(answers)),
+        FConnection(QDBusConnection::connectToBus(QString::fromStdString(address), "stand-in")) {
+    FObject->moveToThread(&FThread);
+    FThread.start();
+    FConnection.registerVirtualObject("/org/freedesktop/FileManager1", FObject.get());
+    FConnection.registerService("org.freedesktop.FileManager1");
+  }
+  ~TStandInHost() {
+    FConnection.unregisterService("org.freedesktop.FileManager1");
+    FConnection.unregisterObject("/org/freedesktop/FileManager1");
+    QDBusConnection::disconnectFromBus("stand-in");
+    FThread.quit();
+    FThread.wait();
+  }
+
+  std::vector<TCall> Calls() const { return FObject->Calls(); }
+
+ private:
+  QThread FThread;
+  std::unique_ptr<TStandInFileManager> FObject;
+  QDBusConnection FConnection;
+};
+
+class FileManagerLauncherTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "launcher_tests";
+    static char* argv[] = {name, nullptr};
+    GApplication = new QCoreApplication(argc, argv);
+  }
+  static void TearDownTestSuite() {
+    delete GApplication;
+    GApplication = nullptr;
+  }
+
+  FileManagerLauncherTest()
+      : FClient(QDBusConnection::connectToBus(QString::fromStdString(FBus.Address()), "client")) {}
+  ~FileManagerLauncherTest() override { QDBusConnection::disconnectFromBus("client"); }
+
+  // Access through the private bus, with an opener that records what it is given.
+  TFileManagerAccess Access(bool openerStarts = true) {
+    return {FClient,
+            [this, openerStarts](const QUrl& url) {
+              FOpened.push_back(url.toEncoded().toStdString());
+              return openerStarts;
+            },
+            2000};
+  }
+
+  static inline QCoreApplication* GApplication = nullptr;
+  test::TPrivateBus FBus;
+  QDBusConnection FClient;
+  std::vector<std::string> FOpened;
+};
+
+TEST_F(FileManagerLauncherTest, ShowItemsGetsThePathByteForByteInsideAFileUri) {
+  const TStandInHost fileManager(FBus.Address(), true);
+  const std::pair<std::string, QString> cases[] = {
+      {"/home/u/a b,c.iso", "file:///home/u/a%20b%2Cc.iso"},
+      {"/t/\"q\" -rf #?%;&$(x)", "file:///t/%22q%22%20-rf%20%23%3F%25%3B%26%24%28x%29"},
+      {"/t/-leading", "file:///t/-leading"},
+      {"/t/caf\xc3\xa9 \xff", "file:///t/caf%C3%A9%20%FF"},
+  };
+  for (const auto& [path, uri] : cases) {
+    EXPECT_EQ(ShowInFileManager(path, Access()), 0) << path;
+    EXPECT_EQ(QByteArray::fromPercentEncoding(uri.toLatin1()).mid(7).toStdString(), path);
+  }
+  const std::vector<TCall> calls = fileManager.Calls();
+  ASSERT_EQ(calls.size(), std::size(cases));
+  for (size_t i = 0; i < calls.size(); ++i) {
+    EXPECT_EQ(calls[i].Member, "ShowItems");
+    EXPECT_EQ(calls[i].Signature, "ass");
+    EXPECT_EQ(calls[i].Uris, QStringList{cases[i].second});
+    EXPECT_EQ(calls[i].StartupId, "");
+  }
+  EXPECT_TRUE(FOpened.empty());
+}
+
+TEST_F(FileManagerLauncherTest, NoPathShowsTheHomeFolderWithNothingSelected) {
+  const TStandInHost fileManager(FBus.Address(), true);
+  const QByteArray oldHome = qgetenv("HOME");
+  qputenv("HOME", "/home/some one");
+  const int result = ShowInFileManager("", Access());
+  qputenv("HOME", oldHome);
+  EXPECT_EQ(result, 0);
+  const std::vector<TCall> calls = fileManager.Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].Member, "ShowFolders");
+  EXPECT_EQ(calls[0].Uris, QStringList{"file:///home/some%20one"});
+}
+
+TEST_F(FileManagerLauncherTest, WhereNoFileManagerAnswersTheFolderIsOpened) {
+  EXPECT_EQ(ShowInFileManager("/t/a b/c\xff.iso", Access()), 0);
+  EXPECT_EQ(FOpened, (std::vector<std::string>{"file:///t/a%20b/"}));
+
+  FOpened.clear();
+  TFileManagerAccess noBus = Access();
+  noBus.Bus = QDBusConnection::connectToBus("unix:path=/nonexistent/bus", "no-bus");
+  EXPECT_EQ(ShowInFileManager("/t/x", noBus), 0);
+  QDBusConnection::disconnectFromBus("no-bus");
+  EXPECT_EQ(FOpened, (std::vector<std::string>{"file:///t/"}));
+}
+
+TEST_F(FileManagerLauncherTest, WhenNothingCanBeStartedTheCodeIsTwo) {
+  const int code = ShowInFileManager("/t/x", Access(false));
+  EXPECT_EQ(code, 2);
+  EXPECT_EQ(FileManagerErrorText(code), "Explorer error code: 2 Explorer.exe not found");
+}
+
+TEST_F(FileManagerLauncherTest, AFileManagerTooSlowToAnswerIsNotShownTwice) {
+  const TStandInHost fileManager(FBus.Address(), false);
+  TFileManagerAccess access = Access();
+  access.TimeoutMs = 200;
+  EXPECT_EQ(ShowInFileManager("/t/x", access), 0);
+  EXPECT_EQ(fileManager.Calls().size(), 1u);
+  EXPECT_TRUE(FOpened.empty());
+}
+
+}  // namespace
+}  // namespace quarrow
