@@ -23,8 +23,16 @@ std::string FolderOf(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+enum class TTargetKind { New, File, Stream };
+
+struct TTarget {
+  std::string Path;
+  TTargetKind Kind = TTargetKind::New;
+  mode_t Mode = 0;
+};
+
 // The file a save replaces: the target of a symbolic link, as opening the name for writing would.
-std::string ResolvedTarget(const std::string& fileName) {
+std::string ResolvedPath(const std::string& fileName) {
   struct stat info {};
   if (lstat(fileName.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
     return fileName;
@@ -34,21 +42,21 @@ std::string ResolvedTarget(const std::string& fileName) {
 }
 
 // Checks the target before anything is written. An existing file keeps its permission bits, and
-// one the user may not write is not replaced.
-int CheckTarget(const std::string& target, mode_t& mode, bool& exists) {
+// one the user may not write is not replaced. A device or pipe is written to, never replaced.
+int ExamineTarget(const std::string& fileName, TTarget& target) {
+  target.Path = ResolvedPath(fileName);
   struct stat info {};
-  if (stat(target.c_str(), &info) != 0) {
-    exists = false;
+  if (stat(target.Path.c_str(), &info) != 0) {
     return errno == ENOENT ? 0 : errno;
   }
-  exists = true;
   if (S_ISDIR(info.st_mode)) {
     return EISDIR;
   }
-  if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+  if (faccessat(AT_FDCWD, target.Path.c_str(), W_OK, AT_EACCESS) != 0) {
     return errno;
   }
-  mode = info.st_mode & 07777;
+  target.Kind = S_ISREG(info.st_mode) ? TTargetKind::File : TTargetKind::Stream;
+  target.Mode = info.st_mode & 07777;
   return 0;
 }
 
@@ -85,10 +93,21 @@ int WriteList(TTextOutput& output, const TFileList& list) {
   return 0;
 }
 
-int WriteAndReplace(TTextOutput& output, const TFileList& list, const std::string& temporary,
-                    const std::string& target, bool keepMode, mode_t mode) {
-  if (keepMode) {
-    if (const int error = output.SetMode(mode); error != 0) {
+int WriteStream(const TFileList& list, const std::string& path, TWriteCall writeCall) {
+  TTextOutput output(writeCall);
+  if (const int error = output.Open(path); error != 0) {
+    return error;
+  }
+  if (const int error = WriteList(output, list); error != 0) {
+    return error;
+  }
+  return output.Close();
+}
+
+int WriteAndRename(TTextOutput& output, const TFileList& list, const std::string& temporary,
+                   const TTarget& target) {
+  if (target.Kind == TTargetKind::File) {
+    if (const int error = output.SetMode(target.Mode); error != 0) {
       return error;
     }
   }
@@ -101,7 +120,20 @@ int WriteAndReplace(TTextOutput& output, const TFileList& list, const std::strin
   if (const int error = output.Close(); error != 0) {
     return error;
   }
-  return rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
+  return rename(temporary.c_str(), target.Path.c_str()) == 0 ? 0 : errno;
+}
+
+int ReplaceFile(const TFileList& list, const TTarget& target, TWriteCall writeCall) {
+  TTextOutput output(writeCall);
+  std::string temporary;
+  if (const int error = CreateTemporary(output, FolderOf(target.Path), temporary); error != 0) {
+    return error;
+  }
+  const int error = WriteAndRename(output, list, temporary, target);
+  if (error != 0) {
+    unlink(temporary.c_str());
+  }
+  return error;
 }
 
 }  // namespace
@@ -122,22 +154,12 @@ std::string CsvLine(const TEntryKey& key) {
 }
 
 int SaveCsvFileThrough(const TFileList& list, const std::string& fileName, TWriteCall writeCall) {
-  const std::string target = ResolvedTarget(fileName);
-  mode_t mode = 0;
-  bool exists = false;
-  if (const int error = CheckTarget(target, mode, exists); error != 0) {
+  TTarget target;
+  if (const int error = ExamineTarget(fileName, target); error != 0) {
     return error;
   }
-  TTextOutput output(writeCall);
-  std::string temporary;
-  if (const int error = CreateTemporary(output, FolderOf(target), temporary); error != 0) {
-    return error;
-  }
-  const int error = WriteAndReplace(output, list, temporary, target, exists, mode);
-  if (error != 0) {
-    unlink(temporary.c_str());
-  }
-  return error;
+  return target.Kind == TTargetKind::Stream ? WriteStream(list, target.Path, writeCall)
+                                            : ReplaceFile(list, target, writeCall);
 }
 
 int SaveCsvFile(const TFileList& list, const std::string& fileName) {

@@ -23,6 +23,15 @@ int TTextOutput::Create(const std::string& path) {
   return 0;
 }
 
+int TTextOutput::Open(const std::string& path) {
+  FFd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+  if (FFd < 0) {
+    return errno;
+  }
+  FBuffer.reserve(kBufferSize);
+  return 0;
+}
+
 int TTextOutput::SetMode(mode_t mode) {
   return ::fchmod(FFd, mode) == 0 ? 0 : errno;
 }

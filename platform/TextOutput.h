@@ -24,6 +24,8 @@ class TTextOutput {
 
   // Creates a new file for writing with mode 0666 less the umask; EEXIST when the name is taken.
   int Create(const std::string& path);
+  // Opens an existing file, device or pipe for writing; a regular file is emptied.
+  int Open(const std::string& path);
   // Sets the permission bits of the open file.
   int SetMode(mode_t mode);
   // Appends to the buffer, writing it out whenever it fills.

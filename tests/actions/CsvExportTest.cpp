@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -118,6 +121,25 @@ TEST_F(CsvExportTest, ASymbolicLinkIsFollowedToTheFileItNames) {
   ASSERT_EQ(SaveCsvFile(FList, FTree.PathOf("link.csv")), 0);
   EXPECT_TRUE(std::filesystem::is_symlink(FTree.PathOf("link.csv")));
   EXPECT_NE(Contents(FTree.PathOf("real/list.csv")).find("\"/new\""), std::string::npos);
+}
+
+TEST_F(CsvExportTest, ADeviceOrPipeIsWrittenToNotReplaced) {
+  const std::string fifo = FTree.PathOf("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // The reading end is open first, so that the save neither blocks nor fills the pipe.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  FList.Offer(1, kTime, "/", "piped");
+  EXPECT_EQ(SaveCsvFile(FList, fifo), 0);
+  char buffer[4096];
+  const ssize_t n = read(reader, buffer, sizeof buffer);
+  close(reader);
+  EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0),
+            "Size,\"Modified Date\",Name\r\n0000000000000001,\"   11/14/23 22:13\",\"/piped\"\r\n");
+  struct stat info {};
+  ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISFIFO(info.st_mode));
+  EXPECT_EQ(Names(FTree.Root()), (std::set<std::string>{"pipe"}));
 }
 
 struct TFailure {
