@@ -12,7 +12,8 @@ const char* const kCliHelp =
     "\n"
     "  PATH        the folder to walk (default: the mount point that holds the current folder)\n"
     "  -n N        how many files to list (default 100)\n"
-    "  -j N        threads that read folders ahead of the walk (default: one per core)\n"
+    "  -j N        threads that read folders ahead of the walk (default: one per core; 0 reads\n"
+    "              each folder on the walk's own thread)\n"
     "  --csv FILE  also save the list as CSV for a spreadsheet\n"
     "  -h, --help  show this help\n"
     "\n"
@@ -26,7 +27,7 @@ namespace {
 std::optional<unsigned> ParseWorkers(const std::string& text) {
   unsigned value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value == 0 || value > 1024) {
+  if (error != std::errc() || end != text.data() + text.size() || value > 1024) {
     return std::nullopt;
   }
   return value;
@@ -60,7 +61,7 @@ std::optional<std::string> ParseCliArgs(const std::vector<std::string>& args, TC
       } else if (arg == "--csv") {
         parsed.CsvFile = value;
       } else if (!(parsed.Workers = ParseWorkers(value))) {
-        return "-j takes a number of threads from 1 to 1024";
+        return "-j takes a number of threads from 0 to 1024";
       }
     } else {
       return "unknown option " + arg;

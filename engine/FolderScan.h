@@ -23,6 +23,8 @@ class TFolderScan {
 
   // The filesystem's count of used inodes, shown as the total to expect; 0 when unknown.
   void SetExpectedEntries(uint64_t expected) { FProgress.ExpectedEntries = expected; }
+  // How far the walk has come, as last handed to ProcessEvents.
+  const TScanProgress& Progress() const { return FProgress; }
 
   // Walks the folder at `rootPath` (ending in '/'). A root that cannot be read counts nothing.
   void ScanFolder(const std::string& rootPath);

@@ -1,14 +1,38 @@
 #include "engine/ListingRun.h"
 
+#include <optional>
+
 #include "engine/FolderScan.h"
+#include "engine/ReadAheadSource.h"
 #include "engine/ReportText.h"
 #include "platform/Stopwatch.h"
+#include "platform/UsedInodes.h"
 
 namespace quarrow {
 
+namespace {
+
+void Walk(TListingWindow& window, TRunState& state, const std::string& rootPath, unsigned workers) {
+  TPlainFolderSource plain;
+  std::optional<TReadAheadFolderSource> readAhead;
+  if (workers > 0) {
+    readAhead.emplace(workers);
+  }
+  TFolderScan scan(state, window, readAhead ? *readAhead : static_cast<TFolderSource&>(plain));
+  if (readAhead) {
+    readAhead->SetWaitHook([&] {
+      window.ProcessEvents(scan.Progress());
+      return state.Tag == 0;
+    });
+  }
+  scan.SetExpectedEntries(UsedInodesOfMount(rootPath));
+  scan.ScanFolder(rootPath);
+}
+
+}  // namespace
+
 void RunListing(TListingWindow& window, TRunState& state, const TLocaleSettings& locale,
                 const TScanOptions& options) {
-  (void)options;
   window.ClearResult();
   window.SetBusyCursor(true);
   window.ShowStop(true);
@@ -18,9 +42,7 @@ void RunListing(TListingWindow& window, TRunState& state, const TLocaleSettings&
   const TStopwatch stopwatch;
   const std::string rootPath = window.RootPath();
   if (!rootPath.empty()) {
-    TPlainFolderSource source;
-    TFolderScan scan(state, window, source);
-    scan.ScanFolder(rootPath);
+    Walk(window, state, rootPath, options.Workers);
   }
   window.AppendLines(ReportText(state.FileList, state.FileCount, locale));
   window.CaretToStart();

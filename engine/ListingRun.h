@@ -2,13 +2,14 @@
 
 #include "engine/ListingWindow.h"
 #include "engine/RunState.h"
+#include "platform/Cores.h"
 #include "platform/LocaleSettings.h"
 
 namespace quarrow {
 
 struct TScanOptions {
   // Threads that read folders ahead of the walk; 0 reads each folder on the walk's own thread.
-  unsigned Workers = 0;
+  unsigned Workers = AvailableCores();
 };
 
 // A listing run, start to end, through the window operations only: clear the result, busy cursor,

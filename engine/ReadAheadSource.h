@@ -1,0 +1,86 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/FolderSource.h"
+
+namespace quarrow {
+
+// Reads folders on worker threads ahead of the walk, in the order the walk will ask for them (after
+// a folder, the subfolders the walk enters from it, depth first), and hands each one over complete:
+// the entries a plain read gives, in the same order. A request that was not foreseen (a new root,
+// or a tree that changed under the walk) starts the read-ahead afresh from that folder.
+// Read-ahead is bounded by a window of folders and of entries read but not yet handed over, so
+// memory depends on the largest folder and not on the size of the tree; the entries of a large
+// folder are read by several workers at once. One walk at a time, on one thread, asks. The
+// destructor tells the workers to stop and joins them: none outlives the source.
+class TReadAheadFolderSource final : public TFolderSource {
+ public:
+  // Called on the walk's thread, about every 20 ms, while it waits for a folder still being read;
+  // returns false to stop waiting (the walk is being stopped), and Read then gives no entries.
+  using TWaitHook = std::function<bool()>;
+  // How a worker reads one whole folder, on several threads at once. Without one, a folder is
+  // listed and its entries' metadata read as TFolderReader does, split among workers when large.
+  using TFolderRead = std::function<bool(const std::string& folderPath,
+                                         std::optional<TFileIdentity> expected, TFolderBatch&)>;
+
+  explicit TReadAheadFolderSource(unsigned workers, TFolderRead read = {});
+  ~TReadAheadFolderSource() override;
+  TReadAheadFolderSource(const TReadAheadFolderSource&) = delete;
+  TReadAheadFolderSource& operator=(const TReadAheadFolderSource&) = delete;
+
+  void SetWaitHook(TWaitHook hook) { FWaitHook = std::move(hook); }
+
+  bool Read(const std::string& folderPath, std::optional<TFileIdentity> expected,
+            TFolderBatch& batch) override;
+
+ private:
+  // A folder's place in the walk's order: the indexes of the entries that lead to it from the
+  // root; ordered as vectors are, that is the order of a depth-first walk.
+  using TWalkKey = std::vector<uint32_t>;
+  struct TNode;
+  struct TSplit;
+  using TNodes = std::map<TWalkKey, std::shared_ptr<TNode>>;
+
+  std::shared_ptr<TNode> Foreseen(const std::string& folderPath,
+                                  std::optional<TFileIdentity> expected);
+  void Drop(TNodes::iterator begin, TNodes::iterator end);
+  void Enqueue(std::shared_ptr<TNode> node);
+  void WakeWorkers(size_t tasks);
+
+  void Work();
+  bool NextTask(std::shared_ptr<TNode>& node, std::shared_ptr<TSplit>& split);
+  void ReadNode(const std::shared_ptr<TNode>& node);
+  void HelpSplit(const std::shared_ptr<TSplit>& split);
+  void Publish(const std::shared_ptr<TNode>& node, bool opened, TFolderBatch batch);
+
+  const TFolderRead FRead;
+  const size_t FMaxAhead;
+  TWaitHook FWaitHook;
+
+  std::mutex FMutex;
+  std::condition_variable FWorkToDo;
+  std::condition_variable FFolderRead;
+  TNodes FNodes;                                 // foreseen and not yet handed over, in walk order
+  TNodes FWaiting;                               // those of them no worker has taken yet
+  std::vector<std::shared_ptr<TSplit>> FSplits;  // large folders with chunks left to take
+  size_t FAhead = 0;                             // taken by a worker, not yet handed over
+  size_t FEntriesAhead = 0;                      // entries read, not yet handed over
+  size_t FIdle = 0;
+  const TNode* FAwaited = nullptr;  // the folder the walk waits for
+  uint64_t FRootDevice = 0;
+  std::atomic<bool> FStopping = false;
+  std::vector<std::thread> FWorkers;
+};
+
+}  // namespace quarrow
