@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+namespace quarrow {
+
+// What the window asks of the desktop, each part replaceable so that tests see the calls instead
+// of modal boxes, a browser or a file manager.
+struct TDesktop {
+  // The standard error box: stop icon, the application's title as caption.
+  std::function<void(QWidget* parent, const QString& text)> ErrorBox;
+  // A plain message: one OK button, no icon, the application's title as caption.
+  std::function<void(QWidget* parent, const QString& text)> MessageBox;
+  // Opens a web address with the desktop's browser; whether that worked is not checked.
+  std::function<void(const QUrl& url)> OpenUrl;
+  // Shows the file in the file manager: 0 once started, else an error code from 1 to 32.
+  std::function<int(const std::string& path)> ShowInFileManager;
+};
+
+// The real desktop: message boxes, the desktop services' browser and the file manager launcher.
+TDesktop StandardDesktop();
+
+}  // namespace quarrow

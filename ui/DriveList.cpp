@@ -1,0 +1,179 @@
+#include "ui/DriveList.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+namespace quarrow {
+
+namespace {
+
+bool IsAnyOf(std::string_view value, std::initializer_list<std::string_view> names) {
+  return std::find(names.begin(), names.end(), value) != names.end();
+}
+
+bool IsInside(std::string_view path, std::string_view folder) {
+  return folder == "/" ? path != "/"
+                       : path.size() > folder.size() && path.substr(0, folder.size()) == folder &&
+                             path[folder.size()] == '/';
+}
+
+TDriveKind KindOf(const TMount& mount, const TDeviceFacts& facts) {
+  if (IsAnyOf(mount.FsType, {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "ceph",
+                             "glusterfs", "9p", "davfs", "fuse.sshfs"})) {
+    return TDriveKind::Network;
+  }
+  if (IsAnyOf(mount.FsType, {"iso9660", "udf"})) {
+    return TDriveKind::Optical;
+  }
+  if (IsAnyOf(mount.FsType, {"tmpfs", "ramfs"})) {
+    return TDriveKind::Ram;
+  }
+  // Desktops mount hot-plugged media below these, also disks that do not call themselves removable.
+  if (facts.Removable.contains(mount.Source) || IsInside(mount.MountPoint, "/media") ||
+      IsInside(mount.MountPoint, "/run/media")) {
+    return TDriveKind::Removable;
+  }
+  return TDriveKind::Fixed;
+}
+
+std::string DetailOf(const TMount& mount, TDriveKind kind, const TDeviceFacts& facts) {
+  switch (kind) {
+    case TDriveKind::Network:
+      return mount.Source;
+    case TDriveKind::Removable:
+      return {};
+    default:
+      const auto label = facts.Labels.find(mount.Source);
+      return label == facts.Labels.end() ? std::string() : label->second;
+  }
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') {
+    return c - '0';
+  }
+  if (c >= 'a' && c <= 'f') {
+    return c - 'a' + 10;
+  }
+  if (c >= 'A' && c <= 'F') {
+    return c - 'A' + 10;
+  }
+  return -1;
+}
+
+std::string Canonical(const std::string& path) {
+  std::error_code error;
+  const auto canonical = std::filesystem::canonical(path, error);
+  return error ? path : canonical.string();
+}
+
+bool IsFolder(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Calls `visit` with each entry's path; a folder that cannot be read, or stops being readable,
+// ends the listing quietly.
+template <typename F>
+void ForEachEntry(const std::string& folder, F visit) {
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    visit(it->path());
+  }
+}
+
+bool ReadsOne(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  char value = 0;
+  return in >> value && value == '1';
+}
+
+}  // namespace
+
+std::vector<TDrive> DrivesOf(const std::vector<TMount>& mounts, const TDeviceFacts& facts) {
+  std::vector<std::string> pseudoPlaces;
+  std::map<std::string, TDrive> drives;
+  for (const TMount& mount : mounts) {
+    if (IsPseudoFilesystem(mount.FsType)) {
+      pseudoPlaces.push_back(mount.MountPoint);
+      continue;
+    }
+    if (std::any_of(pseudoPlaces.begin(), pseudoPlaces.end(),
+                    [&](const std::string& place) { return IsInside(mount.MountPoint, place); })) {
+      continue;
+    }
+    const TDriveKind kind = KindOf(mount, facts);
+    drives[mount.MountPoint] = TDrive{mount.MountPoint, kind, DetailOf(mount, kind, facts)};
+  }
+  std::vector<TDrive> sorted;
+  for (auto& [place, drive] : drives) {
+    sorted.push_back(std::move(drive));
+  }
+  return sorted;
+}
+
+std::string DecodeLabelName(std::string_view name) {
+  std::string label;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' &&
+        HexValue(name[i + 2]) >= 0 && HexValue(name[i + 3]) >= 0) {
+      label += static_cast<char>(HexValue(name[i + 2]) * 16 + HexValue(name[i + 3]));
+      i += 3;
+    } else {
+      label += name[i];
+    }
+  }
+  return label;
+}
+
+TDeviceFacts ReadDeviceFacts(const std::string& byLabelFolder, const std::string& blockFolder) {
+  namespace fs = std::filesystem;
+  TDeviceFacts facts;
+  ForEachEntry(byLabelFolder, [&](const fs::path& link) {
+    facts.Labels[Canonical(link.string())] = DecodeLabelName(link.filename().string());
+  });
+  ForEachEntry(blockFolder, [&](const fs::path& device) {
+    // A partition has no "removable" of its own: its disk's, one level up, tells.
+    const fs::path folder = Canonical(device.string());
+    if (ReadsOne(folder / "removable") || ReadsOne(folder.parent_path() / "removable")) {
+      facts.Removable.insert("/dev/" + device.filename().string());
+    }
+  });
+  return facts;
+}
+
+std::vector<TDrive> MountedDrives() {
+  std::vector<TMount> mounts;
+  for (TMount& mount : ReadMountTable()) {
+    // Single files bind-mounted into place (as containers do with /etc/hosts) are no drives.
+    if (IsPseudoFilesystem(mount.FsType) || IsFolder(mount.MountPoint)) {
+      if (mount.Source.starts_with("/dev/")) {
+        mount.Source = Canonical(mount.Source);
+      }
+      mounts.push_back(std::move(mount));
+    }
+  }
+  return DrivesOf(mounts, ReadDeviceFacts());
+}
+
+int DriveIndexOf(const std::vector<TDrive>& drives, std::string_view absoluteFolder) {
+  std::vector<TMount> places;
+  for (const TDrive& drive : drives) {
+    TMount place;
+    place.MountPoint = drive.MountPoint;
+    places.push_back(std::move(place));
+  }
+  const std::string holder = MountPointOf(absoluteFolder, places);
+  for (size_t i = 0; i < drives.size(); ++i) {
+    if (drives[i].MountPoint == holder) {
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+}  // namespace quarrow

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/MountTable.h"
+
+namespace quarrow {
+
+enum class TDriveKind { Fixed, Removable, Optical, Ram, Network };
+
+// One entry of the drive selector: a mounted filesystem a run can walk.
+struct TDrive {
+  std::string MountPoint;  // as the mount table gives it: "/" or without a trailing '/'
+  TDriveKind Kind = TDriveKind::Fixed;
+  // The volume label (fixed, optical, RAM; may be empty) or the connection's source (network).
+  std::string Detail;
+};
+
+// What the system tells about block devices beyond the mount table, keyed by device path
+// ("/dev/sda1", links resolved).
+struct TDeviceFacts {
+  std::map<std::string, std::string> Labels;
+  std::set<std::string> Removable;
+};
+
+// The drives among `mounts`, sorted by mount point: pseudo filesystems and what is mounted inside
+// them left out; of several mounts on one place the last, which hides the others.
+std::vector<TDrive> DrivesOf(const std::vector<TMount>& mounts, const TDeviceFacts& facts);
+
+// A name from /dev/disk/by-label with its \xHH escapes decoded.
+std::string DecodeLabelName(std::string_view name);
+
+// The labels in `byLabelFolder` and the removable disks under `blockFolder` (sysfs).
+TDeviceFacts ReadDeviceFacts(const std::string& byLabelFolder = "/dev/disk/by-label",
+                             const std::string& blockFolder = "/sys/class/block");
+
+// The drives of this system: its mount table's folders with their device facts.
+std::vector<TDrive> MountedDrives();
+
+// The drive that holds `absoluteFolder`, as an index into `drives`; -1 when none does.
+int DriveIndexOf(const std::vector<TDrive>& drives, std::string_view absoluteFolder);
+
+}  // namespace quarrow

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QComboBox>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "ui/DriveList.h"
+
+namespace quarrow {
+
+// The item text of a drive: the mount point; fixed, optical and RAM drives add " [label]" and
+// network drives " source", both in small letters.
+QString DriveItemText(const TDrive& drive);
+
+// Fills `box` with `drives`, each with the style's icon for its kind, and selects the one that
+// holds `currentFolder` (an absolute path without links); none when no drive holds it.
+void FillDriveSelector(QComboBox& box, const std::vector<TDrive>& drives,
+                       const std::string& currentFolder);
+
+// The root path of the selected drive, bytes as the mount table gave them; empty when none.
+std::string SelectedRootPath(const QComboBox& box);
+
+}  // namespace quarrow

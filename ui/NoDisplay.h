@@ -1,0 +1,13 @@
+#pragma once
+
+namespace quarrow {
+
+// Whether a window can be shown: a display server is named, or Qt is told which platform to use.
+bool HasDisplay();
+
+// Says in one line that there is no display and replaces this process with the terminal front
+// end (quarrow-cli, beside this program) on the current folder's drive. Returns only when that
+// cannot be started, with the exit status to end with.
+int RunOnTerminal();
+
+}  // namespace quarrow

@@ -1,0 +1,17 @@
+#include <QApplication>
+
+#include "ui/Desktop.h"
+#include "ui/DriveList.h"
+#include "ui/Form1.h"
+#include "ui/NoDisplay.h"
+
+int main(int argc, char** argv) {
+  using namespace quarrow;
+  if (!HasDisplay()) {
+    return RunOnTerminal();
+  }
+  QApplication application(argc, argv);
+  TForm1 Form1(MountedDrives(), StandardDesktop());
+  Form1.show();
+  return QApplication::exec();
+}
