@@ -106,7 +106,7 @@ TEST_F(CliTest, NumberOptionReadsLikeTheNumberField) {
     const TOutcome outcome = RunCli({"-n", number, FTree.Root()});
     EXPECT_EQ(outcome.Status, 0) << number;
     EXPECT_EQ(std::count(outcome.Out.begin(), outcome.Out.end(), '\n'), lines + 2) << number;
-    EXPECT_TRUE(outcome.Out.ends_with("\n\n3 file sizes checked\n")) << number;
+    EXPECT_TRUE(outcome.Out.ends_with("\n3 file sizes checked\n")) << number;
   }
 }
 
@@ -174,7 +174,8 @@ TEST_F(CliTest, SavesTheCsvFileOrSaysWhyNot) {
 
   const TOutcome failed = RunCli({"--csv", FTree.PathOf("no/such/folder/x.csv"), FTree.Root()});
   EXPECT_EQ(failed.Status, 1);
-  EXPECT_TRUE(failed.Err.starts_with("Invalid filename.\n")) << failed.Err;
+  EXPECT_TRUE(failed.Err.starts_with("Run time: ")) << failed.Err;
+  EXPECT_TRUE(failed.Err.ends_with(" seconds\nInvalid filename.\n")) << failed.Err;
   EXPECT_TRUE(failed.Out.ends_with(" file sizes checked\n"));
 }
 
