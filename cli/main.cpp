@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
 
   struct sigaction stop {};
   stop.sa_handler = RequestStop;
+  stop.sa_flags = SA_RESTART;  // an interrupted folder read must not cut a folder short
   sigaction(SIGINT, &stop, nullptr);
 
   const TLocaleSettings locale = ReadLocaleSettings();
