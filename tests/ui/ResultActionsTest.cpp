@@ -1,0 +1,162 @@
+#include <QFile>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+
+#include "actions/CsvExport.h"
+#include "tests/ui/FormFixture.h"
+
+namespace quarrow::test {
+
+namespace {
+
+// Answers the save dialog once it is open: `answer` picks the name and accepts, or rejects.
+void AnswerSaveDialog(TForm1& form, std::function<void(QFileDialog&)> answer) {
+  QTimer::singleShot(0, form.SaveDialog1, [&form, answer] {
+    if (form.SaveDialog1->isVisible()) {
+      answer(*form.SaveDialog1);
+    } else {
+      AnswerSaveDialog(form, answer);
+    }
+  });
+}
+
+QByteArray ExpectedCsv(const TFileList& list) {
+  std::string csv = "Size,\"Modified Date\",Name\r\n";
+  for (auto entry = list.Entries().rbegin(); entry != list.Entries().rend(); ++entry) {
+    csv += CsvLine(*entry) + "\r\n";
+  }
+  return QByteArray::fromStdString(csv);
+}
+
+QByteArray Content(const QString& fileName) {
+  QFile file(fileName);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+// Clicks Memo1 on the text of line `line` (from 0), `column` characters in.
+void ClickLine(TForm1& form, int line, int column = 3) {
+  QTextCursor at(form.Memo1->document()->findBlockByNumber(line));
+  at.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+  QTest::mouseClick(form.Memo1->viewport(), Qt::LeftButton, {},
+                    form.Memo1->cursorRect(at).center());
+}
+
+}  // namespace
+
+class TResultActionsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void SaveButtonWritesTheRankedListThroughTheDialog() {
+    TTempTree tree;
+    tree.File("a \"quoted\", name.bin", 5'000);
+    tree.File("docs/b.txt", 70);
+    TTempTree target;
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->show();
+    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    const QString typed = QString::fromStdString(target.PathOf("largest"));
+
+    AnswerSaveDialog(*form, [&](QFileDialog& dialog) {
+      dialog.selectFile(typed);
+      static_cast<QDialog&>(dialog).accept();
+    });
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+
+    QCOMPARE(Content(typed + ".csv"), ExpectedCsv(form->RunState().FileList));
+    QVERIFY(record.Errors.isEmpty());
+
+    tree.File("docs/c.dat", 9'000);
+    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QString offered;
+    AnswerSaveDialog(*form, [&](QFileDialog& dialog) {
+      offered = dialog.selectedFiles().value(0);
+      static_cast<QDialog&>(dialog).accept();
+    });
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+
+    QCOMPARE(offered, typed + ".csv");
+    QCOMPARE(Content(typed + ".csv"), ExpectedCsv(form->RunState().FileList));
+    QCOMPARE(form->RunState().FileList.Count(), size_t{3});
+  }
+
+  void SaveFailureShowsTheErrorBoxCancelWritesNothing() {
+    TTempTree tree;
+    tree.File("a.bin", 10);
+    TTempTree target;
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->show();
+
+    AnswerSaveDialog(*form, [&](QFileDialog& dialog) {
+      dialog.selectFile(QString::fromStdString(target.PathOf("missing/list.csv")));
+      static_cast<QDialog&>(dialog).accept();
+    });
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    AnswerSaveDialog(*form, [&](QFileDialog& dialog) {
+      dialog.selectFile(QString::fromStdString(target.PathOf("cancelled.csv")));
+      dialog.reject();
+    });
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+
+    QCOMPARE(record.Errors, QStringList{"Invalid filename."});
+    QVERIFY(!QFile::exists(QString::fromStdString(target.PathOf("cancelled.csv"))));
+  }
+
+  void ClickOnReportLineRevealsThePathAsTheLineNowStands() {
+    TTempTree tree;
+    tree.File("big, with comma.iso", 9'000'000);
+    tree.File("docs/small.txt", 10);
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+
+    ClickLine(*form, 0);
+    ClickLine(*form, 2);
+    QTextCursor edit(form->Memo1->document()->findBlockByNumber(1));
+    edit.movePosition(QTextCursor::EndOfBlock);
+    edit.insertText(".bak");
+    ClickLine(*form, 1);
+
+    QCOMPARE(record.Revealed, (std::vector<std::string>{tree.PathOf("big, with comma.iso"), "",
+                                                        tree.PathOf("docs/small.txt.bak")}));
+
+    const size_t before = record.Revealed.size();
+    // As a real double click arrives: press, release, double click, release.
+    const QPoint caret = form->Memo1->cursorRect(form->Memo1->textCursor()).center();
+    QTest::mousePress(form->Memo1->viewport(), Qt::LeftButton, {}, caret);
+    QTest::mouseRelease(form->Memo1->viewport(), Qt::LeftButton, {}, caret);
+    QTest::mouseDClick(form->Memo1->viewport(), Qt::LeftButton, {}, caret);
+    QTest::mouseRelease(form->Memo1->viewport(), Qt::LeftButton, {}, caret);
+    QCOMPARE(record.Revealed.size(), before + 1);
+    QTest::keyClick(form->Memo1, Qt::Key_Down);
+    QTest::keyClick(form->Memo1, Qt::Key_Return);
+    QCOMPARE(record.Revealed.size(), before + 1);
+    QVERIFY(record.Messages.isEmpty());
+  }
+
+  void FileManagerThatCannotStartShowsTheMessageBox() {
+    TTempTree tree;
+    tree.File("a.bin", 10);
+    TDesktopRecord record;
+    record.RevealResult = 2;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+
+    ClickLine(*form, 0);
+
+    QCOMPARE(record.Messages, QStringList{"Explorer error code: 2 Explorer.exe not found"});
+    QVERIFY(record.Errors.isEmpty());
+  }
+};
+
+}  // namespace quarrow::test
+
+QTEST_MAIN(quarrow::test::TResultActionsTest)
+#include "ResultActionsTest.moc"
