@@ -11,6 +11,8 @@ int main(int argc, char** argv) {
     return RunOnTerminal();
   }
   QApplication application(argc, argv);
+  // Ties the window to the desktop entry, and so to its icon.
+  QGuiApplication::setDesktopFileName("quarrow");
   TForm1 Form1(MountedDrives(), StandardDesktop());
   Form1.show();
   return QApplication::exec();

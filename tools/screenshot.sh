@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Shows the window offscreen after a run over a small fixture tree and saves docs/screenshot.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build}"
+
+cmake -S . -B "$build" -G Ninja -DQUARROW_WITH_TESTS=ON
+cmake --build "$build" --target ui_screenshot
+mkdir -p docs
+QT_QPA_PLATFORM=offscreen "$build/tests/ui_screenshot" docs/screenshot.png
+echo "saved docs/screenshot.png"
