@@ -7,7 +7,6 @@
 #include <QFontDatabase>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QStyle>
 #include <QTextBlock>
 #include <climits>
 #include <cstdlib>
@@ -15,7 +14,6 @@
 #include "actions/CsvExport.h"
 #include "actions/RevealPath.h"
 #include "engine/ListingRun.h"
-#include "engine/NumberField.h"
 #include "engine/ProgressText.h"
 #include "ui/DriveSelector.h"
 
@@ -62,15 +60,9 @@ TForm1::TForm1(std::vector<TDrive> drives, TDesktop desktop)
   FormCreate(drives);
 }
 
-TForm1::~TForm1() {
-  if (FBusy) {
-    QApplication::restoreOverrideCursor();
-  }
-}
-
 void TForm1::FormCreate(const std::vector<TDrive>& drives) {
   setWindowTitle("Quarrow   V" QUARROW_VERSION);
-  setFont(FScale.Font(QFont("Arial"), 16));
+  setFont(Arial(16));
   QPalette colours = palette();
   colours.setColor(QPalette::Window, colours.color(QPalette::Button));
   setPalette(colours);
@@ -82,28 +74,15 @@ void TForm1::FormCreate(const std::vector<TDrive>& drives) {
   Label1->setText("Number to list");
   NbrEdt->setRange(INT_MIN, INT_MAX);
   NbrEdt->setValue(100);
-  DriveComboBox1->setFont(FScale.Font(QFont("Arial"), 15));
+  DriveComboBox1->setFont(Arial(15));
   FillDriveSelector(*DriveComboBox1, drives, CurrentFolder());
   Label2->setText("Select Drive");
   Label3->setText("Click a file to open the containing folder");
-  Label3->setFont(FScale.Font(QFont("Arial"), 15));
+  Label3->setFont(Arial(15));
   TimeLbl->setText("Run time: ");
   TimeLbl->installEventFilter(this);
-  // The report's columns line up only in a fixed-pitch font.
-  Memo1->setFont(FScale.Font(QFontDatabase::systemFont(QFontDatabase::FixedFont), 13));
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  QFont noticeFont = FScale.Font(QFont("Arial"), 15);
-  noticeFont.setUnderline(true);
-  StaticText1->setFont(noticeFont);
-  StaticText1->setAlignment(Qt::AlignCenter);
-  QPalette blue = StaticText1->palette();
-  blue.setColor(QPalette::WindowText, Qt::blue);
-  StaticText1->setPalette(blue);
-  StaticText1->setCursor(Qt::PointingHandCursor);
-  StaticText1->setFocusPolicy(Qt::NoFocus);
-  ShowNotice();
+  SetUpMemo();
+  SetUpNotice();
   Button1->setText("Save CSV file list  for Excel");
   SetUpSaveDialog();
 
@@ -121,6 +100,31 @@ void TForm1::FormCreate(const std::vector<TDrive>& drives) {
   PlaceControls();
   resize(FScale.Px(kClientWidth), FScale.Px(kClientHeight));
   move(screen()->availableGeometry().center() - rect().center());
+}
+
+QFont TForm1::Arial(int designPixels) const {
+  return FScale.Font(QFont("Arial"), designPixels);
+}
+
+void TForm1::SetUpMemo() {
+  // The report's columns line up only in a fixed-pitch font.
+  Memo1->setFont(FScale.Font(QFontDatabase::systemFont(QFontDatabase::FixedFont), 13));
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void TForm1::SetUpNotice() {
+  QFont font = Arial(15);
+  font.setUnderline(true);
+  StaticText1->setFont(font);
+  QPalette blue = StaticText1->palette();
+  blue.setColor(QPalette::WindowText, Qt::blue);
+  StaticText1->setPalette(blue);
+  StaticText1->setAlignment(Qt::AlignCenter);
+  StaticText1->setCursor(Qt::PointingHandCursor);
+  StaticText1->setFocusPolicy(Qt::NoFocus);
+  ShowNotice();
 }
 
 void TForm1::PlaceControls() {
@@ -173,10 +177,13 @@ void TForm1::Guarded(void (TForm1::*handler)()) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == TimeLbl && event->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    Guarded(&TForm1::TimeLblClick);
-    return true;
+  if (watched == TimeLbl && event->type() == QEvent::MouseButtonRelease) {
+    const auto* release = static_cast<QMouseEvent*>(event);
+    if (release->button() == Qt::LeftButton &&
+        TimeLbl->rect().contains(release->position().toPoint())) {
+      Guarded(&TForm1::TimeLblClick);
+      return true;
+    }
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -239,7 +246,8 @@ std::string TForm1::RootPath() {
 }
 
 int32_t TForm1::NumberValue() {
-  return ParseNumberField(NbrEdt->cleanText().toStdString());
+  // Text that is no whole number yet (empty, a lone sign) reads as 0.
+  return NbrEdt->hasAcceptableInput() ? NbrEdt->value() : 0;
 }
 
 void TForm1::ClearResult() {

@@ -28,7 +28,6 @@ class TForm1 final : public QWidget, public TListingWindow {
  public:
   // `drives` fills the drive selector, which starts on the one holding the current folder.
   TForm1(std::vector<TDrive> drives, TDesktop desktop);
-  ~TForm1() override;
 
   // The controls, in the order of the design, owned by the window.
   QPushButton* const StopBtn = new QPushButton(this);
@@ -70,8 +69,11 @@ class TForm1 final : public QWidget, public TListingWindow {
 
  private:
   void FormCreate(const std::vector<TDrive>& drives);
-  void PlaceControls();
+  QFont Arial(int designPixels) const;
+  void SetUpMemo();
+  void SetUpNotice();
   void SetUpSaveDialog();
+  void PlaceControls();
   void Bind(QPushButton* button, void (TForm1::*handler)());
   // Runs a handler; a failure escaping it reaches the user in the standard error box.
   void Guarded(void (TForm1::*handler)());
