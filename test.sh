@@ -5,6 +5,9 @@ cd "$(dirname "$0")"
 source tools/packages.sh
 tools/install-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
+# The walk's threads once under ThreadSanitizer, in a build folder of its own.
+tests/run-tsan.sh
+
 cmake -S . -B build -G Ninja -DQUARROW_WITH_TESTS=ON -DQUARROW_WITH_BENCH=ON
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
