@@ -13,9 +13,18 @@ namespace quarrow {
 namespace {
 
 constexpr auto kWaitHookInterval = std::chrono::milliseconds(20);
+// The window: folders and entries read ahead of the walk. When it is full, folders close to the
+// walk may still be read, up to a hard limit, so that folders read far ahead early cannot starve
+// those the walk needs soon.
 constexpr size_t kFoldersAheadPerWorker = 16;
 constexpr size_t kMinFoldersAhead = 64;
-constexpr size_t kMaxEntriesAhead = 64 * 1024;
+constexpr size_t kEntriesAhead = 64 * 1024;
+constexpr size_t kHardLimitFactor = 4;
+constexpr size_t kNearPerWorker = 4;
+// Threads are woken in groups rather than once per folder: idle workers when this many folders of
+// room have been made, the walk when this many folders are ready for it.
+constexpr size_t kRefill = 16;
+constexpr size_t kReadyForWalk = 16;
 constexpr size_t kSplitFrom = 10000;
 constexpr size_t kSplitChunk = 1024;
 
@@ -48,13 +57,18 @@ struct TReadAheadFolderSource::TSplit {
 
 TReadAheadFolderSource::TReadAheadFolderSource(unsigned workers, TFolderRead read)
     : FRead(std::move(read)),
-      FMaxAhead(std::max(kMinFoldersAhead, kFoldersAheadPerWorker * std::max(workers, 1u))) {
+      FWorkerCount(std::max(workers, 1u)),
+      FMaxAhead(std::max(kMinFoldersAhead, kFoldersAheadPerWorker * FWorkerCount)) {
   // Each worker holds at most one folder open: room for all of them, made while there is one
   // thread, so that the table never grows while the workers run.
   WidenDescriptorTable(64 + 2 * workers);
-  for (unsigned i = 0; i < std::max(workers, 1u); ++i) {
+  for (unsigned i = 0; i < FWorkerCount; ++i) {
     FWorkers.emplace_back([this] { Work(); });
   }
+}
+
+size_t TReadAheadFolderSource::FoldersAhead(unsigned workers) {
+  return kHardLimitFactor * std::max(kMinFoldersAhead, kFoldersAheadPerWorker * workers);
 }
 
 TReadAheadFolderSource::~TReadAheadFolderSource() {
@@ -70,36 +84,51 @@ TReadAheadFolderSource::~TReadAheadFolderSource() {
 
 bool TReadAheadFolderSource::Read(const std::string& folderPath,
                                   std::optional<TFileIdentity> expected, TFolderBatch& batch) {
-  std::unique_lock lock(FMutex);
-  const std::shared_ptr<TNode> node = Foreseen(folderPath, expected);
-  if (node->State == TNode::TState::Waiting) {
-    WakeWorkers(1);
-  }
-  auto nextHook = std::chrono::steady_clock::now() + kWaitHookInterval;
-  FAwaited = node.get();
-  while (node->State != TNode::TState::Read) {
-    if (!FWaitHook) {
-      FFolderRead.wait(lock);
-    } else if (FFolderRead.wait_until(lock, nextHook) == std::cv_status::timeout) {
-      lock.unlock();
-      const bool goOn = FWaitHook();
-      lock.lock();
-      if (!goOn) {
-        FAwaited = nullptr;
-        batch.Clear();
-        return false;
+  std::shared_ptr<TNode> node;
+  TNodes::node_type handedOver;  // freed once the lock is released
+  size_t wakeWorkers = 0;
+  {
+    std::unique_lock lock(FMutex);
+    node = Foreseen(folderPath, expected);
+    if (node->State == TNode::TState::Waiting && FIdle > 0) {
+      FWorkToDo.notify_one();  // the window may be full: it is let in all the same
+    }
+    // Polled as well as woken: the walk is woken only once several folders are ready for it.
+    auto nextPoll = std::chrono::steady_clock::now() + kWaitHookInterval;
+    FAwaited = node.get();
+    while (node->State != TNode::TState::Read) {
+      if (FFolderRead.wait_until(lock, nextPoll) == std::cv_status::no_timeout ||
+          node->State == TNode::TState::Read) {
+        continue;
       }
-      nextHook = std::chrono::steady_clock::now() + kWaitHookInterval;
+      if (FWaitHook) {
+        lock.unlock();
+        const bool goOn = FWaitHook();
+        lock.lock();
+        if (!goOn) {
+          FAwaited = nullptr;
+          batch.Clear();
+          return false;
+        }
+      }
+      nextPoll = std::chrono::steady_clock::now() + kWaitHookInterval;
+    }
+    FAwaited = nullptr;
+    std::swap(batch, node->Batch);
+    FEntriesAhead -= batch.Size();
+    --FAhead;
+    --FReadCount;
+    handedOver = FNodes.extract(FNodes.begin());
+    if (FIdle > 0 && !FWaiting.empty()) {
+      if (FRefillDue && FAhead + kRefill <= FMaxAhead && FEntriesAhead < kEntriesAhead) {
+        FRefillDue = false;
+        wakeWorkers = FIdle;
+      } else if (!WindowOpen() && NearTheWalk(FWaiting.begin()->first)) {
+        wakeWorkers = 1;
+      }
     }
   }
-  FAwaited = nullptr;
-  std::swap(batch, node->Batch);
-  FEntriesAhead -= batch.Size();
-  --FAhead;
-  FNodes.erase(FNodes.begin());
-  if (!FWaiting.empty()) {
-    WakeWorkers(1);  // room in the window
-  }
+  Notify({wakeWorkers, false});
   return node->Opened;
 }
 
@@ -123,7 +152,8 @@ std::shared_ptr<TReadAheadFolderSource::TNode> TReadAheadFolderSource::Foreseen(
   node->Path = folderPath;
   node->Expected = expected;
   node->RootDevice = FRootDevice;
-  Enqueue(node);
+  FWaiting.emplace(node->Key, node);
+  FNodes.emplace(node->Key, node);
   return node;
 }
 
@@ -137,63 +167,97 @@ void TReadAheadFolderSource::Drop(TNodes::iterator begin, TNodes::iterator end) 
     }
     --FAhead;
     FEntriesAhead -= node.Batch.Size();
+    FReadCount -= node.State == TNode::TState::Read ? 1 : 0;
   }
   FNodes.erase(begin, end);
 }
 
-void TReadAheadFolderSource::Enqueue(std::shared_ptr<TNode> node) {
-  FWaiting.emplace(node->Key, node);
-  FNodes.emplace(node->Key, std::move(node));
-}
-
-void TReadAheadFolderSource::WakeWorkers(size_t tasks) {
-  if (tasks == 0 || FIdle == 0) {
-    return;
-  }
-  if (tasks >= FIdle) {
-    FWorkToDo.notify_all();
-    return;
-  }
-  for (size_t i = 0; i < tasks; ++i) {
-    FWorkToDo.notify_one();
-  }
-}
-
 void TReadAheadFolderSource::Work() {
+  TResult result;
   std::shared_ptr<TNode> node;
   std::shared_ptr<TSplit> split;
-  while (NextTask(node, split)) {
+  while (true) {
+    TWakeups wakeups;
+    {
+      std::unique_lock lock(FMutex);
+      Publish(result, wakeups);
+      if (!NextTask(lock, wakeups, node, split)) {
+        return;
+      }
+    }
+    Notify(wakeups);
+    result = {};  // what a dropped folder left, freed outside the lock
     if (split) {
-      HelpSplit(split);
+      HelpSplit(split, result);
     } else {
-      ReadNode(node);
+      ReadNode(node, result);
     }
   }
+}
+
+void TReadAheadFolderSource::Publish(TResult& result, TWakeups& wakeups) {
+  if (result.Exhausted) {
+    std::erase(FSplits, result.Exhausted);
+  }
+  if (!result.Node || result.Node->Dropped) {
+    return;
+  }
+  TNode& node = *result.Node;
+  node.State = TNode::TState::Read;
+  node.Opened = result.Opened;
+  node.Batch = std::move(result.Batch);
+  FEntriesAhead += node.Batch.Size();
+  ++FReadCount;
+  FNodes.merge(result.Children);
+  FWaiting.merge(result.ChildrenWaiting);
+  wakeups.Walk = FAwaited && FAwaited->State == TNode::TState::Read &&
+                 (FReadCount >= kReadyForWalk || !WindowOpen() || FWaiting.empty());
+}
+
+bool TReadAheadFolderSource::WindowOpen() const {
+  return FAhead < FMaxAhead && FEntriesAhead < kEntriesAhead;
+}
+
+bool TReadAheadFolderSource::NearTheWalk(const TWalkKey& key) const {
+  if (key == FNodes.begin()->first) {
+    return true;  // the walk needs it next
+  }
+  if (FAhead >= kHardLimitFactor * FMaxAhead || FEntriesAhead >= kHardLimitFactor * kEntriesAhead) {
+    return false;
+  }
+  size_t before = 0;
+  for (auto it = FNodes.begin(); it->first != key; ++it) {
+    if (++before >= kNearPerWorker * FWorkerCount) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // A large folder's chunks come first: they are needed as soon as any, and hold memory. Then the
-// first waiting folder in walk order, if the window has room or the walk needs it next.
-bool TReadAheadFolderSource::NextTask(std::shared_ptr<TNode>& node,
+// first waiting folder in walk order, if the window has room or the walk needs it next. Idle
+// workers are woken for what is left.
+bool TReadAheadFolderSource::NextTask(std::unique_lock<std::mutex>& lock, TWakeups& wakeups,
+                                      std::shared_ptr<TNode>& node,
                                       std::shared_ptr<TSplit>& split) {
   node.reset();
   split.reset();
-  std::unique_lock lock(FMutex);
   while (!FStopping) {
     if (!FSplits.empty()) {
       split = FSplits.front();
+    } else if (!FWaiting.empty() && (WindowOpen() || NearTheWalk(FWaiting.begin()->first))) {
+      auto first = FWaiting.extract(FWaiting.begin());
+      node = std::move(first.mapped());
+      node->State = TNode::TState::Reading;
+      ++FAhead;
+    }
+    if (node || split) {
+      wakeups.Workers = WindowOpen() ? std::min(FIdle, FWaiting.size()) : 0;
       return true;
     }
-    if (!FWaiting.empty()) {
-      const auto first = FWaiting.begin();
-      const bool windowOpen = FAhead < FMaxAhead && FEntriesAhead < kMaxEntriesAhead;
-      if (windowOpen || first->first == FNodes.begin()->first) {
-        node = first->second;
-        node->State = TNode::TState::Reading;
-        ++FAhead;
-        FWaiting.erase(first);
-        return true;
-      }
-    }
+    Notify(wakeups);
+    wakeups = {};
+    FRefillDue = FRefillDue || !FWaiting.empty();
     ++FIdle;
     FWorkToDo.wait(lock);
     --FIdle;
@@ -201,78 +265,72 @@ bool TReadAheadFolderSource::NextTask(std::shared_ptr<TNode>& node,
   return false;
 }
 
-void TReadAheadFolderSource::ReadNode(const std::shared_ptr<TNode>& node) {
-  TFolderBatch batch;
+void TReadAheadFolderSource::Notify(const TWakeups& wakeups) {
+  if (wakeups.Walk) {
+    FFolderRead.notify_one();
+  }
+  for (size_t i = 0; i < wakeups.Workers; ++i) {
+    FWorkToDo.notify_one();
+  }
+}
+
+void TReadAheadFolderSource::ReadNode(const std::shared_ptr<TNode>& node, TResult& result) {
+  result.Node = node;
   if (FRead) {
-    const bool opened = FRead(node->Path, node->Expected, batch);
-    Publish(node, opened, std::move(batch));
+    result.Opened = FRead(node->Path, node->Expected, result.Batch);
+    Foresee(result);
     return;
   }
   auto listing =
       std::make_unique<TFolderListing>(node->Path, node->Expected, LinksFor(node->Expected));
   if (listing->Size() < kSplitFrom) {
-    listing->StatInto(0, listing->Size(), batch);
-    const bool opened = listing->Opened();
+    listing->StatInto(0, listing->Size(), result.Batch);
+    result.Opened = listing->Opened();
     listing.reset();
-    Publish(node, opened, std::move(batch));
+    Foresee(result);
     return;
   }
+  result.Node.reset();
   auto split = std::make_shared<TSplit>(node, std::move(listing));
   {
     std::lock_guard lock(FMutex);
     FSplits.push_back(split);
-    WakeWorkers(FWorkers.size());
   }
-  HelpSplit(split);
+  FWorkToDo.notify_all();
+  HelpSplit(split, result);
 }
 
-void TReadAheadFolderSource::HelpSplit(const std::shared_ptr<TSplit>& split) {
+void TReadAheadFolderSource::HelpSplit(const std::shared_ptr<TSplit>& split, TResult& result) {
   bool finished = false;
   while (!FStopping.load(std::memory_order_relaxed) && split->Job.StatChunk(finished)) {
     if (finished) {
-      TFolderBatch batch;
-      split->Job.Collect(batch);
-      Publish(split->Node, split->Job.Opened(), std::move(batch));
+      result.Node = split->Node;
+      result.Opened = split->Job.Opened();
+      split->Job.Collect(result.Batch);
+      Foresee(result);
     }
   }
-  std::lock_guard lock(FMutex);
-  std::erase(FSplits, split);
+  result.Exhausted = split;
 }
 
-void TReadAheadFolderSource::Publish(const std::shared_ptr<TNode>& node, bool opened,
-                                     TFolderBatch batch) {
-  std::vector<std::shared_ptr<TNode>> children;
-  for (size_t i = 0; i < batch.Size(); ++i) {
-    const TDirEntry entry = batch.At(i);
-    if (ClassifyEntry(entry.Name, entry.IsFolder, entry.Device, node->RootDevice) !=
+void TReadAheadFolderSource::Foresee(TResult& result) {
+  const TNode& node = *result.Node;
+  for (size_t i = 0; i < result.Batch.Size(); ++i) {
+    const TDirEntry entry = result.Batch.At(i);
+    if (ClassifyEntry(entry.Name, entry.IsFolder, entry.Device, node.RootDevice) !=
         TEntryKind::Folder) {
       continue;
     }
     auto child = std::make_shared<TNode>();
-    child->Key.reserve(node->Key.size() + 1);
-    child->Key = node->Key;
+    child->Key.reserve(node.Key.size() + 1);
+    child->Key = node.Key;
     child->Key.push_back(static_cast<uint32_t>(i));
-    child->Path.reserve(node->Path.size() + entry.Name.size() + 1);
-    child->Path.append(node->Path).append(entry.Name) += '/';
+    child->Path.reserve(node.Path.size() + entry.Name.size() + 1);
+    child->Path.append(node.Path).append(entry.Name) += '/';
     child->Expected = TFileIdentity{entry.Device, entry.Inode};
-    child->RootDevice = node->RootDevice;
-    children.push_back(std::move(child));
-  }
-
-  std::lock_guard lock(FMutex);
-  if (node->Dropped) {
-    return;
-  }
-  node->State = TNode::TState::Read;
-  node->Opened = opened;
-  node->Batch = std::move(batch);
-  FEntriesAhead += node->Batch.Size();
-  for (auto& child : children) {
-    Enqueue(std::move(child));
-  }
-  WakeWorkers(children.size());
-  if (FAwaited == node.get()) {
-    FFolderRead.notify_one();
+    child->RootDevice = node.RootDevice;
+    result.ChildrenWaiting.emplace(child->Key, child);
+    result.Children.emplace(child->Key, std::move(child));
   }
 }
 

@@ -40,6 +40,8 @@ class TReadAheadFolderSource final : public TFolderSource {
   TReadAheadFolderSource& operator=(const TReadAheadFolderSource&) = delete;
 
   void SetWaitHook(TWaitHook hook) { FWaitHook = std::move(hook); }
+  // How many folders at most are read, or being read, ahead of the walk.
+  static size_t FoldersAhead(unsigned workers);
 
   bool Read(const std::string& folderPath, std::optional<TFileIdentity> expected,
             TFolderBatch& batch) override;
@@ -52,20 +54,39 @@ class TReadAheadFolderSource final : public TFolderSource {
   struct TSplit;
   using TNodes = std::map<TWalkKey, std::shared_ptr<TNode>>;
 
+  // What a worker's turn produced, published under the lock at the start of its next turn.
+  struct TResult {
+    std::shared_ptr<TNode> Node;  // the folder read, if one was finished
+    bool Opened = false;
+    TFolderBatch Batch;
+    TNodes Children;  // the subfolders the walk will enter from it, twice: all, and waiting
+    TNodes ChildrenWaiting;
+    std::shared_ptr<TSplit> Exhausted;  // a large folder whose chunks are all taken
+  };
+  struct TWakeups {
+    size_t Workers = 0;
+    bool Walk = false;
+  };
+
+  // These hold the lock.
   std::shared_ptr<TNode> Foreseen(const std::string& folderPath,
                                   std::optional<TFileIdentity> expected);
   void Drop(TNodes::iterator begin, TNodes::iterator end);
-  void Enqueue(std::shared_ptr<TNode> node);
-  void WakeWorkers(size_t tasks);
-
+  void Publish(TResult& result, TWakeups& wakeups);
+  bool NextTask(std::unique_lock<std::mutex>& lock, TWakeups& wakeups, std::shared_ptr<TNode>& node,
+                std::shared_ptr<TSplit>& split);
+  bool WindowOpen() const;
+  bool NearTheWalk(const TWalkKey& key) const;
+  // These do not.
   void Work();
-  bool NextTask(std::shared_ptr<TNode>& node, std::shared_ptr<TSplit>& split);
-  void ReadNode(const std::shared_ptr<TNode>& node);
-  void HelpSplit(const std::shared_ptr<TSplit>& split);
-  void Publish(const std::shared_ptr<TNode>& node, bool opened, TFolderBatch batch);
+  void Notify(const TWakeups& wakeups);
+  void ReadNode(const std::shared_ptr<TNode>& node, TResult& result);
+  void HelpSplit(const std::shared_ptr<TSplit>& split, TResult& result);
+  static void Foresee(TResult& result);
 
   const TFolderRead FRead;
-  const size_t FMaxAhead;
+  const unsigned FWorkerCount;
+  const size_t FMaxAhead;  // folders taken by a worker and not yet handed over
   TWaitHook FWaitHook;
 
   std::mutex FMutex;
@@ -76,7 +97,9 @@ class TReadAheadFolderSource final : public TFolderSource {
   std::vector<std::shared_ptr<TSplit>> FSplits;  // large folders with chunks left to take
   size_t FAhead = 0;                             // taken by a worker, not yet handed over
   size_t FEntriesAhead = 0;                      // entries read, not yet handed over
+  size_t FReadCount = 0;                         // folders read, not yet handed over
   size_t FIdle = 0;
+  bool FRefillDue = false;          // workers went idle for want of room in the window
   const TNode* FAwaited = nullptr;  // the folder the walk waits for
   uint64_t FRootDevice = 0;
   std::atomic<bool> FStopping = false;

@@ -289,7 +289,9 @@ TEST(ReadAheadInMemory, ReadsOnlyAWindowAheadOfTheWalk) {
     TFolderScan scan(state, window, logged);
     scan.ScanFolder(root);
     EXPECT_GT(logged.Reads, 2000u);
-    EXPECT_LE(mostAhead, std::max<size_t>(64, 16 * workers) + workers) << workers << " workers";
+    // The folder the walk needs next is read even when the window is full.
+    EXPECT_LE(mostAhead, TReadAheadFolderSource::FoldersAhead(workers) + 1)
+        << workers << " workers";
   }
 }
 
