@@ -85,8 +85,8 @@ TReadAheadFolderSource::~TReadAheadFolderSource() {
 bool TReadAheadFolderSource::Read(const std::string& folderPath,
                                   std::optional<TFileIdentity> expected, TFolderBatch& batch) {
   std::shared_ptr<TNode> node;
-  TNodes::node_type handedOver;  // freed once the lock is released
-  size_t wakeWorkers = 0;
+  bool opened = false;
+  bool wakeWorker = false;
   {
     std::unique_lock lock(FMutex);
     node = Foreseen(folderPath, expected);
@@ -115,21 +115,23 @@ bool TReadAheadFolderSource::Read(const std::string& folderPath,
     }
     FAwaited = nullptr;
     std::swap(batch, node->Batch);
+    opened = node->Opened;
     FEntriesAhead -= batch.Size();
     --FAhead;
     --FReadCount;
-    handedOver = FNodes.extract(FNodes.begin());
+    // What the walk is done with is freed by a worker, off the walk's thread.
+    FGarbage.push_back(FNodes.extract(FNodes.begin()));
     if (FIdle > 0 && !FWaiting.empty()) {
-      if (FRefillDue && FAhead + kRefill <= FMaxAhead && FEntriesAhead < kEntriesAhead) {
-        FRefillDue = false;
-        wakeWorkers = FIdle;
-      } else if (!WindowOpen() && NearTheWalk(FWaiting.begin()->first)) {
-        wakeWorkers = 1;
-      }
+      const bool refill =
+          FRefillDue && FAhead + kRefill <= FMaxAhead && FEntriesAhead < kEntriesAhead;
+      FRefillDue = FRefillDue && !refill;
+      wakeWorker = refill || FWaiting.begin()->first == FNodes.begin()->first;
     }
   }
-  Notify({wakeWorkers, false});
-  return node->Opened;
+  if (wakeWorker) {
+    FWorkToDo.notify_one();
+  }
+  return opened;
 }
 
 // The walk asks in the order foreseen, so the request is normally the first node; nodes before a
@@ -176,16 +178,19 @@ void TReadAheadFolderSource::Work() {
   TResult result;
   std::shared_ptr<TNode> node;
   std::shared_ptr<TSplit> split;
+  std::vector<TNodes::node_type> garbage;
   while (true) {
     TWakeups wakeups;
     {
       std::unique_lock lock(FMutex);
       Publish(result, wakeups);
+      garbage.swap(FGarbage);
       if (!NextTask(lock, wakeups, node, split)) {
         return;
       }
     }
     Notify(wakeups);
+    garbage.clear();
     result = {};  // what a dropped folder left, freed outside the lock
     if (split) {
       HelpSplit(split, result);
@@ -252,7 +257,11 @@ bool TReadAheadFolderSource::NextTask(std::unique_lock<std::mutex>& lock, TWakeu
       ++FAhead;
     }
     if (node || split) {
-      wakeups.Workers = WindowOpen() ? std::min(FIdle, FWaiting.size()) : 0;
+      // Each worker woken wakes the next while there is work: the walk's thread wakes one only.
+      wakeups.Workers =
+          FIdle > 0 && !FWaiting.empty() && (WindowOpen() || NearTheWalk(FWaiting.begin()->first))
+              ? 1
+              : 0;
       return true;
     }
     Notify(wakeups);

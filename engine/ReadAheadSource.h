@@ -94,6 +94,7 @@ class TReadAheadFolderSource final : public TFolderSource {
   std::condition_variable FFolderRead;
   TNodes FNodes;                                 // foreseen and not yet handed over, in walk order
   TNodes FWaiting;                               // those of them no worker has taken yet
+  std::vector<TNodes::node_type> FGarbage;       // handed over, to be freed by a worker
   std::vector<std::shared_ptr<TSplit>> FSplits;  // large folders with chunks left to take
   size_t FAhead = 0;                             // taken by a worker, not yet handed over
   size_t FEntriesAhead = 0;                      // entries read, not yet handed over
