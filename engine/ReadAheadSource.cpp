@@ -16,8 +16,7 @@ constexpr auto kWaitHookInterval = std::chrono::milliseconds(20);
 // The window: folders and entries read ahead of the walk. When it is full, folders close to the
 // walk may still be read, up to a hard limit, so that folders read far ahead early cannot starve
 // those the walk needs soon.
-constexpr size_t kFoldersAheadPerWorker = 16;
-constexpr size_t kMinFoldersAhead = 64;
+constexpr size_t kFoldersAheadPerWorker = 256;
 constexpr size_t kEntriesAhead = 64 * 1024;
 constexpr size_t kHardLimitFactor = 4;
 constexpr size_t kNearPerWorker = 4;
@@ -41,10 +40,12 @@ struct TReadAheadFolderSource::TNode {
   std::string Path;
   std::optional<TFileIdentity> Expected;
   uint64_t RootDevice = 0;
-  TState State = TState::Waiting;
-  bool Dropped = false;  // the walk went past it: whatever is read for it is thrown away
+  // Set to Read, with what was read, under the lock; the walk may then take the rest unlocked.
+  std::atomic<TState> State = TState::Waiting;
+  bool Dropped = false;  // the walk went elsewhere: whatever is read for it is thrown away
   bool Opened = false;
   TFolderBatch Batch;
+  std::vector<std::shared_ptr<TNode>> Subfolders;
 };
 
 struct TReadAheadFolderSource::TSplit {
@@ -58,17 +59,17 @@ struct TReadAheadFolderSource::TSplit {
 TReadAheadFolderSource::TReadAheadFolderSource(unsigned workers, TFolderRead read)
     : FRead(std::move(read)),
       FWorkerCount(std::max(workers, 1u)),
-      FMaxAhead(std::max(kMinFoldersAhead, kFoldersAheadPerWorker * FWorkerCount)) {
+      FMaxAhead(kFoldersAheadPerWorker * FWorkerCount) {
   // Each worker holds at most one folder open: room for all of them, made while there is one
   // thread, so that the table never grows while the workers run.
-  WidenDescriptorTable(64 + 2 * workers);
+  WidenDescriptorTable(64 + 2 * FWorkerCount);
   for (unsigned i = 0; i < FWorkerCount; ++i) {
     FWorkers.emplace_back([this] { Work(); });
   }
 }
 
 size_t TReadAheadFolderSource::FoldersAhead(unsigned workers) {
-  return kHardLimitFactor * std::max(kMinFoldersAhead, kFoldersAheadPerWorker * workers);
+  return kHardLimitFactor * kFoldersAheadPerWorker * std::max(workers, 1u);
 }
 
 TReadAheadFolderSource::~TReadAheadFolderSource() {
@@ -84,94 +85,115 @@ TReadAheadFolderSource::~TReadAheadFolderSource() {
 
 bool TReadAheadFolderSource::Read(const std::string& folderPath,
                                   std::optional<TFileIdentity> expected, TFolderBatch& batch) {
-  std::shared_ptr<TNode> node;
-  bool opened = false;
-  bool wakeWorker = false;
-  {
-    std::unique_lock lock(FMutex);
-    node = Foreseen(folderPath, expected);
-    if (node->State == TNode::TState::Waiting && FIdle > 0) {
-      FWorkToDo.notify_one();  // the window may be full: it is let in all the same
-    }
-    // Polled as well as woken: the walk is woken only once several folders are ready for it.
-    auto nextPoll = std::chrono::steady_clock::now() + kWaitHookInterval;
-    FAwaited = node.get();
-    while (node->State != TNode::TState::Read) {
-      if (FFolderRead.wait_until(lock, nextPoll) == std::cv_status::no_timeout ||
-          node->State == TNode::TState::Read) {
-        continue;
-      }
-      if (FWaitHook) {
-        lock.unlock();
-        const bool goOn = FWaitHook();
-        lock.lock();
-        if (!goOn) {
-          FAwaited = nullptr;
-          batch.Clear();
-          return false;
-        }
-      }
-      nextPoll = std::chrono::steady_clock::now() + kWaitHookInterval;
-    }
-    FAwaited = nullptr;
-    std::swap(batch, node->Batch);
-    opened = node->Opened;
-    FEntriesAhead -= batch.Size();
-    --FAhead;
-    --FReadCount;
-    // What the walk is done with is freed by a worker, off the walk's thread.
-    FGarbage.push_back(FNodes.extract(FNodes.begin()));
-    if (FIdle > 0 && !FWaiting.empty()) {
-      const bool refill =
-          FRefillDue && FAhead + kRefill <= FMaxAhead && FEntriesAhead < kEntriesAhead;
-      FRefillDue = FRefillDue && !refill;
-      wakeWorker = refill || FWaiting.begin()->first == FNodes.begin()->first;
-    }
+  std::shared_ptr<TNode> node = expected ? NextForeseen() : nullptr;
+  if (!node || node->Path != folderPath || node->Expected != expected) {
+    node = Restart(folderPath, expected);
   }
-  if (wakeWorker) {
-    FWorkToDo.notify_one();
+  if (node->State.load(std::memory_order_acquire) != TNode::TState::Read && !AwaitRead(*node)) {
+    batch.Clear();
+    return false;
   }
-  return opened;
+  std::swap(batch, node->Batch);
+  node->Batch = TFolderBatch();
+  FEntriesAhead -= batch.Size();
+  --FReadCount;
+  --FAhead;
+  FHandedOver.fetch_add(1, std::memory_order_release);
+  if (!node->Subfolders.empty()) {
+    FCursor.emplace_back(node, 0);
+  }
+  RefillIfDue();
+  return node->Opened;
 }
 
-// The walk asks in the order foreseen, so the request is normally the first node; nodes before a
-// later match were foreseen wrongly and are dropped.
-std::shared_ptr<TReadAheadFolderSource::TNode> TReadAheadFolderSource::Foreseen(
-    const std::string& folderPath, std::optional<TFileIdentity> expected) {
-  if (expected) {
-    for (auto it = FNodes.begin(); it != FNodes.end(); ++it) {
-      if (it->second->Path == folderPath && it->second->Expected == expected) {
-        Drop(FNodes.begin(), it);
-        return it->second;
-      }
+// The walk asks for the folders in the order foreseen: after a folder, its subfolders, each
+// followed by all below it.
+std::shared_ptr<TReadAheadFolderSource::TNode> TReadAheadFolderSource::NextForeseen() {
+  while (!FCursor.empty()) {
+    auto& [parent, next] = FCursor.back();
+    if (next < parent->Subfolders.size()) {
+      return std::move(parent->Subfolders[next++]);
     }
-  } else {
-    const auto root = FolderIdentity(folderPath);
-    FRootDevice = root ? root->Device : 0;
+    FCursor.pop_back();
   }
-  Drop(FNodes.begin(), FNodes.end());
+  return nullptr;
+}
+
+// A request that was not foreseen: what was read ahead is dropped, and reading ahead starts
+// afresh from the folder asked for.
+std::shared_ptr<TReadAheadFolderSource::TNode> TReadAheadFolderSource::Restart(
+    const std::string& folderPath, std::optional<TFileIdentity> expected) {
+  FCursor.clear();
   auto node = std::make_shared<TNode>();
   node->Path = folderPath;
   node->Expected = expected;
+  std::lock_guard lock(FMutex);
+  EraseHandedOver();
+  for (auto& [key, dropped] : FNodes) {
+    dropped->Dropped = true;
+    if (dropped->State != TNode::TState::Waiting) {
+      --FAhead;
+    }
+    if (dropped->State == TNode::TState::Read) {
+      --FReadCount;
+      FEntriesAhead -= dropped->Batch.Size();
+    }
+  }
+  FNodes.clear();
+  FWaiting.clear();
+  if (!expected) {
+    const auto root = FolderIdentity(folderPath);
+    FRootDevice = root ? root->Device : 0;
+  }
   node->RootDevice = FRootDevice;
   FWaiting.emplace(node->Key, node);
   FNodes.emplace(node->Key, node);
   return node;
 }
 
-void TReadAheadFolderSource::Drop(TNodes::iterator begin, TNodes::iterator end) {
-  for (auto it = begin; it != end; ++it) {
-    TNode& node = *it->second;
-    node.Dropped = true;
-    if (node.State == TNode::TState::Waiting) {
-      FWaiting.erase(node.Key);
+// Polled as well as woken: a worker wakes the walk only once several folders are ready for it.
+bool TReadAheadFolderSource::AwaitRead(TNode& node) {
+  std::unique_lock lock(FMutex);
+  EraseHandedOver();
+  if (FIdle > 0 && !FWaiting.empty() && (node.State == TNode::TState::Waiting || WindowOpen())) {
+    FWorkToDo.notify_one();  // the folder the walk needs next is let in even if the window is full
+  }
+  auto nextPoll = std::chrono::steady_clock::now() + kWaitHookInterval;
+  FAwaited = &node;
+  while (node.State != TNode::TState::Read) {
+    if (FFolderRead.wait_until(lock, nextPoll) == std::cv_status::no_timeout ||
+        node.State == TNode::TState::Read) {
       continue;
     }
-    --FAhead;
-    FEntriesAhead -= node.Batch.Size();
-    FReadCount -= node.State == TNode::TState::Read ? 1 : 0;
+    if (FWaitHook) {
+      lock.unlock();
+      const bool goOn = FWaitHook();
+      lock.lock();
+      if (!goOn) {
+        FAwaited = nullptr;
+        return false;
+      }
+    }
+    nextPoll = std::chrono::steady_clock::now() + kWaitHookInterval;
   }
-  FNodes.erase(begin, end);
+  FAwaited = nullptr;
+  return true;
+}
+
+void TReadAheadFolderSource::RefillIfDue() {
+  if (!FRefillDue.load(std::memory_order_relaxed) || FAhead + kRefill > FMaxAhead ||
+      FEntriesAhead >= kEntriesAhead || !FRefillDue.exchange(false)) {
+    return;
+  }
+  std::lock_guard lock(FMutex);
+  FWorkToDo.notify_one();
+}
+
+void TReadAheadFolderSource::EraseHandedOver() {
+  for (const size_t handedOver = FHandedOver.load(std::memory_order_acquire); FErased < handedOver;
+       ++FErased) {
+    FGarbage.push_back(FNodes.extract(FNodes.begin()));
+  }
 }
 
 void TReadAheadFolderSource::Work() {
@@ -184,6 +206,7 @@ void TReadAheadFolderSource::Work() {
     {
       std::unique_lock lock(FMutex);
       Publish(result, wakeups);
+      EraseHandedOver();
       garbage.swap(FGarbage);
       if (!NextTask(lock, wakeups, node, split)) {
         return;
@@ -208,13 +231,14 @@ void TReadAheadFolderSource::Publish(TResult& result, TWakeups& wakeups) {
     return;
   }
   TNode& node = *result.Node;
-  node.State = TNode::TState::Read;
   node.Opened = result.Opened;
   node.Batch = std::move(result.Batch);
+  node.Subfolders = std::move(result.Subfolders);
   FEntriesAhead += node.Batch.Size();
   ++FReadCount;
-  FNodes.merge(result.Children);
-  FWaiting.merge(result.ChildrenWaiting);
+  FNodes.merge(result.Foreseen);
+  FWaiting.merge(result.Waiting);
+  node.State.store(TNode::TState::Read, std::memory_order_release);
   wakeups.Walk = FAwaited && FAwaited->State == TNode::TState::Read &&
                  (FReadCount >= kReadyForWalk || !WindowOpen() || FWaiting.empty());
 }
@@ -240,8 +264,7 @@ bool TReadAheadFolderSource::NearTheWalk(const TWalkKey& key) const {
 }
 
 // A large folder's chunks come first: they are needed as soon as any, and hold memory. Then the
-// first waiting folder in walk order, if the window has room or the walk needs it next. Idle
-// workers are woken for what is left.
+// first waiting folder in walk order, if the window has room or it is close to the walk.
 bool TReadAheadFolderSource::NextTask(std::unique_lock<std::mutex>& lock, TWakeups& wakeups,
                                       std::shared_ptr<TNode>& node,
                                       std::shared_ptr<TSplit>& split) {
@@ -266,10 +289,13 @@ bool TReadAheadFolderSource::NextTask(std::unique_lock<std::mutex>& lock, TWakeu
     }
     Notify(wakeups);
     wakeups = {};
-    FRefillDue = FRefillDue || !FWaiting.empty();
+    if (!FWaiting.empty()) {
+      FRefillDue = true;
+    }
     ++FIdle;
     FWorkToDo.wait(lock);
     --FIdle;
+    EraseHandedOver();
   }
   return false;
 }
@@ -338,8 +364,9 @@ void TReadAheadFolderSource::Foresee(TResult& result) {
     child->Path.append(node.Path).append(entry.Name) += '/';
     child->Expected = TFileIdentity{entry.Device, entry.Inode};
     child->RootDevice = node.RootDevice;
-    result.ChildrenWaiting.emplace(child->Key, child);
-    result.Children.emplace(child->Key, std::move(child));
+    result.Subfolders.push_back(child);
+    result.Waiting.emplace(child->Key, child);
+    result.Foreseen.emplace(child->Key, std::move(child));
   }
 }
 

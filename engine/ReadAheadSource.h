@@ -59,8 +59,11 @@ class TReadAheadFolderSource final : public TFolderSource {
     std::shared_ptr<TNode> Node;  // the folder read, if one was finished
     bool Opened = false;
     TFolderBatch Batch;
-    TNodes Children;  // the subfolders the walk will enter from it, twice: all, and waiting
-    TNodes ChildrenWaiting;
+    // The subfolders the walk will enter from it, in its order, and as map nodes ready to join
+    // the maps below.
+    std::vector<std::shared_ptr<TNode>> Subfolders;
+    TNodes Foreseen;
+    TNodes Waiting;
     std::shared_ptr<TSplit> Exhausted;  // a large folder whose chunks are all taken
   };
   struct TWakeups {
@@ -68,16 +71,22 @@ class TReadAheadFolderSource final : public TFolderSource {
     bool Walk = false;
   };
 
+  // The walk's side. A request for the folder foreseen, once it is read, takes no lock.
+  std::shared_ptr<TNode> NextForeseen();
+  std::shared_ptr<TNode> Restart(const std::string& folderPath,
+                                 std::optional<TFileIdentity> expected);
+  bool AwaitRead(TNode& node);
+  void RefillIfDue();
+
   // These hold the lock.
-  std::shared_ptr<TNode> Foreseen(const std::string& folderPath,
-                                  std::optional<TFileIdentity> expected);
-  void Drop(TNodes::iterator begin, TNodes::iterator end);
+  void EraseHandedOver();
   void Publish(TResult& result, TWakeups& wakeups);
   bool NextTask(std::unique_lock<std::mutex>& lock, TWakeups& wakeups, std::shared_ptr<TNode>& node,
                 std::shared_ptr<TSplit>& split);
-  bool WindowOpen() const;
   bool NearTheWalk(const TWalkKey& key) const;
+
   // These do not.
+  bool WindowOpen() const;
   void Work();
   void Notify(const TWakeups& wakeups);
   void ReadNode(const std::shared_ptr<TNode>& node, TResult& result);
@@ -89,20 +98,30 @@ class TReadAheadFolderSource final : public TFolderSource {
   const size_t FMaxAhead;  // folders taken by a worker and not yet handed over
   TWaitHook FWaitHook;
 
+  // The walk's own: folders handed over whose foreseen subfolders are not all handed over yet,
+  // each with the index of the next one.
+  std::vector<std::pair<std::shared_ptr<TNode>, size_t>> FCursor;
+
   std::mutex FMutex;
   std::condition_variable FWorkToDo;
   std::condition_variable FFolderRead;
-  TNodes FNodes;                                 // foreseen and not yet handed over, in walk order
-  TNodes FWaiting;                               // those of them no worker has taken yet
-  std::vector<TNodes::node_type> FGarbage;       // handed over, to be freed by a worker
+  // Foreseen and not yet erased, in walk order: the first FHandedOver - FErased of them are the
+  // folders handed over since a worker last erased them.
+  TNodes FNodes;
+  TNodes FWaiting;                               // those no worker has taken yet
+  std::vector<TNodes::node_type> FGarbage;       // erased, to be freed outside the lock
   std::vector<std::shared_ptr<TSplit>> FSplits;  // large folders with chunks left to take
-  size_t FAhead = 0;                             // taken by a worker, not yet handed over
-  size_t FEntriesAhead = 0;                      // entries read, not yet handed over
-  size_t FReadCount = 0;                         // folders read, not yet handed over
+  size_t FErased = 0;
   size_t FIdle = 0;
-  bool FRefillDue = false;          // workers went idle for want of room in the window
   const TNode* FAwaited = nullptr;  // the folder the walk waits for
   uint64_t FRootDevice = 0;
+
+  // Changed by the walk without the lock.
+  std::atomic<size_t> FHandedOver = 0;
+  std::atomic<size_t> FAhead = 0;         // taken by a worker, not yet handed over
+  std::atomic<size_t> FEntriesAhead = 0;  // entries read, not yet handed over
+  std::atomic<size_t> FReadCount = 0;     // folders read, not yet handed over
+  std::atomic<bool> FRefillDue = false;   // workers went idle for want of room in the window
   std::atomic<bool> FStopping = false;
   std::vector<std::thread> FWorkers;
 };
