@@ -1,7 +1,11 @@
 #include "engine/EntryKey.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
+#include <cstring>
+#include <utility>
 
 namespace quarrow {
 
@@ -17,32 +21,92 @@ constexpr std::array<unsigned char, 256> MakeFoldTable() {
 
 constexpr auto kFold = MakeFoldTable();
 
-int CompareFolded(std::string_view left, std::string_view right) {
-  const size_t common = std::min(left.size(), right.size());
-  for (size_t i = 0; i < common; ++i) {
-    const unsigned char a = kFold[static_cast<unsigned char>(left[i])];
-    const unsigned char b = kFold[static_cast<unsigned char>(right[i])];
+// The first index in [from, end) where the two texts differ, or `end`; eight bytes at a time, as
+// keys of one folder share long stretches.
+size_t FirstDifference(const char* left, const char* right, size_t from, size_t end) {
+  for (; from + sizeof(uint64_t) <= end; from += sizeof(uint64_t)) {
+    uint64_t a;
+    uint64_t b;
+    std::memcpy(&a, left + from, sizeof a);
+    std::memcpy(&b, right + from, sizeof b);
     if (a != b) {
-      return a < b ? -1 : 1;
+      const int bit = std::endian::native == std::endian::little ? std::countr_zero(a ^ b)
+                                                                 : std::countl_zero(a ^ b);
+      return from + static_cast<size_t>(bit) / 8;
     }
   }
-  return left.size() < right.size() ? -1 : (left.size() > right.size() ? 1 : 0);
+  while (from < end && left[from] == right[from]) {
+    ++from;
+  }
+  return from;
+}
+
+// Folded order; where the folded texts are equal, the first byte in which they differ decides.
+int CompareTails(std::string_view left, std::string_view right) {
+  const size_t common = std::min(left.size(), right.size());
+  int plain = 0;
+  for (size_t at = FirstDifference(left.data(), right.data(), 0, common); at < common;
+       at = FirstDifference(left.data(), right.data(), at + 1, common)) {
+    const unsigned char a = static_cast<unsigned char>(left[at]);
+    const unsigned char b = static_cast<unsigned char>(right[at]);
+    if (kFold[a] != kFold[b]) {
+      return kFold[a] < kFold[b] ? -1 : 1;
+    }
+    if (plain == 0) {
+      plain = a < b ? -1 : 1;
+    }
+  }
+  if (left.size() != right.size()) {
+    return left.size() < right.size() ? -1 : 1;
+  }
+  return plain;
 }
 
 }  // namespace
 
 TEntryKey TEntryKey::Build(int64_t size, std::string_view dateText, std::string_view folderPath,
-                           std::string_view name) {
+                           std::string_view name, std::pmr::memory_resource* memory) {
   TEntryKey key;
   key.FSize = size;
   const size_t padding = dateText.size() < kDateWidth ? kDateWidth - dateText.size() : 0;
-  key.FTail.reserve(padding + dateText.size() + folderPath.size() + name.size());
-  key.FTail.append(padding, ' ');
-  key.FTail.append(dateText);
-  key.FPathStart = static_cast<uint32_t>(key.FTail.size());
-  key.FTail.append(folderPath);
-  key.FTail.append(name);
+  key.FPathStart = static_cast<uint32_t>(padding + dateText.size());
+  key.FTailLength = static_cast<uint32_t>(key.FPathStart + folderPath.size() + name.size());
+  key.FMemory = memory;
+  key.FTail = static_cast<char*>(memory->allocate(key.FTailLength, 1));
+  char* out = std::fill_n(key.FTail, padding, ' ');
+  out = std::copy(dateText.begin(), dateText.end(), out);
+  out = std::copy(folderPath.begin(), folderPath.end(), out);
+  std::copy(name.begin(), name.end(), out);
+  for (size_t at = 0; at < sizeof key.FFoldedStart; ++at) {
+    const auto byte = at < key.FTailLength ? static_cast<unsigned char>(key.FTail[at]) : 0;
+    key.FFoldedStart = key.FFoldedStart << 8 | kFold[byte];
+  }
   return key;
+}
+
+TEntryKey::TEntryKey(TEntryKey&& other) noexcept
+    : FSize(other.FSize),
+      FFoldedStart(other.FFoldedStart),
+      FTail(std::exchange(other.FTail, nullptr)),
+      FTailLength(other.FTailLength),
+      FPathStart(other.FPathStart),
+      FMemory(other.FMemory) {}
+
+// The block this key held goes with `other`, which frees it.
+TEntryKey& TEntryKey::operator=(TEntryKey&& other) noexcept {
+  std::swap(FSize, other.FSize);
+  std::swap(FFoldedStart, other.FFoldedStart);
+  std::swap(FTail, other.FTail);
+  std::swap(FTailLength, other.FTailLength);
+  std::swap(FPathStart, other.FPathStart);
+  std::swap(FMemory, other.FMemory);
+  return *this;
+}
+
+TEntryKey::~TEntryKey() {
+  if (FTail) {
+    FMemory->deallocate(FTail, FTailLength, 1);
+  }
 }
 
 std::string TEntryKey::SizeField() const {
@@ -52,17 +116,19 @@ std::string TEntryKey::SizeField() const {
 }
 
 std::string TEntryKey::Text() const {
-  return SizeField() + FTail;
+  std::string text = SizeField();
+  text += Tail();
+  return text;
 }
 
 bool operator<(const TEntryKey& left, const TEntryKey& right) {
   if (left.FSize != right.FSize) {
     return left.FSize < right.FSize;
   }
-  if (const int folded = CompareFolded(left.FTail, right.FTail); folded != 0) {
-    return folded < 0;
+  if (left.FFoldedStart != right.FFoldedStart) {
+    return left.FFoldedStart < right.FFoldedStart;
   }
-  return left.FTail < right.FTail;
+  return CompareTails(left.Tail(), right.Tail()) < 0;
 }
 
 }  // namespace quarrow

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 
@@ -8,20 +9,30 @@ namespace quarrow {
 
 // The record of one ranked file. Its text is a 16-digit zero-padded size field, a date field of at
 // least 17 characters (the date text right-aligned; a longer text is kept whole) and the full path.
+// The size is held as a number, the rest in one block from the given memory, which stays in place
+// when the key is moved.
 class TEntryKey {
  public:
   static constexpr size_t kSizeWidth = 16;
   static constexpr size_t kDateWidth = 17;
 
+  // `memory` must outlive the key.
   static TEntryKey Build(int64_t size, std::string_view dateText, std::string_view folderPath,
-                         std::string_view name);
+                         std::string_view name,
+                         std::pmr::memory_resource* memory = std::pmr::new_delete_resource());
+
+  TEntryKey(TEntryKey&& other) noexcept;
+  TEntryKey& operator=(TEntryKey&& other) noexcept;
+  ~TEntryKey();
 
   int64_t Size() const { return FSize; }
   // The size as 16 decimal digits with leading zeros (more digits only for sizes that need them).
   std::string SizeField() const;
   // The date text as stored, leading blanks included.
-  std::string_view DateField() const { return std::string_view(FTail).substr(0, FPathStart); }
-  std::string_view Path() const { return std::string_view(FTail).substr(FPathStart); }
+  std::string_view DateField() const { return Tail().substr(0, FPathStart); }
+  std::string_view Path() const { return Tail().substr(FPathStart); }
+  // The date field followed by the path.
+  std::string_view Tail() const { return {FTail, FTailLength}; }
   // The whole key: size field, date field, path.
   std::string Text() const;
 
@@ -29,13 +40,18 @@ class TEntryKey {
   // to a-z; where that finds two keys equal, by plain byte order. Equal only when byte-identical.
   friend bool operator<(const TEntryKey& left, const TEntryKey& right);
   friend bool operator==(const TEntryKey& left, const TEntryKey& right) {
-    return left.FSize == right.FSize && left.FTail == right.FTail;
+    return left.FSize == right.FSize && left.Tail() == right.Tail();
   }
 
  private:
+  TEntryKey() = default;
+
   int64_t FSize = 0;
-  std::string FTail;  // date field followed by path
+  uint64_t FFoldedStart = 0;  // the first eight bytes of the tail folded, the first byte highest
+  char* FTail = nullptr;
+  uint32_t FTailLength = 0;
   uint32_t FPathStart = 0;
+  std::pmr::memory_resource* FMemory = nullptr;
 };
 
 }  // namespace quarrow

@@ -1,22 +1,28 @@
 #pragma once
 
 #include <cstdint>
-#include <set>
+#include <functional>
+#include <memory_resource>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/EntryKey.h"
+#include "platform/DateText.h"
 #include "platform/LocaleSettings.h"
 
 namespace quarrow {
 
-// The largest files met so far, at most MaxFiles of them, kept in key order (smallest first).
-// Insertion and eviction are O(log N), so a list of a million entries stays as quick as one of 100.
+// The largest files met so far, at most MaxFiles of them. Until the list first fills up, keys are
+// only appended; then it is sorted once, duplicates dropped, and from there on it is a heap with
+// the smallest key first and a hash of its keys, so that admitting a file and evicting the
+// smallest take O(log N). It is put in key order when read.
 class TFileList {
  public:
-  using TEntries = std::set<TEntryKey>;
+  using TEntries = std::vector<TEntryKey>;
 
   // The locale dates the admitted files; it must outlive the list.
-  explicit TFileList(const TLocaleSettings& locale) : FLocale(&locale) {}
+  explicit TFileList(const TLocaleSettings& locale) : FLocale(&locale), FDates(locale) {}
 
   // Empties the list and sets how many files it may hold; below 1 it ranks nothing.
   void Reset(int32_t maxFiles);
@@ -34,15 +40,40 @@ class TFileList {
   int32_t MaxFiles() const { return static_cast<int32_t>(FMaxFiles); }
   // The size of the smallest entry; 0 while the list is empty.
   int64_t MinSize() const { return FMinSize; }
-  size_t Count() const { return FEntries.size(); }
-  // Smallest first; read with rbegin()/rend() for largest first.
-  const TEntries& Entries() const { return FEntries; }
+  size_t Count() const { return Entries().size(); }
+  // In key order, smallest first; read with rbegin()/rend() for largest first. The first read
+  // after a change sorts the list, in O(N log N); what it returns stays valid and in order until
+  // the next Offer or Reset.
+  const TEntries& Entries() const;
 
  private:
+  // A key by its content; the text lies in the block of a key held in FEntries.
+  struct TKeyView {
+    int64_t Size;
+    std::string_view Tail;
+    bool operator==(const TKeyView&) const = default;
+  };
+  struct TKeyViewHash {
+    size_t operator()(const TKeyView& key) const {
+      return std::hash<std::string_view>()(key.Tail) ^ static_cast<size_t>(key.Size);
+    }
+  };
+
+  static TKeyView View(const TEntryKey& key) { return {key.Size(), key.Tail()}; }
   void Admit(int64_t size, int64_t mtime, std::string_view folderPath, std::string_view name);
+  void Append(TEntryKey key);
+  void Rank(TEntryKey key);
+  void SortAndDropDuplicates() const;
 
   const TLocaleSettings* FLocale;
-  TEntries FEntries;
+  TDateTexts FDates;
+  std::pmr::unsynchronized_pool_resource FKeyMemory;  // the blocks of the keys
+  // Appended while FFilling, else a heap with the smallest key first; sorted as well while
+  // FSorted; no key twice unless FFilling.
+  mutable TEntries FEntries;
+  mutable bool FSorted = true;
+  bool FFilling = true;
+  std::unordered_set<TKeyView, TKeyViewHash> FKeys;  // the keys of FEntries, made when needed
   size_t FMaxFiles = 0;
   int64_t FMinSize = 0;
 };

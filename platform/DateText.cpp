@@ -1,27 +1,105 @@
 #include "platform/DateText.h"
 
-#include <cstdio>
-#include <ctime>
+#include <cctype>
+#include <cstring>
 
 namespace quarrow {
 
-std::string FormatDateText(int64_t secondsSinceEpoch, const TLocaleSettings& locale) {
+namespace {
+
+constexpr size_t kSlots = 8192;  // 22 years of days without two in one slot
+
+bool BreakDown(int64_t secondsSinceEpoch, std::tm& local) {
   const std::time_t time = static_cast<std::time_t>(secondsSinceEpoch);
+  return localtime_r(&time, &local) != nullptr;
+}
+
+void AppendShortDate(std::string& text, const std::tm& local, const std::string& format) {
+  char date[256];
+  text.append(date, std::strftime(date, sizeof date, format.c_str(), &local));
+}
+
+void AppendTwoDigits(std::string& text, int value) {
+  text += static_cast<char>('0' + value / 10);
+  text += static_cast<char>('0' + value % 10);
+}
+
+void AppendClock(std::string& text, const std::tm& local, const std::string& timeSep) {
+  text += ' ';
+  AppendTwoDigits(text, local.tm_hour);
+  text += timeSep;
+  AppendTwoDigits(text, local.tm_min);
+}
+
+// True when every conversion in the strftime pattern reads the date or the zone only: its text
+// is then the same all day long for one zone offset.
+bool ReadsTheDayOnly(const std::string& format) {
+  static constexpr std::string_view kDayConversions = "aAbBCdDeFgGhjmnuUVwWyYzZt%";
+  for (size_t at = 0; at < format.size(); ++at) {
+    if (format[at] != '%') {
+      continue;
+    }
+    ++at;
+    while (at < format.size() && (std::strchr("_-0^#", format[at]) ||
+                                  std::isdigit(static_cast<unsigned char>(format[at])))) {
+      ++at;
+    }
+    if (at < format.size() && (format[at] == 'E' || format[at] == 'O')) {
+      ++at;
+    }
+    if (at >= format.size() || kDayConversions.find(format[at]) == std::string_view::npos) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string FormatDateText(int64_t secondsSinceEpoch, const TLocaleSettings& locale) {
   std::tm local{};
-  if (!localtime_r(&time, &local)) {
+  if (!BreakDown(secondsSinceEpoch, local)) {
     return {};
   }
-  char date[256];
-  const size_t length = std::strftime(date, sizeof date, locale.DateFormat.c_str(), &local);
-  std::string text(date, length);
-  char clock[8];
-  std::snprintf(clock, sizeof clock, "%02d", local.tm_hour);
-  text += ' ';
-  text += clock;
-  text += locale.TimeSep;
-  std::snprintf(clock, sizeof clock, "%02d", local.tm_min);
-  text += clock;
+  std::string text;
+  AppendShortDate(text, local, locale.DateFormat);
+  AppendClock(text, local, locale.TimeSep);
   return text;
+}
+
+TDateTexts::TDateTexts(const TLocaleSettings& locale)
+    : FLocale(&locale), FDayOnly(ReadsTheDayOnly(locale.DateFormat)) {}
+
+std::string_view TDateTexts::Format(int64_t secondsSinceEpoch) {
+  std::tm local{};
+  FText.clear();
+  if (!BreakDown(secondsSinceEpoch, local)) {
+    return FText;
+  }
+  if (FDayOnly) {
+    FText += ShortDateOf(local);
+  } else {
+    AppendShortDate(FText, local, FLocale->DateFormat);
+  }
+  AppendClock(FText, local, FLocale->TimeSep);
+  return FText;
+}
+
+const std::string& TDateTexts::ShortDateOf(const std::tm& local) {
+  if (FSlots.empty()) {
+    FSlots.resize(kSlots);
+  }
+  TDay day{local.tm_year, local.tm_yday,  local.tm_mon,    local.tm_mday,
+           local.tm_wday, local.tm_isdst, local.tm_gmtoff, local.tm_zone ? local.tm_zone : ""};
+  const auto days =
+      static_cast<uint64_t>(static_cast<int64_t>(local.tm_year) * 366 + local.tm_yday);
+  TSlot& slot = FSlots[days % kSlots];
+  if (!(slot.Day == day)) {
+    slot.Day = std::move(day);
+    slot.ShortDate.clear();
+    AppendShortDate(slot.ShortDate, local, FLocale->DateFormat);
+  }
+  return slot.ShortDate;
 }
 
 }  // namespace quarrow

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/LocaleSettings.h"
 
@@ -11,5 +14,40 @@ namespace quarrow {
 // a 24-hour clock joined by the locale's time separator, in local time (TZ). Every time is
 // formatted, before 1970 too; a time the C library cannot break down gives an empty text.
 std::string FormatDateText(int64_t secondsSinceEpoch, const TLocaleSettings& locale);
+
+// The same texts for many times: where the short date depends on nothing but the local day (and
+// its zone), it is made once per day and kept, so a text costs little more than localtime_r.
+class TDateTexts {
+ public:
+  explicit TDateTexts(const TLocaleSettings& locale);
+
+  // Valid until the next call.
+  std::string_view Format(int64_t secondsSinceEpoch);
+
+ private:
+  // Everything in the broken-down time that a day's short date can be made from.
+  struct TDay {
+    int Year = 0;
+    int YearDay = -1;
+    int Month = 0;
+    int MonthDay = 0;
+    int WeekDay = 0;
+    int IsDst = 0;
+    long GmtOffset = 0;
+    std::string Zone;
+    bool operator==(const TDay&) const = default;
+  };
+  struct TSlot {
+    TDay Day;
+    std::string ShortDate;
+  };
+
+  const std::string& ShortDateOf(const std::tm& local);
+
+  const TLocaleSettings* FLocale;
+  bool FDayOnly;  // the date format reads nothing finer than the day
+  std::vector<TSlot> FSlots;
+  std::string FText;
+};
 
 }  // namespace quarrow

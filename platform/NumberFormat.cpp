@@ -7,7 +7,7 @@ namespace quarrow {
 
 namespace {
 
-int CharacterCount(const std::string& text) {
+int CharacterCount(std::string_view text) {
   int count = 0;
   for (const unsigned char byte : text) {
     count += (byte & 0xC0) != 0x80;
@@ -25,22 +25,33 @@ std::string PadLeft(std::string text, int width) {
   return text;
 }
 
-std::string FormatGrouped(int64_t value, int width, const TLocaleSettings& locale) {
+void AppendGrouped(std::string& out, int64_t value, int width, const TLocaleSettings& locale) {
   // Unsigned magnitude, so that the most negative value has one too.
-  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  std::string digits = std::to_string(magnitude);
-  std::string grouped;
-  grouped.reserve(digits.size() + digits.size() / 3 * locale.ThousandsSep.size() + 1);
+  const uint64_t magnitude =
+      value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  char digits[24];
+  const int count =
+      static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+  const int separators = (count - 1) / 3;
+  const int characters = (value < 0) + count + separators * CharacterCount(locale.ThousandsSep);
+  if (width > characters) {
+    out.append(static_cast<size_t>(width - characters), ' ');
+  }
   if (value < 0) {
-    grouped += '-';
+    out += '-';
   }
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) {
-      grouped += locale.ThousandsSep;
-    }
-    grouped += digits[i];
+  const int lead = count - separators * 3;
+  out.append(digits, static_cast<size_t>(lead));
+  for (int at = lead; at < count; at += 3) {
+    out += locale.ThousandsSep;
+    out.append(digits + at, 3);
   }
-  return PadLeft(std::move(grouped), width);
+}
+
+std::string FormatGrouped(int64_t value, int width, const TLocaleSettings& locale) {
+  std::string text;
+  AppendGrouped(text, value, width, locale);
+  return text;
 }
 
 std::string FormatFixed(double value, int width, int decimals, const TLocaleSettings& locale) {
