@@ -17,6 +17,11 @@ class TFolderBatch {
     FItems.clear();
     FNames.clear();
   }
+  // Makes room for `entries` more entries whose names take `nameBytes` more bytes.
+  void Reserve(size_t entries, size_t nameBytes) {
+    FItems.reserve(FItems.size() + entries);
+    FNames.reserve(FNames.size() + nameBytes);
+  }
   void Add(const TDirEntry& entry);
   size_t Size() const { return FItems.size(); }
   // The entry at `index`; its name stays valid while the batch is not changed.

@@ -36,6 +36,9 @@ TFolderListing::TFolderListing(const std::string& folderPath, std::optional<TFil
   alignas(TLinuxDirent64) char buffer[kBufferSize];
   long read;
   while ((read = syscall(SYS_getdents64, FFd, buffer, kBufferSize)) > 0) {
+    // Each record holds its name and at least 20 bytes more.
+    FNames.reserve(FNames.size() + static_cast<size_t>(read));
+    FStarts.reserve(FStarts.size() + static_cast<size_t>(read) / 24);
     for (long pos = 0; pos < read;) {
       const auto* dirent = reinterpret_cast<const TLinuxDirent64*>(buffer + pos);
       pos += dirent->Reclen;
@@ -60,6 +63,10 @@ std::string_view TFolderListing::Name(size_t index) const {
 }
 
 void TFolderListing::StatInto(size_t begin, size_t end, TFolderBatch& batch) const {
+  const auto offset = [&](size_t index) {
+    return index < FStarts.size() ? FStarts[index] : FNames.size();
+  };
+  batch.Reserve(end - begin, offset(end) - offset(begin));
   for (size_t index = begin; index < end; ++index) {
     const std::string_view name = Name(index);
     struct stat info {};
