@@ -1,10 +1,17 @@
 #include "engine/FileList.h"
 
 #include <algorithm>
+#include <execution>
 
 namespace quarrow {
 
 namespace {
+
+// From this many entries on, sorting is shared among the cores.
+constexpr size_t kParallelSort = size_t{1} << 16;
+
+// Room set aside for the entries at once; it costs address space only until the entries come.
+constexpr size_t kReservedEntries = size_t{1} << 22;
 
 // The standard heap functions put the greatest first; this order puts the smallest key first.
 bool LaterInOrder(const TEntryKey& left, const TEntryKey& right) {
@@ -16,12 +23,14 @@ bool LaterInOrder(const TEntryKey& left, const TEntryKey& right) {
 void TFileList::Reset(int32_t maxFiles) {
   FKeys.clear();
   FEntries = TEntries();
-  FKeyMemory.release();
+  FFillingMemory.release();
+  FRankingMemory.release();
   FDates = TDateTexts(*FLocale);
   FSorted = true;
   FFilling = true;
   FMaxFiles = maxFiles > 0 ? static_cast<size_t>(maxFiles) : 0;
   FMinSize = 0;
+  FEntries.reserve(std::min(FMaxFiles, kReservedEntries));
 }
 
 const TFileList::TEntries& TFileList::Entries() const {
@@ -32,7 +41,11 @@ const TFileList::TEntries& TFileList::Entries() const {
 }
 
 void TFileList::SortAndDropDuplicates() const {
-  std::sort(FEntries.begin(), FEntries.end());
+  if (FEntries.size() >= kParallelSort) {
+    std::sort(std::execution::par, FEntries.begin(), FEntries.end());
+  } else {
+    std::sort(FEntries.begin(), FEntries.end());
+  }
   FEntries.erase(std::unique(FEntries.begin(), FEntries.end()), FEntries.end());
   FSorted = true;
 }
@@ -42,7 +55,11 @@ void TFileList::Admit(int64_t size, int64_t mtime, std::string_view folderPath,
   if (FMaxFiles == 0) {
     return;
   }
-  TEntryKey key = TEntryKey::Build(size, FDates.Format(mtime), folderPath, name, &FKeyMemory);
+  std::pmr::memory_resource* memory = &FRankingMemory;
+  if (FFilling) {
+    memory = &FFillingMemory;
+  }
+  TEntryKey key = TEntryKey::Build(size, FDates.Format(mtime), folderPath, name, memory);
   if (FFilling) {
     Append(std::move(key));
   } else {

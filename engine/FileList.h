@@ -67,7 +67,10 @@ class TFileList {
 
   const TLocaleSettings* FLocale;
   TDateTexts FDates;
-  std::pmr::unsynchronized_pool_resource FKeyMemory;  // the blocks of the keys
+  // The blocks of the keys: packed while nothing is evicted, so at most MaxFiles of them; pooled
+  // and reused from the first eviction on.
+  std::pmr::monotonic_buffer_resource FFillingMemory;
+  std::pmr::unsynchronized_pool_resource FRankingMemory;
   // Appended while FFilling, else a heap with the smallest key first; sorted as well while
   // FSorted; no key twice unless FFilling.
   mutable TEntries FEntries;
