@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "engine/EntryKey.h"
 #include "engine/FileList.h"
+#include "platform/DateText.h"
 
 namespace quarrow {
 namespace {
@@ -118,6 +122,120 @@ TEST_F(FileListTest, HoldsAMillionEntries) {
   EXPECT_GE(FList.Entries().rbegin()->Size(), 1000000);
 }
 
+TEST_F(FileListTest, ADuplicateOfferedWhileFillingTakesNoPlace) {
+  FList.Reset(2);
+  FList.Offer(10, 0, "/", "a");
+  FList.Offer(10, 0, "/", "a");
+  EXPECT_EQ(FList.Count(), 1u);
+  FList.Offer(5, 0, "/", "small");  // there is still room for it
+  EXPECT_EQ(Ranked(), (Ranking{"10 /a", "5 /small"}));
+  EXPECT_EQ(FList.MinSize(), 5);
+}
+
+TEST_F(FileListTest, ReadWhileFillingAndRankingGoesOn) {
+  FList.Reset(3);
+  FList.Offer(30, 0, "/", "c");
+  FList.Offer(10, 0, "/", "a");
+  EXPECT_EQ(Ranked(), (Ranking{"30 /c", "10 /a"}));
+  FList.Offer(20, 0, "/", "b");
+  FList.Offer(40, 0, "/", "d");
+  EXPECT_EQ(Ranked(), (Ranking{"40 /d", "30 /c", "20 /b"}));
+  FList.Offer(25, 0, "/", "e");
+  EXPECT_EQ(Ranked(), (Ranking{"40 /d", "30 /c", "25 /e"}));
+  EXPECT_EQ(FList.MinSize(), 25);
+}
+
+// The ranked list as first described: a set in key order, compared the plain way.
+class TReferenceList {
+ public:
+  TReferenceList(const TLocaleSettings& locale, size_t maxFiles)
+      : FLocale(locale), FMaxFiles(maxFiles) {}
+
+  void Offer(int64_t size, int64_t mtime, const std::string& path) {
+    if (FMaxFiles == 0 || (size <= MinSize() && FKeys.size() >= FMaxFiles)) {
+      return;
+    }
+    std::string date = FormatDateText(mtime, FLocale);
+    date.insert(0, date.size() < 17 ? 17 - date.size() : 0, ' ');
+    if (FKeys.insert(TKey(size, date + path)).second && FKeys.size() > FMaxFiles) {
+      FKeys.erase(FKeys.begin());
+    }
+  }
+  int64_t MinSize() const { return FKeys.empty() ? 0 : FKeys.begin()->Size; }
+  std::vector<std::string> Ranked() const {
+    std::vector<std::string> ranked;
+    for (auto key = FKeys.rbegin(); key != FKeys.rend(); ++key) {
+      ranked.push_back(std::to_string(key->Size) + " " + key->Tail);
+    }
+    return ranked;
+  }
+
+ private:
+  struct TKey {
+    TKey(int64_t size, std::string tail) : Size(size), Tail(std::move(tail)), Folded(Tail) {
+      for (char& c : Folded) {
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      }
+    }
+    bool operator<(const TKey& other) const {
+      if (Size != other.Size) {
+        return Size < other.Size;
+      }
+      return Folded != other.Folded ? Folded < other.Folded : Tail < other.Tail;
+    }
+
+    int64_t Size;
+    std::string Tail;
+    std::string Folded;
+  };
+
+  const TLocaleSettings& FLocale;
+  size_t FMaxFiles;
+  std::set<TKey> FKeys;
+};
+
+std::vector<std::string> RankedTails(const TFileList& list) {
+  std::vector<std::string> ranked;
+  for (auto key = list.Entries().rbegin(); key != list.Entries().rend(); ++key) {
+    ranked.push_back(std::to_string(key->Size()) + " " + std::string(key->Tail()));
+  }
+  return ranked;
+}
+
+// Offers with many equal sizes, dates and names, names differing only in case, and duplicates,
+// read now and then along the way; the list must agree with the reference throughout.
+TEST_F(FileListTest, AgreesWithTheDescribedListOverRandomOffers) {
+  const std::string folders[] = {"/", "/home/user/Projects/quarrow/build/",
+                                 "/home/user/Projects/quarrow/Build/", "/home/user/projects/"};
+  const std::string names[] = {"a", "A", "b", "_", "Readme.md", "README.md", "\xc3\xa9t\xc3\xa9"};
+  struct TCase {
+    int32_t MaxFiles;
+    int Offers;
+    int64_t Sizes;
+  };
+  // The last case goes past the size from which the list is sorted on several threads.
+  for (const TCase c : {TCase{1, 300, 5}, TCase{3, 2000, 8}, TCase{40, 5000, 30},
+                        TCase{600, 5000, 100000}, TCase{70000, 150000, 400000}}) {
+    std::mt19937 random(static_cast<unsigned>(c.MaxFiles));
+    FList.Reset(c.MaxFiles);
+    TReferenceList reference(FLocale, static_cast<size_t>(c.MaxFiles));
+    for (int offer = 0; offer < c.Offers; ++offer) {
+      const int64_t size = static_cast<int64_t>(random() % static_cast<uint64_t>(c.Sizes));
+      const int64_t mtime = 1'600'000'000 + static_cast<int64_t>(random() % 4) * 86'400 * 40;
+      const std::string& folder = folders[random() % std::size(folders)];
+      const std::string name = names[random() % std::size(names)] + std::to_string(random() % 50);
+      FList.Offer(size, mtime, folder, name);
+      reference.Offer(size, mtime, folder + name);
+      ASSERT_EQ(FList.MinSize(), reference.MinSize()) << c.MaxFiles << " offer " << offer;
+      if (offer % (c.Offers / 8) == c.Offers / 16) {
+        ASSERT_EQ(RankedTails(FList), reference.Ranked()) << c.MaxFiles << " offer " << offer;
+      }
+    }
+    EXPECT_EQ(RankedTails(FList), reference.Ranked()) << c.MaxFiles;
+    EXPECT_EQ(FList.Count(), reference.Ranked().size()) << c.MaxFiles;
+  }
+}
+
 TEST(EntryKey, LayoutBuildsAndReadsBack) {
   const TEntryKey key = TEntryKey::Build(1024, "11/14/23 22:13", "/home/u/", "f.txt");
   EXPECT_EQ(key.Text(), "0000000000001024   11/14/23 22:13/home/u/f.txt");
@@ -128,6 +246,41 @@ TEST(EntryKey, LayoutBuildsAndReadsBack) {
   const TEntryKey wide = TEntryKey::Build(1, "Donnerstag, 14.11.2023 22:13", "/", "x");
   EXPECT_EQ(wide.DateField(), "Donnerstag, 14.11.2023 22:13");  // kept whole
   EXPECT_EQ(wide.Path(), "/x");
+}
+
+// Every pair of keys that share long stretches and differ in case, in bytes around the letters
+// and above 0x7F, before and after the first eight bytes: compared as A-Z folded to a-z, then
+// byte by byte.
+TEST(EntryKey, OrderIsFoldedThenPlainBytes) {
+  const std::string pieces[] = {"a", "A", "z", "Z", "_", "[", "`", "{", " ", "\x80", "\xff", "ab"};
+  std::mt19937 random(7);
+  auto text = [&](size_t most) {
+    std::string result;
+    for (size_t count = random() % (most + 1); count > 0; --count) {
+      result += pieces[random() % std::size(pieces)];
+    }
+    return result;
+  };
+  std::vector<TEntryKey> keys;
+  for (int i = 0; i < 300; ++i) {
+    const std::string date = random() % 2 ? "11/14/23 22:13" : text(20);
+    keys.push_back(TEntryKey::Build(random() % 2, date, "/home/user/" + text(3), text(12)));
+  }
+  auto folded = [](std::string_view bytes) {
+    std::string result(bytes);
+    for (char& c : result) {
+      c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return result;
+  };
+  for (const TEntryKey& left : keys) {
+    for (const TEntryKey& right : keys) {
+      const auto a = std::make_tuple(left.Size(), folded(left.Tail()), left.Tail());
+      const auto b = std::make_tuple(right.Size(), folded(right.Tail()), right.Tail());
+      ASSERT_EQ(left < right, a < b) << left.Text() << " | " << right.Text();
+      ASSERT_EQ(left == right, a == b) << left.Text() << " | " << right.Text();
+    }
+  }
 }
 
 }  // namespace

@@ -38,6 +38,23 @@ TEST(ReportText, ControlCharactersCannotSplitALine) {
             "               1,   11/14/23 22:13,/\xff\xfe caf\xc3\xa9");
 }
 
+// Each byte value in each place of a path long enough to be read eight bytes at a time and
+// then byte by byte.
+TEST(ReportText, EveryControlByteIsShownWhereverItStands) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const bool control = byte < 0x20 || byte == 0x7F;
+    for (size_t at = 0; at < 21; ++at) {
+      std::string path(21, 'x');
+      path[at] = static_cast<char>(byte);
+      std::string expected = path;
+      expected[at] = control ? '?' : path[at];
+      std::string shown = "kept,";
+      AppendShownPath(shown, path);
+      ASSERT_EQ(shown, "kept," + expected) << "byte " << byte << " at " << at;
+    }
+  }
+}
+
 TEST(ReportText, WholeReportAndRunTime) {
   TLocaleSettings locale = Locale(".", ",");
   locale.DateFormat = "%d.%m.%Y";
