@@ -17,6 +17,7 @@ constexpr auto kWaitHookInterval = std::chrono::milliseconds(20);
 // walk may still be read, up to a hard limit, so that folders read far ahead early cannot starve
 // those the walk needs soon.
 constexpr size_t kFoldersAheadPerWorker = 256;
+constexpr size_t kMostFoldersAhead = 16 * 1024;
 constexpr size_t kEntriesAhead = 64 * 1024;
 constexpr size_t kHardLimitFactor = 4;
 constexpr size_t kNearPerWorker = 4;
@@ -59,7 +60,7 @@ struct TReadAheadFolderSource::TSplit {
 TReadAheadFolderSource::TReadAheadFolderSource(unsigned workers, TFolderRead read)
     : FRead(std::move(read)),
       FWorkerCount(std::max(workers, 1u)),
-      FMaxAhead(kFoldersAheadPerWorker * FWorkerCount) {
+      FMaxAhead(std::min(kMostFoldersAhead, kFoldersAheadPerWorker * FWorkerCount)) {
   // Each worker holds at most one folder open: room for all of them, made while there is one
   // thread, so that the table never grows while the workers run.
   WidenDescriptorTable(64 + 2 * FWorkerCount);
@@ -69,7 +70,8 @@ TReadAheadFolderSource::TReadAheadFolderSource(unsigned workers, TFolderRead rea
 }
 
 size_t TReadAheadFolderSource::FoldersAhead(unsigned workers) {
-  return kHardLimitFactor * kFoldersAheadPerWorker * std::max(workers, 1u);
+  return kHardLimitFactor *
+         std::min(kMostFoldersAhead, kFoldersAheadPerWorker * std::max(workers, 1u));
 }
 
 TReadAheadFolderSource::~TReadAheadFolderSource() {
