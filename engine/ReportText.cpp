@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <execution>
+#include <vector>
 
 #include "platform/NumberFormat.h"
 
@@ -34,20 +36,51 @@ bool HasControl(std::string_view text) {
   return std::any_of(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), IsControl);
 }
 
-// Room for every line of the list: the grouped size is never longer than that of the largest
-// magnitude, at one end of the list or the other.
-size_t LinesLength(const TFileList::TEntries& entries, const TLocaleSettings& locale) {
-  if (entries.empty()) {
-    return 0;
+// The report's lines, largest first, are measured and then written in parts of this many lines.
+constexpr size_t kLinesPerPart = size_t{1} << 15;
+
+struct TPart {
+  size_t First;  // the part's lines, counted from the largest file
+  size_t Last;
+  size_t Offset = 0;  // of its first byte in the report
+  size_t Length = 0;
+};
+
+std::vector<TPart> Parts(size_t lines) {
+  std::vector<TPart> parts;
+  for (size_t first = 0; first < lines; first += kLinesPerPart) {
+    parts.push_back({first, std::min(first + kLinesPerPart, lines)});
   }
-  const size_t sizeLength =
-      std::max(FormatGrouped(entries.front().Size(), kSizeWidth, locale).size(),
-               FormatGrouped(entries.back().Size(), kSizeWidth, locale).size());
-  size_t length = 0;
-  for (const TEntryKey& key : entries) {
-    length += sizeLength + key.Tail().size() + 3;  // two commas and the line end
+  return parts;
+}
+
+// Several parts at a time where there are several.
+template <typename TFunction>
+void ForEachPart(std::vector<TPart>& parts, TFunction function) {
+  if (parts.size() > 1) {
+    std::for_each(std::execution::par, parts.begin(), parts.end(), function);
+  } else {
+    std::for_each(parts.begin(), parts.end(), function);
   }
-  return length;
+}
+
+size_t LineLength(const TEntryKey& key, const TLocaleSettings& locale) {
+  return GroupedLength(key.Size(), kSizeWidth, locale) + key.Tail().size() + 3;  // ",", ",", "\n"
+}
+
+void WriteLines(const TFileList::TEntries& entries, const TPart& part,
+                const TLocaleSettings& locale, char* out) {
+  std::string line;
+  for (size_t at = part.First; at < part.Last; ++at) {
+    // Sorted keys lie anywhere in memory: fetching a few lines ahead keeps the copy from waiting.
+    if (at + 8 < entries.size()) {
+      __builtin_prefetch(entries[entries.size() - 9 - at].Tail().data());
+    }
+    line.clear();
+    AppendReportLine(line, entries[entries.size() - 1 - at], locale);
+    line += '\n';
+    out = std::copy(line.begin(), line.end(), out);
+  }
 }
 
 }  // namespace
@@ -74,20 +107,23 @@ std::string SummaryLine(int64_t fileCount, const TLocaleSettings& locale) {
 
 std::string ReportText(const TFileList& list, int64_t fileCount, const TLocaleSettings& locale) {
   const TFileList::TEntries& entries = list.Entries();
-  const std::string summary = SummaryLine(fileCount, locale);
-  std::string text;
-  text.reserve(LinesLength(entries, locale) + summary.size() + 2);
-  for (auto key = entries.rbegin(); key != entries.rend(); ++key) {
-    // Sorted keys lie anywhere in memory: fetching a few lines ahead keeps the copy from waiting.
-    if (entries.rend() - key > 8) {
-      __builtin_prefetch(key[8].Tail().data());
+  std::vector<TPart> parts = Parts(entries.size());
+  ForEachPart(parts, [&](TPart& part) {
+    for (size_t at = part.First; at < part.Last; ++at) {
+      part.Length += LineLength(entries[entries.size() - 1 - at], locale);
     }
-    AppendReportLine(text, *key, locale);
-    text += '\n';
+  });
+  size_t length = 0;
+  for (TPart& part : parts) {
+    part.Offset = length;
+    length += part.Length;
   }
-  text += '\n';
-  text += summary;
-  text += '\n';
+  const std::string summary = '\n' + SummaryLine(fileCount, locale) + '\n';
+  std::string text(length + summary.size(), '\n');
+  ForEachPart(parts, [&](const TPart& part) {
+    WriteLines(entries, part, locale, text.data() + part.Offset);
+  });
+  std::copy(summary.begin(), summary.end(), text.begin() + static_cast<std::ptrdiff_t>(length));
   return text;
 }
 

@@ -15,6 +15,31 @@ int CharacterCount(std::string_view text) {
   return count;
 }
 
+// A whole number's digits and the room around them in "%<width>.0n".
+struct TGrouped {
+  char Digits[24];
+  size_t Count;
+  size_t Separators;
+  size_t Padding;  // blanks on the left
+  bool Negative;
+};
+
+TGrouped Group(int64_t value, int width, const TLocaleSettings& locale) {
+  TGrouped grouped{};
+  grouped.Negative = value < 0;
+  // Unsigned magnitude, so that the most negative value has one too.
+  const uint64_t magnitude =
+      value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  grouped.Count = static_cast<size_t>(
+      std::to_chars(grouped.Digits, grouped.Digits + sizeof grouped.Digits, magnitude).ptr -
+      grouped.Digits);
+  grouped.Separators = (grouped.Count - 1) / 3;
+  const int characters = static_cast<int>(grouped.Negative + grouped.Count) +
+                         static_cast<int>(grouped.Separators) * CharacterCount(locale.ThousandsSep);
+  grouped.Padding = width > characters ? static_cast<size_t>(width - characters) : 0;
+  return grouped;
+}
+
 }  // namespace
 
 std::string PadLeft(std::string text, int width) {
@@ -25,26 +50,23 @@ std::string PadLeft(std::string text, int width) {
   return text;
 }
 
+size_t GroupedLength(int64_t value, int width, const TLocaleSettings& locale) {
+  const TGrouped grouped = Group(value, width, locale);
+  return grouped.Padding + grouped.Negative + grouped.Count +
+         grouped.Separators * locale.ThousandsSep.size();
+}
+
 void AppendGrouped(std::string& out, int64_t value, int width, const TLocaleSettings& locale) {
-  // Unsigned magnitude, so that the most negative value has one too.
-  const uint64_t magnitude =
-      value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  char digits[24];
-  const int count =
-      static_cast<int>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
-  const int separators = (count - 1) / 3;
-  const int characters = (value < 0) + count + separators * CharacterCount(locale.ThousandsSep);
-  if (width > characters) {
-    out.append(static_cast<size_t>(width - characters), ' ');
-  }
-  if (value < 0) {
+  const TGrouped grouped = Group(value, width, locale);
+  out.append(grouped.Padding, ' ');
+  if (grouped.Negative) {
     out += '-';
   }
-  const int lead = count - separators * 3;
-  out.append(digits, static_cast<size_t>(lead));
-  for (int at = lead; at < count; at += 3) {
+  const size_t lead = grouped.Count - grouped.Separators * 3;
+  out.append(grouped.Digits, lead);
+  for (size_t at = lead; at < grouped.Count; at += 3) {
     out += locale.ThousandsSep;
-    out.append(digits + at, 3);
+    out.append(grouped.Digits + at, 3);
   }
 }
 

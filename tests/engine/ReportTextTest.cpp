@@ -75,6 +75,26 @@ TEST(ReportText, WholeReportAndRunTime) {
   EXPECT_EQ(RunTimeText(1234.56, Locale("", ".")), "Run time: 1234.6 seconds");
 }
 
+// A list long enough to be written in several parts gives the lines one after another, each
+// exactly as a single line is made, with sizes of every width and a separator of several bytes.
+TEST(ReportText, ALongReportIsItsLinesInOrder) {
+  TLocaleSettings locale = Locale("\u202f", ",");
+  locale.DateFormat = "%d.%m.%Y";
+  TFileList list(locale);
+  list.Reset(100000);
+  for (int64_t file = 0; file < 100000; ++file) {
+    const int64_t size = file % 7 == 0 ? -file : file * file * file;
+    list.Offer(size, file * 9973, "/d\n/", "f" + std::to_string(file));
+  }
+  std::string expected;
+  for (auto key = list.Entries().rbegin(); key != list.Entries().rend(); ++key) {
+    AppendReportLine(expected, *key, locale);
+    expected += '\n';
+  }
+  expected += "\n100\u202f000 file sizes checked\n";
+  EXPECT_TRUE(ReportText(list, 100000, locale) == expected);
+}
+
 TEST(ReportText, ProgressShowsAShareOnlyWhenATotalIsKnown) {
   const TLocaleSettings locale = Locale(",", ".");
   TScanProgress progress{123456, 500, 0, "/home/"};
