@@ -1,14 +1,16 @@
 #include "engine/FileList.h"
 
 #include <algorithm>
-#include <execution>
+
+#include "engine/OnCores.h"
 
 namespace quarrow {
 
 namespace {
 
-// From this many entries on, sorting is shared among the cores.
-constexpr size_t kParallelSort = size_t{1} << 16;
+// A list is sorted in parts of at least this many entries, each part on a core of its own, and
+// the sorted parts then merged pairwise.
+constexpr size_t kSortPart = size_t{1} << 15;
 
 // Room set aside for the entries at once; it costs address space only until the entries come.
 constexpr size_t kReservedEntries = size_t{1} << 22;
@@ -16,6 +18,22 @@ constexpr size_t kReservedEntries = size_t{1} << 22;
 // The standard heap functions put the greatest first; this order puts the smallest key first.
 bool LaterInOrder(const TEntryKey& left, const TEntryKey& right) {
   return right < left;
+}
+
+void SortOnCores(TFileList::TEntries& entries) {
+  const size_t parts = std::clamp<size_t>(entries.size() / kSortPart, 1, AvailableCores());
+  std::vector<TFileList::TEntries::iterator> bounds;
+  for (size_t part = 0; part <= parts; ++part) {
+    bounds.push_back(entries.begin() + static_cast<std::ptrdiff_t>(entries.size() * part / parts));
+  }
+  ForEachOnCores(parts, [&](size_t part) { std::sort(bounds[part], bounds[part + 1]); });
+  for (size_t width = 1; width < parts; width *= 2) {
+    ForEachOnCores((parts + 2 * width - 1) / (2 * width), [&](size_t merge) {
+      const size_t first = merge * 2 * width;
+      std::inplace_merge(bounds[first], bounds[std::min(first + width, parts)],
+                         bounds[std::min(first + 2 * width, parts)]);
+    });
+  }
 }
 
 }  // namespace
@@ -41,11 +59,7 @@ const TFileList::TEntries& TFileList::Entries() const {
 }
 
 void TFileList::SortAndDropDuplicates() const {
-  if (FEntries.size() >= kParallelSort) {
-    std::sort(std::execution::par, FEntries.begin(), FEntries.end());
-  } else {
-    std::sort(FEntries.begin(), FEntries.end());
-  }
+  SortOnCores(FEntries);
   FEntries.erase(std::unique(FEntries.begin(), FEntries.end()), FEntries.end());
   FSorted = true;
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <execution>
 #include <vector>
 
+#include "engine/OnCores.h"
 #include "platform/NumberFormat.h"
 
 namespace quarrow {
@@ -54,16 +54,6 @@ std::vector<TPart> Parts(size_t lines) {
   return parts;
 }
 
-// Several parts at a time where there are several.
-template <typename TFunction>
-void ForEachPart(std::vector<TPart>& parts, TFunction function) {
-  if (parts.size() > 1) {
-    std::for_each(std::execution::par, parts.begin(), parts.end(), function);
-  } else {
-    std::for_each(parts.begin(), parts.end(), function);
-  }
-}
-
 size_t LineLength(const TEntryKey& key, const TLocaleSettings& locale) {
   return GroupedLength(key.Size(), kSizeWidth, locale) + key.Tail().size() + 3;  // ",", ",", "\n"
 }
@@ -108,9 +98,9 @@ std::string SummaryLine(int64_t fileCount, const TLocaleSettings& locale) {
 std::string ReportText(const TFileList& list, int64_t fileCount, const TLocaleSettings& locale) {
   const TFileList::TEntries& entries = list.Entries();
   std::vector<TPart> parts = Parts(entries.size());
-  ForEachPart(parts, [&](TPart& part) {
-    for (size_t at = part.First; at < part.Last; ++at) {
-      part.Length += LineLength(entries[entries.size() - 1 - at], locale);
+  ForEachOnCores(parts.size(), [&](size_t part) {
+    for (size_t at = parts[part].First; at < parts[part].Last; ++at) {
+      parts[part].Length += LineLength(entries[entries.size() - 1 - at], locale);
     }
   });
   size_t length = 0;
@@ -120,8 +110,8 @@ std::string ReportText(const TFileList& list, int64_t fileCount, const TLocaleSe
   }
   const std::string summary = '\n' + SummaryLine(fileCount, locale) + '\n';
   std::string text(length + summary.size(), '\n');
-  ForEachPart(parts, [&](const TPart& part) {
-    WriteLines(entries, part, locale, text.data() + part.Offset);
+  ForEachOnCores(parts.size(), [&](size_t part) {
+    WriteLines(entries, parts[part], locale, text.data() + parts[part].Offset);
   });
   std::copy(summary.begin(), summary.end(), text.begin() + static_cast<std::ptrdiff_t>(length));
   return text;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <tuple>
@@ -120,6 +121,11 @@ TEST_F(FileListTest, HoldsAMillionEntries) {
   EXPECT_EQ(FList.Count(), 1000000u);
   EXPECT_EQ(FList.MinSize(), FList.Entries().begin()->Size());
   EXPECT_GE(FList.Entries().rbegin()->Size(), 1000000);
+  // Sorted in parts on several cores and merged: in order, each key once.
+  EXPECT_TRUE(std::adjacent_find(FList.Entries().begin(), FList.Entries().end(),
+                                 [](const TEntryKey& left, const TEntryKey& right) {
+                                   return !(left < right);
+                                 }) == FList.Entries().end());
 }
 
 TEST_F(FileListTest, ADuplicateOfferedWhileFillingTakesNoPlace) {
