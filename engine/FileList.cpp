@@ -1,6 +1,7 @@
 #include "engine/FileList.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/OnCores.h"
 
@@ -8,9 +9,8 @@ namespace quarrow {
 
 namespace {
 
-// A list is sorted in parts of at least this many entries, each part on a core of its own, and
-// the sorted parts then merged pairwise.
-constexpr size_t kSortPart = size_t{1} << 15;
+// A list is sorted in buckets of about this many entries or more, each on a core of its own.
+constexpr size_t kSortBucket = size_t{1} << 15;
 
 // Room set aside for the entries at once; it costs address space only until the entries come.
 constexpr size_t kReservedEntries = size_t{1} << 22;
@@ -20,20 +20,53 @@ bool LaterInOrder(const TEntryKey& left, const TEntryKey& right) {
   return right < left;
 }
 
+// Sorts on several cores with no merging: the keys are dealt into buckets by ranges of size,
+// bounded by sizes from a sample so that the buckets come out about even, and each bucket is
+// sorted on a core of its own. All keys of one size go to one bucket, so the buckets one after
+// another are the whole list in order.
 void SortOnCores(TFileList::TEntries& entries) {
-  const size_t parts = std::clamp<size_t>(entries.size() / kSortPart, 1, AvailableCores());
-  std::vector<TFileList::TEntries::iterator> bounds;
-  for (size_t part = 0; part <= parts; ++part) {
-    bounds.push_back(entries.begin() + static_cast<std::ptrdiff_t>(entries.size() * part / parts));
+  const size_t buckets = std::clamp<size_t>(entries.size() / kSortBucket, 1,
+                                            std::min<size_t>(AvailableCores(), UINT8_MAX + 1));
+  if (buckets == 1) {
+    std::sort(entries.begin(), entries.end());
+    return;
   }
-  ForEachOnCores(parts, [&](size_t part) { std::sort(bounds[part], bounds[part + 1]); });
-  for (size_t width = 1; width < parts; width *= 2) {
-    ForEachOnCores((parts + 2 * width - 1) / (2 * width), [&](size_t merge) {
-      const size_t first = merge * 2 * width;
-      std::inplace_merge(bounds[first], bounds[std::min(first + width, parts)],
-                         bounds[std::min(first + 2 * width, parts)]);
-    });
+  std::vector<int64_t> sample;
+  for (size_t at = 0; at < entries.size(); at += entries.size() / (buckets * 64)) {
+    sample.push_back(entries[at].Size());
   }
+  std::sort(sample.begin(), sample.end());
+  std::vector<int64_t> bounds;  // the largest size of each bucket but the last
+  for (size_t bucket = 1; bucket < buckets; ++bucket) {
+    bounds.push_back(sample[bucket * sample.size() / buckets]);
+  }
+  std::vector<uint8_t> bucketOf(entries.size());
+  ForEachOnCores(buckets, [&](size_t part) {
+    for (size_t at = entries.size() * part / buckets; at < entries.size() * (part + 1) / buckets;
+         ++at) {
+      bucketOf[at] = static_cast<uint8_t>(
+          std::lower_bound(bounds.begin(), bounds.end(), entries[at].Size()) - bounds.begin());
+    }
+  });
+  std::vector<TFileList::TEntries> dealt(buckets);
+  ForEachOnCores(buckets, [&](size_t bucket) {
+    dealt[bucket].reserve(
+        static_cast<size_t>(std::count(bucketOf.begin(), bucketOf.end(), bucket)));
+    for (size_t at = 0; at < entries.size(); ++at) {
+      if (bucketOf[at] == bucket) {
+        dealt[bucket].push_back(std::move(entries[at]));
+      }
+    }
+    std::sort(dealt[bucket].begin(), dealt[bucket].end());
+  });
+  std::vector<size_t> starts(buckets, 0);
+  for (size_t bucket = 1; bucket < buckets; ++bucket) {
+    starts[bucket] = starts[bucket - 1] + dealt[bucket - 1].size();
+  }
+  ForEachOnCores(buckets, [&](size_t bucket) {
+    std::move(dealt[bucket].begin(), dealt[bucket].end(),
+              entries.begin() + static_cast<std::ptrdiff_t>(starts[bucket]));
+  });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <set>
 #include <tuple>
@@ -126,6 +127,27 @@ TEST_F(FileListTest, HoldsAMillionEntries) {
                                  [](const TEntryKey& left, const TEntryKey& right) {
                                    return !(left < right);
                                  }) == FList.Entries().end());
+}
+
+// Long lists are sorted in buckets by ranges of size on several cores; sizes that all fall into
+// one range must sort as well as spread ones.
+TEST_F(FileListTest, LongListsOfFewSizesAreInOrder) {
+  const std::function<int64_t(int64_t)> sizes[] = {
+      [](int64_t) { return int64_t{7}; },
+      [](int64_t file) { return file % 3 == 0 ? int64_t{0} : file; },
+      [](int64_t file) { return (file * 7919) % 13; },
+  };
+  for (const auto& sizeOf : sizes) {
+    FList.Reset(200000);
+    for (int64_t file = 0; file < 200000; ++file) {
+      FList.Offer(sizeOf(file), file * 61, "/d/", "f" + std::to_string((file * 7919) % 200000));
+    }
+    EXPECT_EQ(FList.Count(), 200000u);
+    EXPECT_TRUE(std::adjacent_find(FList.Entries().begin(), FList.Entries().end(),
+                                   [](const TEntryKey& left, const TEntryKey& right) {
+                                     return !(left < right);
+                                   }) == FList.Entries().end());
+  }
 }
 
 TEST_F(FileListTest, ADuplicateOfferedWhileFillingTakesNoPlace) {
