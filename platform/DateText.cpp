@@ -1,7 +1,6 @@
 #include "platform/DateText.h"
 
 #include <cctype>
-#include <cstring>
 
 namespace quarrow {
 
@@ -34,13 +33,14 @@ void AppendClock(std::string& text, const std::tm& local, const std::string& tim
 // True when every conversion in the strftime pattern reads the date or the zone only: its text
 // is then the same all day long for one zone offset.
 bool ReadsTheDayOnly(const std::string& format) {
+  static constexpr std::string_view kFlags = "_-0^#";
   static constexpr std::string_view kDayConversions = "aAbBCdDeFgGhjmnuUVwWyYzZt%";
   for (size_t at = 0; at < format.size(); ++at) {
     if (format[at] != '%') {
       continue;
     }
     ++at;
-    while (at < format.size() && (std::strchr("_-0^#", format[at]) ||
+    while (at < format.size() && (kFlags.find(format[at]) != std::string_view::npos ||
                                   std::isdigit(static_cast<unsigned char>(format[at])))) {
       ++at;
     }
@@ -94,7 +94,7 @@ const std::string& TDateTexts::ShortDateOf(const std::tm& local) {
   const auto days =
       static_cast<uint64_t>(static_cast<int64_t>(local.tm_year) * 366 + local.tm_yday);
   TSlot& slot = FSlots[days % kSlots];
-  if (!(slot.Day == day)) {
+  if (slot.Day != day) {
     slot.Day = std::move(day);
     slot.ShortDate.clear();
     AppendShortDate(slot.ShortDate, local, FLocale->DateFormat);
