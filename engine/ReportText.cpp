@@ -99,9 +99,11 @@ std::string ReportText(const TFileList& list, int64_t fileCount, const TLocaleSe
   const TFileList::TEntries& entries = list.Entries();
   std::vector<TPart> parts = Parts(entries.size());
   ForEachOnCores(parts.size(), [&](size_t part) {
+    size_t length = 0;
     for (size_t at = parts[part].First; at < parts[part].Last; ++at) {
-      parts[part].Length += LineLength(entries[entries.size() - 1 - at], locale);
+      length += LineLength(entries[entries.size() - 1 - at], locale);
     }
+    parts[part].Length = length;
   });
   size_t length = 0;
   for (TPart& part : parts) {
