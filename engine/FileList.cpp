@@ -126,11 +126,23 @@ void TFileList::Append(TEntryKey key) {
   }
 }
 
+// The keys lie in memory in the order they came, not in the order of the list: they are read
+// for their hashes on several cores.
+void TFileList::MakeKeys() {
+  std::vector<TKeyView> views(FEntries.size());
+  const size_t parts = std::clamp<size_t>(views.size() / kSortBucket, 1, AvailableCores());
+  ForEachOnCores(parts, [&](size_t part) {
+    for (size_t at = views.size() * part / parts; at < views.size() * (part + 1) / parts; ++at) {
+      views[at] = View(FEntries[at]);
+    }
+  });
+  FKeys.reserve(views.size());
+  FKeys.insert(views.begin(), views.end());
+}
+
 void TFileList::Rank(TEntryKey key) {
   if (FKeys.empty()) {
-    for (const TEntryKey& entry : FEntries) {
-      FKeys.insert(View(entry));
-    }
+    MakeKeys();
   }
   // A duplicate leaves the list as it was: nothing is evicted for it.
   if (!FKeys.insert(View(key)).second) {

@@ -51,15 +51,20 @@ class TFileList {
   struct TKeyView {
     int64_t Size;
     std::string_view Tail;
-    bool operator==(const TKeyView&) const = default;
-  };
-  struct TKeyViewHash {
-    size_t operator()(const TKeyView& key) const {
-      return std::hash<std::string_view>()(key.Tail) ^ static_cast<size_t>(key.Size);
+    size_t Hash;
+    bool operator==(const TKeyView& other) const {
+      return Hash == other.Hash && Size == other.Size && Tail == other.Tail;
     }
   };
+  struct TKeyViewHash {
+    size_t operator()(const TKeyView& key) const noexcept { return key.Hash; }
+  };
 
-  static TKeyView View(const TEntryKey& key) { return {key.Size(), key.Tail()}; }
+  static TKeyView View(const TEntryKey& key) {
+    return {key.Size(), key.Tail(),
+            std::hash<std::string_view>()(key.Tail()) ^ static_cast<size_t>(key.Size())};
+  }
+  void MakeKeys();
   void Admit(int64_t size, int64_t mtime, std::string_view folderPath, std::string_view name);
   void Append(TEntryKey key);
   void Rank(TEntryKey key);
