@@ -14,9 +14,10 @@
 namespace quarrow {
 
 // The largest files met so far, at most MaxFiles of them. Until the list first fills up, keys are
-// only appended; then it is sorted once, duplicates dropped, and from there on it is a heap with
-// the smallest key first and a hash of its keys, so that admitting a file and evicting the
-// smallest take O(log N). It is put in key order when read.
+// only appended (nothing is evicted, so a duplicate can wait); then it is sorted once, duplicates
+// dropped, and from there on it is a heap with the smallest key first, with a hash of its keys
+// made at the first file that needs it, so that admitting a file and evicting the smallest take
+// O(log N). It is put in key order when read. Long lists are sorted on several cores.
 class TFileList {
  public:
   using TEntries = std::vector<TEntryKey>;
