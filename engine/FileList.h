@@ -41,6 +41,7 @@ class TFileList {
   int32_t MaxFiles() const { return static_cast<int32_t>(FMaxFiles); }
   // The size of the smallest entry; 0 while the list is empty.
   int64_t MinSize() const { return FMinSize; }
+  // How many entries Entries() holds; like it, may sort the list first.
   size_t Count() const { return Entries().size(); }
   // In key order, smallest first; read with rbegin()/rend() for largest first. The first read
   // after a change sorts the list, in O(N log N); what it returns stays valid and in order until
