@@ -102,14 +102,14 @@ std::string FolderName(uint32_t ordinal, TRandom& random) {
   return name;
 }
 
-void MakeFileSpec(uint32_t index, uint64_t treeFiles, TRandom& random, TFileSpec& spec) {
+void MakeFileShape(uint32_t index, uint64_t treeFiles, TRandom& random, TFileShape& shape) {
   if (random.Chance(kOddNameChance)) {
-    BuildName(spec.Name, Pick(kOddFileNames, random), index);
+    BuildName(shape.Name, Pick(kOddFileNames, random), index);
   } else {
-    BuildName(spec.Name, {Pick(kFileStems, random), Pick(kFileExtensions, random)}, index);
+    BuildName(shape.Name, {Pick(kFileStems, random), Pick(kFileExtensions, random)}, index);
   }
-  spec.Size = FileSize(treeFiles, random);
-  spec.MTime = FileTime(random);
+  shape.Size = FileSize(treeFiles, random);
+  shape.MTime = FileTime(random);
 }
 
 }  // namespace quarrow::bench

@@ -7,7 +7,7 @@
 
 namespace quarrow::bench {
 
-struct TFileSpec {
+struct TFileShape {
   std::string Name;
   int64_t Size = 0;
   int64_t MTime = 0;
@@ -21,6 +21,6 @@ std::string FolderName(uint32_t ordinal, TRandom& random);
 // `treeFiles` files: names mostly plain, some odd; sizes log-normal with a Pareto tail, about three
 // files a tree of a terabyte or more; last-write times over 2008-2024, more of them recent, and a
 // rare one before 1970 or after 2107.
-void MakeFileSpec(uint32_t index, uint64_t treeFiles, TRandom& random, TFileSpec& spec);
+void MakeFileShape(uint32_t index, uint64_t treeFiles, TRandom& random, TFileShape& shape);
 
 }  // namespace quarrow::bench

@@ -107,13 +107,13 @@ std::vector<std::string> MakeFolders(const TTreePlan& plan, int rootFd, uint64_t
 }
 
 // Returns 0, or the errno of the call that failed.
-int MakeFile(int folderFd, const TFileSpec& spec) {
-  const TFd fd(openat(folderFd, spec.Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+int MakeFile(int folderFd, const TFileShape& shape) {
+  const TFd fd(openat(folderFd, shape.Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
   if (!fd.Valid()) {
     return errno;
   }
-  const timespec times[2] = {{spec.MTime, 0}, {spec.MTime, 0}};
-  if ((spec.Size != 0 && ftruncate(fd.Get(), spec.Size) != 0) || futimens(fd.Get(), times) != 0) {
+  const timespec times[2] = {{shape.MTime, 0}, {shape.MTime, 0}};
+  if ((shape.Size != 0 && ftruncate(fd.Get(), shape.Size) != 0) || futimens(fd.Get(), times) != 0) {
     return errno;
   }
   return 0;
@@ -127,11 +127,11 @@ void MakeFiles(const TTreePlan& plan, int rootFd, uint64_t seed, uint32_t folder
     return;
   }
   TRandom random = TRandom::Derived(seed, folder);
-  TFileSpec spec;
+  TFileShape shape;
   for (uint32_t index = 0; index < plan.Folders[folder].Files && !failure.Failed(); ++index) {
-    MakeFileSpec(index, plan.FileCount, random, spec);
-    if (const int error = MakeFile(fd.Get(), spec); error != 0) {
-      failure.Set("cannot make file", path + spec.Name, error);
+    MakeFileShape(index, plan.FileCount, random, shape);
+    if (const int error = MakeFile(fd.Get(), shape); error != 0) {
+      failure.Set("cannot make file", path + shape.Name, error);
     }
   }
 }
