@@ -1,5 +1,7 @@
 #include "platform/FolderBatch.h"
 
+#include "platform/FolderReader.h"
+
 namespace quarrow {
 
 void TFolderBatch::Add(const TDirEntry& entry) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FolderReader.h"
+#include "platform/DirEntry.h"
 
 namespace quarrow {
 

@@ -62,19 +62,27 @@ std::string_view TFolderListing::Name(size_t index) const {
   return std::string_view(FNames).substr(FStarts[index], end - FStarts[index] - 1);
 }
 
+bool TFolderListing::Stat(size_t index, TDirEntry& entry) const {
+  const std::string_view name = Name(index);
+  struct stat info {};
+  if (fstatat(FFd, name.data(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    return false;
+  }
+  entry = {name,        S_ISDIR(info.st_mode), info.st_dev,
+           info.st_ino, info.st_size,          info.st_mtim.tv_sec};
+  return true;
+}
+
 void TFolderListing::StatInto(size_t begin, size_t end, TFolderBatch& batch) const {
   const auto offset = [&](size_t index) {
     return index < FStarts.size() ? FStarts[index] : FNames.size();
   };
   batch.Reserve(end - begin, offset(end) - offset(begin));
+  TDirEntry entry;
   for (size_t index = begin; index < end; ++index) {
-    const std::string_view name = Name(index);
-    struct stat info {};
-    if (fstatat(FFd, name.data(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-      continue;
+    if (Stat(index, entry)) {
+      batch.Add(entry);
     }
-    batch.Add(
-        {name, S_ISDIR(info.st_mode), info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec});
   }
 }
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/DirEntry.h"
 #include "platform/FolderBatch.h"
-#include "platform/FolderReader.h"
 
 namespace quarrow {
 
@@ -28,6 +28,9 @@ class TFolderListing {
   size_t Size() const { return FStarts.size(); }
   std::string_view Name(size_t index) const;
 
+  // Fills `entry` with the entry at `index` and its own metadata (lstat); false when that cannot
+  // be read. Safe to call from several threads at once.
+  bool Stat(size_t index, TDirEntry& entry) const;
   // Appends the entries `begin` to `end` (excluded) in their order, each with its own metadata
   // (lstat); an entry whose metadata cannot be read is passed over. Safe to call from several
   // threads at once, each with its own batch.

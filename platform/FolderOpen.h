@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/FolderReader.h"
+#include "platform/DirEntry.h"
 
 namespace quarrow {
 

@@ -11,6 +11,7 @@
 #include "platform/Descriptors.h"
 #include "platform/FolderBatch.h"
 #include "platform/FolderListing.h"
+#include "platform/FolderReader.h"
 #include "platform/FolderStatJob.h"
 #include "platform/UsedInodes.h"
 #include "tests/support/TempTree.h"
