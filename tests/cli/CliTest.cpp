@@ -72,6 +72,18 @@ TOutcome RunCli(const std::vector<std::string>& args, const std::string& folder 
   return outcome;
 }
 
+// Whether the process has a handler for SIGINT yet, from the caught-signals mask in /proc.
+bool CatchesInterrupt(pid_t process) {
+  std::ifstream status("/proc/" + std::to_string(process) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("SigCgt:")) {
+      return (std::stoull(line.substr(7), nullptr, 16) >> (SIGINT - 1)) & 1;
+    }
+  }
+  return false;
+}
+
 class CliTest : public ::testing::Test {
  protected:
   CliTest() {
@@ -157,7 +169,11 @@ TEST_F(CliTest, CtrlCStopsTheWalkAndStillReports) {
     FTree.File("many/d" + std::to_string(i % 200) + "/f" + std::to_string(i), i);
   }
   const TOutcome outcome = RunCli({FTree.Root()}, "/tmp", [](pid_t child) {
-    usleep(2000);
+    // Sent once the handler is in place (else the default action would end the process), which
+    // may be before the walk or after it: either way the report must come.
+    for (int wait = 0; wait < 50000 && !CatchesInterrupt(child); ++wait) {
+      usleep(100);
+    }
     kill(child, SIGINT);
   });
   EXPECT_EQ(outcome.Status, 0);
