@@ -61,6 +61,7 @@ int main(int argc, char** argv) {
   TScanOptions options;
   if (args.Workers) {
     options.Workers = *args.Workers;
+    options.MostWorkers = *args.Workers;
   }
   RunListing(window, state, locale, options);
 

@@ -12,11 +12,12 @@ namespace quarrow {
 
 namespace {
 
-void Walk(TListingWindow& window, TRunState& state, const std::string& rootPath, unsigned workers) {
+void Walk(TListingWindow& window, TRunState& state, const std::string& rootPath,
+          const TScanOptions& options) {
   TPlainFolderSource plain;
   std::optional<TReadAheadFolderSource> readAhead;
-  if (workers > 0) {
-    readAhead.emplace(workers);
+  if (options.Workers > 0) {
+    readAhead.emplace(options.Workers, TReadAheadFolderSource::TFolderRead(), options.MostWorkers);
   }
   TFolderScan scan(state, window, readAhead ? *readAhead : static_cast<TFolderSource&>(plain));
   if (readAhead) {
@@ -42,7 +43,7 @@ void RunListing(TListingWindow& window, TRunState& state, const TLocaleSettings&
   const TStopwatch stopwatch;
   const std::string rootPath = window.RootPath();
   if (!rootPath.empty()) {
-    Walk(window, state, rootPath, options.Workers);
+    Walk(window, state, rootPath, options);
   }
   window.AppendLines(ReportText(state.FileList, state.FileCount, locale));
   window.CaretToStart();

@@ -10,6 +10,8 @@ namespace quarrow {
 struct TScanOptions {
   // Threads that read folders ahead of the walk; 0 reads each folder on the walk's own thread.
   unsigned Workers = AvailableCores();
+  // How many there may grow to while they wait for the disk.
+  unsigned MostWorkers = 4 * AvailableCores();
 };
 
 // A listing run, start to end, through the window operations only: clear the result, busy cursor,

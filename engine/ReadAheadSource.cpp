@@ -4,6 +4,8 @@
 #include <chrono>
 
 #include "engine/EntryFilter.h"
+#include "platform/Cores.h"
+#include "platform/CpuTime.h"
 #include "platform/Descriptors.h"
 #include "platform/FolderListing.h"
 #include "platform/FolderStatJob.h"
@@ -27,6 +29,10 @@ constexpr size_t kRefill = 16;
 constexpr size_t kReadyForWalk = 16;
 constexpr size_t kSplitFrom = 10000;
 constexpr size_t kSplitChunk = 1024;
+// Workers are added when, over a sample, the process used less than this share of the cores its
+// threads could use.
+constexpr auto kGrowthSample = std::chrono::milliseconds(25);
+constexpr double kBusyShare = 0.75;
 
 TLinkPolicy LinksFor(std::optional<TFileIdentity> expected) {
   return expected ? TLinkPolicy::NoFollow : TLinkPolicy::Follow;
@@ -57,16 +63,26 @@ struct TReadAheadFolderSource::TSplit {
   TFolderStatJob Job;
 };
 
-TReadAheadFolderSource::TReadAheadFolderSource(unsigned workers, TFolderRead read)
+TReadAheadFolderSource::TReadAheadFolderSource(unsigned workers, TFolderRead read,
+                                               unsigned mostWorkers)
     : FRead(std::move(read)),
       FWorkerCount(std::max(workers, 1u)),
-      FMaxAhead(std::min(kMostFoldersAhead, kFoldersAheadPerWorker * FWorkerCount)) {
-  // Each worker holds at most one folder open: room for all of them, made while there is one
+      FMostWorkers(std::max(mostWorkers, FWorkerCount)),
+      FCores(AvailableCores()),
+      FMaxAhead(std::min(kMostFoldersAhead, kFoldersAheadPerWorker * FWorkerCount)),
+      FSampledAt(std::chrono::steady_clock::now()),
+      FCpuAtSample(ProcessCpuSeconds()) {
+  // Each worker holds at most one folder open: room for all there may be, made while there is one
   // thread, so that the table never grows while the workers run.
-  WidenDescriptorTable(64 + 2 * FWorkerCount);
-  for (unsigned i = 0; i < FWorkerCount; ++i) {
-    FWorkers.emplace_back([this] { Work(); });
+  WidenDescriptorTable(64 + 2 * FMostWorkers);
+  FWorkers.reserve(FMostWorkers);
+  while (FWorkers.size() < FWorkerCount) {
+    StartWorker();
   }
+}
+
+void TReadAheadFolderSource::StartWorker() {
+  FWorkers.emplace_back([this] { Work(); });
 }
 
 size_t TReadAheadFolderSource::FoldersAhead(unsigned workers) {
@@ -87,6 +103,7 @@ TReadAheadFolderSource::~TReadAheadFolderSource() {
 
 bool TReadAheadFolderSource::Read(const std::string& folderPath,
                                   std::optional<TFileIdentity> expected, TFolderBatch& batch) {
+  GrowIfWaitingForDisk();
   std::shared_ptr<TNode> node = expected ? NextForeseen() : nullptr;
   if (!node || node->Path != folderPath || node->Expected != expected) {
     node = Restart(folderPath, expected);
@@ -167,14 +184,13 @@ bool TReadAheadFolderSource::AwaitRead(TNode& node) {
         node.State == TNode::TState::Read) {
       continue;
     }
-    if (FWaitHook) {
-      lock.unlock();
-      const bool goOn = FWaitHook();
-      lock.lock();
-      if (!goOn) {
-        FAwaited = nullptr;
-        return false;
-      }
+    lock.unlock();
+    GrowIfWaitingForDisk();
+    const bool goOn = !FWaitHook || FWaitHook();
+    lock.lock();
+    if (!goOn) {
+      FAwaited = nullptr;
+      return false;
     }
     nextPoll = std::chrono::steady_clock::now() + kWaitHookInterval;
   }
@@ -189,6 +205,31 @@ void TReadAheadFolderSource::RefillIfDue() {
   }
   std::lock_guard lock(FMutex);
   FWorkToDo.notify_one();
+}
+
+// Busy workers in a process that leaves cores unused are waiting for the disk, which serves many
+// requests at once better than a few: more workers then read more folders at the same time.
+void TReadAheadFolderSource::GrowIfWaitingForDisk() {
+  if (FWorkers.size() >= FMostWorkers) {
+    return;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (now - FSampledAt < kGrowthSample) {
+    return;
+  }
+  const double cpu = ProcessCpuSeconds();
+  const double coresUsed =
+      (cpu - FCpuAtSample) / std::chrono::duration<double>(now - FSampledAt).count();
+  FSampledAt = now;
+  FCpuAtSample = cpu;
+  const size_t usable = std::min<size_t>(FWorkers.size() + 1, FCores);
+  if (FIdle.load(std::memory_order_relaxed) > 0 || coresUsed >= kBusyShare * usable) {
+    return;
+  }
+  const size_t grown = std::min<size_t>(FMostWorkers, FWorkers.size() + std::max(1u, FCores / 4));
+  while (FWorkers.size() < grown) {
+    StartWorker();
+  }
 }
 
 void TReadAheadFolderSource::EraseHandedOver() {
@@ -267,7 +308,7 @@ bool TReadAheadFolderSource::NearTheWalk(const TWalkKey& key) const {
 
 // A large folder's chunks come first: they are needed as soon as any, and hold memory. Then the
 // first waiting folder in walk order, if the window has room or it is close to the walk.
-bool TReadAheadFolderSource::NextTask(std::unique_lock<std::mutex>& lock, TWakeups& wakeups,
+bool TReadAheadFolderSource::NextTask(std::unique_lock<TAdaptiveMutex>& lock, TWakeups& wakeups,
                                       std::shared_ptr<TNode>& node,
                                       std::shared_ptr<TSplit>& split) {
   node.reset();

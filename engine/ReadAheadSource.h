@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/FolderSource.h"
+#include "platform/AdaptiveMutex.h"
 
 namespace quarrow {
 
@@ -22,8 +24,10 @@ namespace quarrow {
 // or a tree that changed under the walk) starts the read-ahead afresh from that folder.
 // Read-ahead is bounded by a window of folders and of entries read but not yet handed over, so
 // memory depends on the largest folder and not on the size of the tree; the entries of a large
-// folder are read by several workers at once. One walk at a time, on one thread, asks. The
-// destructor tells the workers to stop and joins them: none outlives the source.
+// folder are read by several workers at once. While every worker is busy and the process leaves
+// cores unused, the workers are waiting for the disk (a cold cache, a network filesystem), and
+// more are started, up to a most. One walk at a time, on one thread, asks. The destructor tells
+// the workers to stop and joins them: none outlives the source.
 class TReadAheadFolderSource final : public TFolderSource {
  public:
   // Called on the walk's thread, about every 20 ms, while it waits for a folder still being read;
@@ -34,12 +38,16 @@ class TReadAheadFolderSource final : public TFolderSource {
   using TFolderRead = std::function<bool(const std::string& folderPath,
                                          std::optional<TFileIdentity> expected, TFolderBatch&)>;
 
-  explicit TReadAheadFolderSource(unsigned workers, TFolderRead read = {});
+  // Starts `workers` workers, and lets their number grow to `mostWorkers` (when greater).
+  explicit TReadAheadFolderSource(unsigned workers, TFolderRead read = {},
+                                  unsigned mostWorkers = 0);
   ~TReadAheadFolderSource() override;
   TReadAheadFolderSource(const TReadAheadFolderSource&) = delete;
   TReadAheadFolderSource& operator=(const TReadAheadFolderSource&) = delete;
 
   void SetWaitHook(TWaitHook hook) { FWaitHook = std::move(hook); }
+  // The workers started so far; asked on the walk's thread.
+  size_t WorkerCount() const { return FWorkers.size(); }
   // How many folders at most are read, or being read, ahead of the walk.
   static size_t FoldersAhead(unsigned workers);
 
@@ -77,12 +85,14 @@ class TReadAheadFolderSource final : public TFolderSource {
                                  std::optional<TFileIdentity> expected);
   bool AwaitRead(TNode& node);
   void RefillIfDue();
+  void GrowIfWaitingForDisk();
+  void StartWorker();
 
   // These hold the lock.
   void EraseHandedOver();
   void Publish(TResult& result, TWakeups& wakeups);
-  bool NextTask(std::unique_lock<std::mutex>& lock, TWakeups& wakeups, std::shared_ptr<TNode>& node,
-                std::shared_ptr<TSplit>& split);
+  bool NextTask(std::unique_lock<TAdaptiveMutex>& lock, TWakeups& wakeups,
+                std::shared_ptr<TNode>& node, std::shared_ptr<TSplit>& split);
   bool NearTheWalk(const TWalkKey& key) const;
 
   // These do not.
@@ -94,17 +104,22 @@ class TReadAheadFolderSource final : public TFolderSource {
   static void Foresee(TResult& result);
 
   const TFolderRead FRead;
-  const unsigned FWorkerCount;
+  const unsigned FWorkerCount;  // as started; more may join
+  const unsigned FMostWorkers;
+  const unsigned FCores;
   const size_t FMaxAhead;  // folders taken by a worker and not yet handed over
   TWaitHook FWaitHook;
 
   // The walk's own: folders handed over whose foreseen subfolders are not all handed over yet,
   // each with the index of the next one.
   std::vector<std::pair<std::shared_ptr<TNode>, size_t>> FCursor;
+  // When the processor time used was last sampled, and how much it was.
+  std::chrono::steady_clock::time_point FSampledAt;
+  double FCpuAtSample = 0;
 
-  std::mutex FMutex;
-  std::condition_variable FWorkToDo;
-  std::condition_variable FFolderRead;
+  TAdaptiveMutex FMutex;
+  std::condition_variable_any FWorkToDo;
+  std::condition_variable_any FFolderRead;
   // Foreseen and not yet erased, in walk order: the first FHandedOver - FErased of them are the
   // folders handed over since a worker last erased them.
   TNodes FNodes;
@@ -112,7 +127,6 @@ class TReadAheadFolderSource final : public TFolderSource {
   std::vector<TNodes::node_type> FGarbage;       // erased, to be freed outside the lock
   std::vector<std::shared_ptr<TSplit>> FSplits;  // large folders with chunks left to take
   size_t FErased = 0;
-  size_t FIdle = 0;
   const TNode* FAwaited = nullptr;  // the folder the walk waits for
   uint64_t FRootDevice = 0;
 
@@ -123,6 +137,7 @@ class TReadAheadFolderSource final : public TFolderSource {
   std::atomic<size_t> FReadCount = 0;     // folders read, not yet handed over
   std::atomic<bool> FRefillDue = false;   // workers went idle for want of room in the window
   std::atomic<bool> FStopping = false;
+  std::atomic<size_t> FIdle = 0;  // changed under the lock, read by the walk without it
   std::vector<std::thread> FWorkers;
 };
 

@@ -295,6 +295,26 @@ TEST(ReadAheadInMemory, ReadsOnlyAWindowAheadOfTheWalk) {
   }
 }
 
+TEST(ReadAheadInMemory, WorkersWaitingForTheDiskAreJoinedByMoreUpToTheMost) {
+  test::TTempTree disk;
+  const std::string root = disk.Root();
+  const TFakeTree tree(root, FolderIdentity(root)->Device, 11, 150);
+  TFakeSource plain(tree);
+  const std::string expected = Walk(root, plain);
+  // A read that waits without using the processor, as one waiting for a disk does.
+  const auto slowRead = [&](const std::string& path, std::optional<TFileIdentity> id,
+                            TFolderBatch& batch) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return tree.Read(path, id, batch);
+  };
+  for (const unsigned most : {2u, 8u}) {
+    TReadAheadFolderSource source(2, slowRead, most);
+    EXPECT_EQ(Walk(root, source), expected) << "up to " << most << " workers";
+    EXPECT_LE(source.WorkerCount(), most);
+    EXPECT_GT(source.WorkerCount(), most > 2 ? 2u : 1u);
+  }
+}
+
 // A folder read that does not return until the test lets it.
 class TGate {
  public:
