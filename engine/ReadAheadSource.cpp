@@ -400,9 +400,7 @@ void TReadAheadFolderSource::Foresee(TResult& result) {
       continue;
     }
     auto child = std::make_shared<TNode>();
-    child->Key.reserve(node.Key.size() + 1);
-    child->Key = node.Key;
-    child->Key.push_back(static_cast<uint32_t>(i));
+    child->Key = TWalkKey(node.Key, static_cast<uint32_t>(i));
     child->Path.reserve(node.Path.size() + entry.Name.size() + 1);
     child->Path.append(node.Path).append(entry.Name) += '/';
     child->Expected = TFileIdentity{entry.Device, entry.Inode};

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/FolderSource.h"
+#include "engine/WalkKey.h"
 #include "platform/AdaptiveMutex.h"
 
 namespace quarrow {
@@ -55,9 +56,6 @@ class TReadAheadFolderSource final : public TFolderSource {
             TFolderBatch& batch) override;
 
  private:
-  // A folder's place in the walk's order: the indexes of the entries that lead to it from the
-  // root; ordered as vectors are, that is the order of a depth-first walk.
-  using TWalkKey = std::vector<uint32_t>;
   struct TNode;
   struct TSplit;
   using TNodes = std::map<TWalkKey, std::shared_ptr<TNode>>;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/FolderScan.h"
+#include "engine/ReadAheadSource.h"
 #include "engine/ReportText.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/TempTree.h"
@@ -170,6 +171,11 @@ TEST(FolderScan, DeepTreesAreWalkedBeyondPathMax) {
   const auto result = Scan(tree.Root());
   EXPECT_EQ(result.FileCount, kLevels);
   EXPECT_EQ(result.FoldersEntered.size(), static_cast<size_t>(kLevels + 1));
+  // Read ahead, a folder's place in the walk's order is as deep as the folder.
+  TReadAheadFolderSource readAhead(4);
+  const auto readAheadResult = Scan(tree.Root(), readAhead);
+  EXPECT_EQ(readAheadResult.FileCount, kLevels);
+  EXPECT_EQ(readAheadResult.FoldersEntered, result.FoldersEntered);
 }
 
 // Entries a disk will not give on demand: a folder on another filesystem, one that vanishes
