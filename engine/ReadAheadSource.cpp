@@ -23,6 +23,9 @@ constexpr size_t kMostFoldersAhead = 16 * 1024;
 constexpr size_t kEntriesAhead = 64 * 1024;
 constexpr size_t kHardLimitFactor = 4;
 constexpr size_t kNearPerWorker = 4;
+// Beyond this many folders ahead of the walk per worker, a worker takes several folders at a time.
+constexpr size_t kFarAheadPerWorker = 16;
+constexpr size_t kTakenAtOnce = 8;
 // Threads are woken in groups rather than once per folder: idle workers when this many folders of
 // room have been made, the walk when this many folders are ready for it.
 constexpr size_t kRefill = 16;
@@ -240,28 +243,34 @@ void TReadAheadFolderSource::EraseHandedOver() {
 }
 
 void TReadAheadFolderSource::Work() {
-  TResult result;
-  std::shared_ptr<TNode> node;
+  std::vector<TResult> results;
+  std::vector<std::shared_ptr<TNode>> nodes;
   std::shared_ptr<TSplit> split;
   std::vector<TNodes::node_type> garbage;
   while (true) {
     TWakeups wakeups;
     {
       std::unique_lock lock(FMutex);
-      Publish(result, wakeups);
+      for (TResult& result : results) {
+        Publish(result, wakeups);
+      }
       EraseHandedOver();
       garbage.swap(FGarbage);
-      if (!NextTask(lock, wakeups, node, split)) {
+      if (!NextTask(lock, wakeups, nodes, split)) {
         return;
       }
     }
     Notify(wakeups);
     garbage.clear();
-    result = {};  // what a dropped folder left, freed outside the lock
+    results.clear();  // what dropped folders left, freed outside the lock
     if (split) {
-      HelpSplit(split, result);
-    } else {
-      ReadNode(node, result);
+      HelpSplit(split, results.emplace_back());
+    }
+    for (const std::shared_ptr<TNode>& node : nodes) {
+      if (FStopping.load(std::memory_order_relaxed)) {
+        break;
+      }
+      ReadNode(node, results.emplace_back());
     }
   }
 }
@@ -282,8 +291,8 @@ void TReadAheadFolderSource::Publish(TResult& result, TWakeups& wakeups) {
   FNodes.merge(result.Foreseen);
   FWaiting.merge(result.Waiting);
   node.State.store(TNode::TState::Read, std::memory_order_release);
-  wakeups.Walk = FAwaited && FAwaited->State == TNode::TState::Read &&
-                 (FReadCount >= kReadyForWalk || !WindowOpen() || FWaiting.empty());
+  wakeups.Walk |= FAwaited && FAwaited->State == TNode::TState::Read &&
+                  (FReadCount >= kReadyForWalk || !WindowOpen() || FWaiting.empty());
 }
 
 bool TReadAheadFolderSource::WindowOpen() const {
@@ -307,22 +316,28 @@ bool TReadAheadFolderSource::NearTheWalk(const TWalkKey& key) const {
 }
 
 // A large folder's chunks come first: they are needed as soon as any, and hold memory. Then the
-// first waiting folder in walk order, if the window has room or it is close to the walk.
+// first waiting folder in walk order, if the window has room or it is close to the walk; several
+// at once when they are far ahead of it, so that the workers take the lock less often.
 bool TReadAheadFolderSource::NextTask(std::unique_lock<TAdaptiveMutex>& lock, TWakeups& wakeups,
-                                      std::shared_ptr<TNode>& node,
+                                      std::vector<std::shared_ptr<TNode>>& nodes,
                                       std::shared_ptr<TSplit>& split) {
-  node.reset();
+  nodes.clear();
   split.reset();
   while (!FStopping) {
     if (!FSplits.empty()) {
       split = FSplits.front();
     } else if (!FWaiting.empty() && (WindowOpen() || NearTheWalk(FWaiting.begin()->first))) {
-      auto first = FWaiting.extract(FWaiting.begin());
-      node = std::move(first.mapped());
-      node->State = TNode::TState::Reading;
-      ++FAhead;
+      const size_t take =
+          WindowOpen() && FAhead >= kFarAheadPerWorker * FWorkerCount ? kTakenAtOnce : 1;
+      while (nodes.size() < take && !FWaiting.empty()) {
+        auto first = FWaiting.extract(FWaiting.begin());
+        nodes.push_back(std::move(first.mapped()));
+        nodes.back()->State = TNode::TState::Reading;
+        ++FAhead;
+        FGarbage.push_back(std::move(first));
+      }
     }
-    if (node || split) {
+    if (!nodes.empty() || split) {
       // Each worker woken wakes the next while there is work: the walk's thread wakes one only.
       wakeups.Workers =
           FIdle > 0 && !FWaiting.empty() && (WindowOpen() || NearTheWalk(FWaiting.begin()->first))

@@ -90,7 +90,7 @@ class TReadAheadFolderSource final : public TFolderSource {
   void EraseHandedOver();
   void Publish(TResult& result, TWakeups& wakeups);
   bool NextTask(std::unique_lock<TAdaptiveMutex>& lock, TWakeups& wakeups,
-                std::shared_ptr<TNode>& node, std::shared_ptr<TSplit>& split);
+                std::vector<std::shared_ptr<TNode>>& nodes, std::shared_ptr<TSplit>& split);
   bool NearTheWalk(const TWalkKey& key) const;
 
   // These do not.
