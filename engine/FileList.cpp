@@ -82,6 +82,7 @@ void TFileList::Reset(int32_t maxFiles) {
   FMaxFiles = maxFiles > 0 ? static_cast<size_t>(maxFiles) : 0;
   FMinSize = 0;
   FEntries.reserve(std::min(FMaxFiles, kReservedEntries));
+  AdviseHugePages(FEntries.data(), FEntries.capacity() * sizeof(TEntryKey));
 }
 
 const TFileList::TEntries& TFileList::Entries() const {

@@ -9,6 +9,7 @@
 
 #include "engine/EntryKey.h"
 #include "platform/DateText.h"
+#include "platform/HugePages.h"
 #include "platform/LocaleSettings.h"
 
 namespace quarrow {
@@ -76,8 +77,9 @@ class TFileList {
   TDateTexts FDates;
   // The blocks of the keys: packed while nothing is evicted, so at most MaxFiles of them; pooled
   // and reused from the first eviction on.
-  std::pmr::monotonic_buffer_resource FFillingMemory;
-  std::pmr::unsynchronized_pool_resource FRankingMemory;
+  THugePageMemory FHugePages;
+  std::pmr::monotonic_buffer_resource FFillingMemory{&FHugePages};
+  std::pmr::unsynchronized_pool_resource FRankingMemory{&FHugePages};
   // Appended while FFilling, else a heap with the smallest key first; sorted as well while
   // FSorted; no key twice unless FFilling.
   mutable TEntries FEntries;

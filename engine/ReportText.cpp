@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/OnCores.h"
+#include "platform/HugePages.h"
 #include "platform/NumberFormat.h"
 
 namespace quarrow {
@@ -111,7 +112,10 @@ std::string ReportText(const TFileList& list, int64_t fileCount, const TLocaleSe
     length += part.Length;
   }
   const std::string summary = '\n' + SummaryLine(fileCount, locale) + '\n';
-  std::string text(length + summary.size(), '\n');
+  std::string text;
+  text.reserve(length + summary.size());
+  AdviseHugePages(text.data(), text.capacity());
+  text.resize(length + summary.size(), '\n');
   ForEachOnCores(parts.size(), [&](size_t part) {
     WriteLines(entries, parts[part], locale, text.data() + parts[part].Offset);
   });
