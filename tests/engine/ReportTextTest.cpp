@@ -3,16 +3,12 @@
 #include "engine/NumberField.h"
 #include "engine/ProgressText.h"
 #include "engine/ReportText.h"
+#include "tests/support/Locales.h"
 
 namespace quarrow {
 namespace {
 
-TLocaleSettings Locale(std::string thousands, std::string decimal) {
-  TLocaleSettings locale;
-  locale.ThousandsSep = std::move(thousands);
-  locale.DecimalPoint = std::move(decimal);
-  return locale;
-}
+using test::Locale;
 
 std::string Line(int64_t size, const std::string& path, const TLocaleSettings& locale) {
   std::string line;

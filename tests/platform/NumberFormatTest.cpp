@@ -6,16 +6,12 @@
 
 #include "platform/DateText.h"
 #include "platform/NumberFormat.h"
+#include "tests/support/Locales.h"
 
 namespace quarrow {
 namespace {
 
-TLocaleSettings Locale(std::string thousands, std::string decimal) {
-  TLocaleSettings locale;
-  locale.ThousandsSep = std::move(thousands);
-  locale.DecimalPoint = std::move(decimal);
-  return locale;
-}
+using test::Locale;
 
 TEST(NumberFormat, GroupsAndPads) {
   struct TCase {
