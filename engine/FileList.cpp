@@ -69,6 +69,12 @@ void SortOnCores(TFileList::TEntries& entries) {
   });
 }
 
+// Orders keys against a bare size, for finding the keys of one size in a sorted list.
+struct TSizeOrder {
+  bool operator()(const TEntryKey& key, int64_t size) const { return key.Size() < size; }
+  bool operator()(int64_t size, const TEntryKey& key) const { return size < key.Size(); }
+};
+
 }  // namespace
 
 void TFileList::Reset(int32_t maxFiles) {
@@ -96,6 +102,24 @@ void TFileList::SortAndDropDuplicates() const {
   SortOnCores(FEntries);
   FEntries.erase(std::unique(FEntries.begin(), FEntries.end()), FEntries.end());
   FSorted = true;
+}
+
+// A sorted list is a heap with the smallest key first as well, so taking out any entry keeps it
+// fit for both the filling and the ranking that may follow.
+bool TFileList::Remove(std::string_view path, int64_t size) {
+  Entries();
+  const auto sized = std::equal_range(FEntries.begin(), FEntries.end(), size, TSizeOrder());
+  const auto entry = std::find_if(sized.first, sized.second,
+                                  [path](const TEntryKey& key) { return key.Path() == path; });
+  if (entry == sized.second) {
+    return false;
+  }
+  if (!FKeys.empty()) {
+    FKeys.erase(View(*entry));
+  }
+  FEntries.erase(entry);
+  FMinSize = FEntries.empty() ? 0 : FEntries.front().Size();
+  return true;
 }
 
 void TFileList::Admit(int64_t size, int64_t mtime, std::string_view folderPath,

@@ -39,6 +39,11 @@ class TFileList {
     Admit(size, mtime, folderPath, name);
   }
 
+  // Takes the entry of this exact path and size out of the list (its file was moved away), so that
+  // no later read lists it; the list then holds one file fewer than it may. Sorts the list first.
+  // Returns whether there was such an entry.
+  bool Remove(std::string_view path, int64_t size);
+
   int32_t MaxFiles() const { return static_cast<int32_t>(FMaxFiles); }
   // The size of the smallest entry; 0 while the list is empty.
   int64_t MinSize() const { return FMinSize; }

@@ -94,6 +94,47 @@ TEST_F(FileListTest, CaseIsFoldedBeforeBytesDecide) {
   EXPECT_EQ(Ranked(), (Ranking{"10 /b", "10 /A", "10 /_"}));
 }
 
+TEST_F(FileListTest, ARemovedEntryIsListedNoMore) {
+  // While the list fills, and once it ranks with its hash of keys made.
+  for (const int32_t maxFiles : {10, 3}) {
+    FList.Reset(maxFiles);
+    for (const auto& [size, name] : {std::pair{30, "a"}, {10, "b"}, {20, "c"}, {40, "d"}}) {
+      FList.Offer(size, 0, "/d/", name);
+    }
+    FList.Offer(5, 0, "/d/", "e");
+    const Ranking before = Ranked();
+    EXPECT_FALSE(FList.Remove("/d/a", 31)) << maxFiles << ": another size";
+    EXPECT_FALSE(FList.Remove("/d/A", 30)) << maxFiles << ": another path";
+    EXPECT_EQ(Ranked(), before) << maxFiles;
+
+    EXPECT_TRUE(FList.Remove("/d/a", 30)) << maxFiles;
+    EXPECT_FALSE(FList.Remove("/d/a", 30)) << maxFiles << ": removed already";
+    Ranking expected = before;
+    std::erase(expected, "30 /d/a");
+    EXPECT_EQ(Ranked(), expected) << maxFiles;
+
+    // The list ranks on as before, and the file itself may come back.
+    FList.Offer(50, 0, "/d/", "f");
+    FList.Offer(30, 0, "/d/", "a");
+    FList.Offer(30, 0, "/d/", "a");
+    expected.insert(expected.begin(), "50 /d/f");
+    expected.insert(expected.begin() + 2, "30 /d/a");
+    expected.resize(std::min<size_t>(expected.size(), maxFiles));
+    EXPECT_EQ(Ranked(), expected) << maxFiles;
+    EXPECT_EQ(FList.MinSize(), std::stoll(expected.back())) << maxFiles;
+  }
+}
+
+TEST_F(FileListTest, RemovingTheLastEntryLeavesAnEmptyList) {
+  FList.Reset(1);
+  FList.Offer(7, 0, "/", "only");
+  EXPECT_TRUE(FList.Remove("/only", 7));
+  EXPECT_EQ(FList.Count(), 0u);
+  EXPECT_EQ(FList.MinSize(), 0);
+  FList.Offer(3, 0, "/", "next");
+  EXPECT_EQ(Ranked(), (Ranking{"3 /next"}));
+}
+
 TEST_F(FileListTest, BelowOneRanksNothing) {
   for (const int32_t maxFiles : {0, -1, INT32_MIN}) {
     FList.Reset(maxFiles);
