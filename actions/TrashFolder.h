@@ -1,0 +1,31 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "actions/FileDescriptor.h"
+
+namespace quarrow {
+
+// $XDG_DATA_HOME/Trash, where XDG_DATA_HOME is an absolute path; else ~/.local/share/Trash.
+std::string HomeTrashPath();
+
+// A trash folder opened for a file: its files/ and info/ folders, and how the file's original
+// path is written in its information file.
+struct TTrashFolder {
+  std::string Path;    // the trash folder, for messages
+  std::string TopDir;  // what original paths are relative to; empty where they are absolute
+  TFileDescriptor Files;
+  TFileDescriptor Info;
+};
+
+// Opens, making what is missing, the trash of the filesystem that holds the folder `realFolder`
+// (a path without links, as realpath gives it) on `device`: the home trash when the folder is on
+// its mount; else, in the top folder of the folder's mount, .Trash/$uid where .Trash is a real
+// folder with the sticky bit, failing that .Trash-$uid. Never a trash on another filesystem.
+// Returns 0, or the errno of the step that failed.
+int OpenTrashFor(const std::string& realFolder, dev_t device, const std::string& homeTrash,
+                 TTrashFolder& trash);
+
+}  // namespace quarrow

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace quarrow {
+
+// The Path value of a .trashinfo file: `path` with every byte but '/' and the unreserved characters
+// of a URI (letters, digits, '-', '.', '_', '~') written as %XX.
+std::string PercentEncodedPath(std::string_view path);
+
+// The whole .trashinfo file of a file that came from `path` (absolute, or relative to the top
+// folder of the trash that holds it) and was trashed at `when`: its DeletionDate is in local time.
+std::string TrashInfoText(std::string_view path, std::time_t when);
+
+// The name a file called `name` takes in a trash at the `attempt`th try (1 first): the name itself,
+// then the name followed by ".2", ".3", ... Cut where needed, never inside a UTF-8 character, so
+// that the name followed by ".trashinfo" is a name the filesystem takes.
+std::string TrashName(std::string_view name, unsigned attempt);
+
+}  // namespace quarrow
