@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ReportText.h"
+
 namespace quarrow {
 
 namespace {
@@ -37,6 +39,45 @@ std::string PathFromReportLine(std::string_view line) {
   // is where the path begins, however wide the fields before it.
   const size_t comma = line.find(",/");
   return comma == std::string_view::npos ? std::string() : std::string(line.substr(comma + 1));
+}
+
+TLineTarget ReportLineTarget(const TFileList& list, const TLocaleSettings& locale,
+                             size_t lineNumber, std::string_view lineNow,
+                             const std::function<bool(std::string_view written)>& readsAsWritten) {
+  const TFileList::TEntries& entries = list.Entries();
+  std::string written;
+  const auto readsAs = [&](const TEntryKey& key) {
+    written.clear();
+    AppendReportLine(written, key, locale);
+    return readsAsWritten(written);
+  };
+  if (lineNumber < entries.size()) {
+    const TEntryKey& own = entries[entries.size() - 1 - lineNumber];
+    if (readsAs(own)) {
+      return {std::string(own.Path()), &own};
+    }
+  }
+  // Every line the run wrote for an entry holds a path: a line that holds none is no entry's.
+  const std::string pathNow = PathFromReportLine(lineNow);
+  if (pathNow.empty()) {
+    return {};
+  }
+  // Two entries can read alike (names that differ only in control characters): then neither is
+  // the line's for sure.
+  const TEntryKey* found = nullptr;
+  for (const TEntryKey& key : entries) {
+    if (readsAs(key)) {
+      if (found != nullptr) {
+        found = nullptr;
+        break;
+      }
+      found = &key;
+    }
+  }
+  if (found != nullptr) {
+    return {std::string(found->Path()), found};
+  }
+  return {pathNow, nullptr};
 }
 
 std::string FileManagerErrorText(int code) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "actions/RevealPath.h"
+#include "engine/FileList.h"
 #include "engine/ReportText.h"
 
 namespace quarrow {
@@ -49,6 +52,94 @@ TEST(RevealPath, ErrorTextsAsTheyStand) {
   EXPECT_EQ(FileManagerErrorText(3), "Explorer error code: 3 C:\\Windows not found");
   EXPECT_EQ(FileManagerErrorText(11), "Explorer error code: 11 Program error, bad format");
   EXPECT_EQ(FileManagerErrorText(31), "Explorer error code: 31 Unknown error");
+}
+
+}  // namespace
+}  // namespace quarrow
+
+namespace quarrow {
+namespace {
+
+// A report as a window shows it: bytes that are not UTF-8 turn into U+FFFD.
+std::string Shown(std::string_view bytes) {
+  std::string shown;
+  for (const char c : bytes) {
+    if (c == '\xFE' || c == '\xFF') {
+      shown += "\xEF\xBF\xBD";
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+class ReportLineTargetTest : public ::testing::Test {
+ protected:
+  ReportLineTargetTest() {
+    FLocale.ThousandsSep = ",";
+    FLocale.DateFormat = "%m/%d/%y";
+    FList.Reset(10);
+    FList.Offer(5000, 1700000000, "/d/", "new\nline");
+    FList.Offer(4000, 1700000000, "/d/", "new?line");  // what the line above shows
+    FList.Offer(3000, 1700000000, "/d/", "\xFF\xFE not UTF-8");
+    FList.Offer(2000, 1700000000, "/d/", "tab\there");
+    FList.Offer(2000, 1700000000, "/d/", "tab\rhere");  // reads like the one above
+    FList.Offer(1000, 1700000000, "/d/", "plain");
+    const std::string report = ReportText(FList, 6, FLocale);
+    for (size_t start = 0, end; (end = report.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+      FLines.push_back(Shown(report.substr(start, end - start)));
+    }
+  }
+
+  // The target of line `number` of the report as the window now shows it.
+  TLineTarget Target(size_t number) const {
+    const std::string& line = FLines[number];
+    return ReportLineTarget(FList, FLocale, number, line,
+                            [&](std::string_view written) { return Shown(written) == line; });
+  }
+
+  TLocaleSettings FLocale;
+  TFileList FList{FLocale};
+  std::vector<std::string> FLines;
+};
+
+TEST_F(ReportLineTargetTest, ALineAsWrittenNamesItsEntryByItsExactBytes) {
+  const std::vector<std::string> paths = {"/d/new\nline", "/d/new?line",  "/d/\xFF\xFE not UTF-8",
+                                          "/d/tab\rhere", "/d/tab\there", "/d/plain"};
+  for (size_t number = 0; number < paths.size(); ++number) {
+    const TLineTarget target = Target(number);
+    EXPECT_EQ(target.Path, paths[number]) << FLines[number];
+    ASSERT_NE(target.Entry, nullptr) << FLines[number];
+    EXPECT_EQ(target.Entry->Path(), paths[number]);
+  }
+  // The empty line and the summary line name nothing.
+  for (const size_t number : {paths.size(), paths.size() + 1}) {
+    EXPECT_EQ(Target(number).Path, "") << FLines[number];
+    EXPECT_EQ(Target(number).Entry, nullptr) << FLines[number];
+  }
+}
+
+TEST_F(ReportLineTargetTest, LinesMovedByEditsAboveThemKeepTheirEntry) {
+  FLines.erase(FLines.begin());
+  EXPECT_EQ(Target(0).Path, "/d/new?line");
+  EXPECT_EQ(Target(1).Path, "/d/\xFF\xFE not UTF-8");
+  EXPECT_EQ(Target(4).Path, "/d/plain");
+  // Of two entries that read alike, a moved line may be either: it is read as its text stands.
+  EXPECT_EQ(Target(2).Path, "/d/tab?here");
+  EXPECT_EQ(Target(2).Entry, nullptr);
+  FLines.insert(FLines.begin(), "a line of the user's");
+  EXPECT_EQ(Target(1).Path, "/d/new?line");
+  EXPECT_NE(Target(1).Entry, nullptr);
+}
+
+TEST_F(ReportLineTargetTest, AnEditedLineIsReadAsItStands) {
+  FLines[1].replace(FLines[1].find("/d/new?line"), std::string::npos, "/d/renamed");
+  FLines[2] += "x";
+  EXPECT_EQ(Target(1).Path, "/d/renamed");
+  EXPECT_EQ(Target(1).Entry, nullptr);
+  EXPECT_EQ(Target(2).Path, Shown("/d/\xFF\xFE not UTF-8x"));
+  EXPECT_EQ(Target(2).Entry, nullptr);
 }
 
 }  // namespace
