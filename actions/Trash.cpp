@@ -24,7 +24,7 @@ std::string Reason(int error) {
 }
 
 TTrashOutcome Failed(const std::string& text) {
-  return {text, "", 0};
+  return {text, "", 0, false};
 }
 
 TTrashOutcome Failed(const std::string& text, int error) {
@@ -156,8 +156,9 @@ TTrashOutcome MoveToTrash(const TListedFile& file, const std::string& homeTrash)
     }
     error = RenameInto(folder.Get(), name, trash, trashName);
     if (error == 0) {
-      const int64_t freed = status.st_nlink == 1 ? int64_t{status.st_blocks} * 512 : 0;
-      return {"", trash.Path + "/files/" + trashName, freed};
+      const bool otherLinks = status.st_nlink > 1;
+      return {"", trash.Path + "/files/" + trashName,
+              otherLinks ? 0 : int64_t{status.st_blocks} * 512, otherLinks};
     }
     unlinkat(trash.Info.Get(), infoName.c_str(), 0);
     if (error != EEXIST) {

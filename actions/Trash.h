@@ -18,8 +18,10 @@ struct TListedFile {
 struct TTrashOutcome {
   // Why nothing was moved, for the error box; empty once the file is in the trash.
   std::string Failure;
-  std::string TrashedAs;   // the file's path in the trash
-  int64_t FreedBytes = 0;  // the space on disk it gives back once the trash is emptied
+  std::string TrashedAs;  // the file's path in the trash
+  // The space on disk it gives back once the trash is emptied: none while other links hold it.
+  int64_t FreedBytes = 0;
+  bool OtherLinks = false;
 };
 
 // Moves the file to the trash of its own filesystem (see OpenTrashFor) as the freedesktop.org

@@ -133,6 +133,16 @@ TEST_F(TrashTest, HomeTrashTakesTheExactFileWithItsInformation) {
   }
 }
 
+TEST_F(TrashTest, AFileWithOtherLinksFreesNothing) {
+  Put(FTree.PathOf("linked"), "held twice");
+  ASSERT_EQ(link(FTree.PathOf("linked").c_str(), FTree.PathOf("other-link").c_str()), 0);
+  const TTrashOutcome outcome = MoveToTrash(Listed(FTree.PathOf("linked")), HomeTrash());
+  ASSERT_EQ(outcome.Failure, "");
+  EXPECT_TRUE(outcome.OtherLinks);
+  EXPECT_EQ(outcome.FreedBytes, 0);
+  EXPECT_EQ(Contents(FTree.PathOf("other-link")), "held twice");
+}
+
 TEST_F(TrashTest, TheHomeTrashIsFoundThroughXdgDataHome) {
   const auto restore = [](const char* name, const char* value) {
     value ? setenv(name, value, 1) : unsetenv(name);
