@@ -60,4 +60,8 @@ int ShowInFileManager(const std::string& path, const TFileManagerAccess& access)
   return access.OpenUrl(QUrl::fromEncoded(FileUri(FolderOf(path)))) ? 0 : kNothingToStart;
 }
 
+bool OpenWithDefaultApplication(const std::string& path, const TFileManagerAccess& access) {
+  return access.OpenUrl(QUrl::fromEncoded(FileUri(path)));
+}
+
 }  // namespace quarrow

@@ -24,4 +24,9 @@ TFileManagerAccess DesktopFileManagerAccess();
 int ShowInFileManager(const std::string& path,
                       const TFileManagerAccess& access = DesktopFileManagerAccess());
 
+// Opens the file with the desktop's default application for its kind. The path travels only
+// inside a file URI, byte for byte. Returns whether a handler was started.
+bool OpenWithDefaultApplication(const std::string& path,
+                                const TFileManagerAccess& access = DesktopFileManagerAccess());
+
 }  // namespace quarrow

@@ -167,6 +167,21 @@ TEST_F(FileManagerLauncherTest, WhenNothingCanBeStartedTheCodeIsTwo) {
   EXPECT_EQ(FileManagerErrorText(code), "Explorer error code: 2 Explorer.exe not found");
 }
 
+TEST_F(FileManagerLauncherTest, OpenGivesTheDefaultHandlerTheFileByteForByte) {
+  const std::string paths[] = {"/t/new\nline", "/t/new?line", "/t/caf\xc3\xa9 \xff\xfe", "/t/100%"};
+  for (const std::string& path : paths) {
+    EXPECT_TRUE(OpenWithDefaultApplication(path, Access())) << path;
+  }
+  ASSERT_EQ(FOpened.size(), std::size(paths));
+  for (size_t i = 0; i < FOpened.size(); ++i) {
+    EXPECT_EQ(
+        QByteArray::fromPercentEncoding(QByteArray::fromStdString(FOpened[i])).mid(7).toStdString(),
+        paths[i]);
+  }
+  EXPECT_EQ(FOpened[0], "file:///t/new%0Aline");
+  EXPECT_FALSE(OpenWithDefaultApplication("/t/x", Access(false)));
+}
+
 TEST_F(FileManagerLauncherTest, AFileManagerTooSlowToAnswerIsNotShownTwice) {
   const TStandInHost fileManager(FBus.Address(), false);
   TFileManagerAccess access = Access();
