@@ -113,52 +113,67 @@ std::string OriginalPath(const std::string& realFolder, const std::string& name,
   return path.substr(trash.TopDir == "/" ? 1 : trash.TopDir.size() + 1);
 }
 
-}  // namespace
+// The listed file where it was listed: its folder, opened, and its status; else why it is not.
+struct TFoundFile {
+  std::string Failure;
+  std::string RealFolder;
+  std::string Name;
+  TFileDescriptor Folder;
+  struct stat Status {};
+};
 
-TTrashOutcome MoveToTrash(const TListedFile& file, const std::string& homeTrash) {
+TFoundFile FindAsListed(const TListedFile& file) {
+  TFoundFile found;
   const size_t slash = file.Path.find_last_of('/');
-  const std::string name = slash == std::string::npos ? "" : file.Path.substr(slash + 1);
-  if (file.Path.empty() || file.Path.front() != '/' || name.empty() || name == "." ||
-      name == "..") {
-    return Failed("Not the path of a file: " + file.Path);
+  found.Name = slash == std::string::npos ? "" : file.Path.substr(slash + 1);
+  if (file.Path.empty() || file.Path.front() != '/' || found.Name.empty() || found.Name == "." ||
+      found.Name == "..") {
+    found.Failure = "Not the path of a file: " + file.Path;
+    return found;
   }
   int error = 0;
-  const std::string realFolder = RealPath(slash == 0 ? "/" : file.Path.substr(0, slash), error);
-  const TFileDescriptor folder(
-      realFolder.empty() ? -1 : open(realFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  struct stat status {};
-  if (!folder || fstatat(folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-    error = realFolder.empty() ? error : errno;
-    if (error == ENOENT || error == ENOTDIR) {
-      return Failed("The file has changed since the list was made: it is no longer there");
-    }
-    return Failed("The file cannot be checked", error);
+  found.RealFolder = RealPath(slash == 0 ? "/" : file.Path.substr(0, slash), error);
+  if (!found.RealFolder.empty()) {
+    found.Folder =
+        TFileDescriptor(open(found.RealFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    error = found.Folder && fstatat(found.Folder.Get(), found.Name.c_str(), &found.Status,
+                                    AT_SYMLINK_NOFOLLOW) == 0
+                ? 0
+                : errno;
   }
-  if (const std::string change = ChangeOf(status, file); !change.empty()) {
-    return Failed("The file has changed since the list was made: " + change);
+  std::string change;
+  if (error == ENOENT || error == ENOTDIR) {
+    change = "it is no longer there";
+  } else if (error != 0) {
+    found.Failure = "The file cannot be checked: " + Reason(error);
+  } else {
+    change = ChangeOf(found.Status, file);
   }
+  if (!change.empty()) {
+    found.Failure = "The file has changed since the list was made: " + change;
+  }
+  return found;
+}
 
-  TTrashFolder trash;
-  if (const int trashError = OpenTrashFor(realFolder, status.st_dev, homeTrash, trash);
-      trashError != 0) {
-    return Failed("No trash on the file's filesystem can take it (" + trash.Path + ")", trashError);
-  }
-  const std::string info = TrashInfoText(OriginalPath(realFolder, name, trash), std::time(nullptr));
+// The information file first, then the file, under the first name free in both parts.
+TTrashOutcome MoveInto(const TTrashFolder& trash, const TFoundFile& found) {
+  const std::string info =
+      TrashInfoText(OriginalPath(found.RealFolder, found.Name, trash), std::time(nullptr));
   for (unsigned attempt = 1; attempt <= kMostAttempts; ++attempt) {
-    const std::string trashName = TrashName(name, attempt);
+    const std::string trashName = TrashName(found.Name, attempt);
     const std::string infoName = trashName + ".trashinfo";
-    error = WriteInfoFile(trash, infoName, info);
+    int error = WriteInfoFile(trash, infoName, info);
     if (error == EEXIST) {
       continue;
     }
     if (error != 0) {
       return Failed("The trash's information file cannot be written in " + trash.Path, error);
     }
-    error = RenameInto(folder.Get(), name, trash, trashName);
+    error = RenameInto(found.Folder.Get(), found.Name, trash, trashName);
     if (error == 0) {
-      const bool otherLinks = status.st_nlink > 1;
+      const bool otherLinks = found.Status.st_nlink > 1;
       return {"", trash.Path + "/files/" + trashName,
-              otherLinks ? 0 : int64_t{status.st_blocks} * 512, otherLinks};
+              otherLinks ? 0 : int64_t{found.Status.st_blocks} * 512, otherLinks};
     }
     unlinkat(trash.Info.Get(), infoName.c_str(), 0);
     if (error != EEXIST) {
@@ -166,6 +181,21 @@ TTrashOutcome MoveToTrash(const TListedFile& file, const std::string& homeTrash)
     }
   }
   return Failed("The trash holds too many files of this name", EEXIST);
+}
+
+}  // namespace
+
+TTrashOutcome MoveToTrash(const TListedFile& file, const std::string& homeTrash) {
+  const TFoundFile found = FindAsListed(file);
+  if (!found.Failure.empty()) {
+    return Failed(found.Failure);
+  }
+  TTrashFolder trash;
+  if (const int error = OpenTrashFor(found.RealFolder, found.Status.st_dev, homeTrash, trash);
+      error != 0) {
+    return Failed("No trash on the file's filesystem can take it (" + trash.Path + ")", error);
+  }
+  return MoveInto(trash, found);
 }
 
 }  // namespace quarrow

@@ -96,6 +96,8 @@ int OpenOwnFolder(int parentFd, const std::string& name, dev_t device, TFileDesc
 }
 
 int OpenHomeTrash(const std::string& homeTrash, dev_t device, TTrashFolder& trash) {
+  trash.Path = homeTrash;
+  trash.TopDir.clear();
   if (const int error = MakeFolders(homeTrash); error != 0) {
     return error;
   }
@@ -107,12 +109,13 @@ int OpenHomeTrash(const std::string& homeTrash, dev_t device, TTrashFolder& tras
   if (status.st_dev != device) {
     return EXDEV;
   }
-  trash.Path = homeTrash;
-  trash.TopDir.clear();
   return OpenParts(folder.Get(), trash);
 }
 
 int OpenTopDirTrash(const std::string& topDir, dev_t device, TTrashFolder& trash) {
+  const std::string uid = std::to_string(geteuid());
+  trash.Path = Joined(topDir, ".Trash-" + uid);
+  trash.TopDir = topDir;
   const TFileDescriptor top(open(topDir.c_str(), kFolderFlags));
   struct stat status {};
   if (!top || fstat(top.Get(), &status) != 0) {
@@ -121,8 +124,6 @@ int OpenTopDirTrash(const std::string& topDir, dev_t device, TTrashFolder& trash
   if (status.st_dev != device) {
     return EXDEV;
   }
-  const std::string uid = std::to_string(geteuid());
-  trash.TopDir = topDir;
   // An administrator's .Trash is shared by all users: only with the sticky bit can no one take
   // away another's folder in it.
   const TFileDescriptor shared(openat(top.Get(), ".Trash", kFolderFlags | O_NOFOLLOW));
@@ -132,7 +133,6 @@ int OpenTopDirTrash(const std::string& topDir, dev_t device, TTrashFolder& trash
     trash.Path = Joined(Joined(topDir, ".Trash"), uid);
     return 0;
   }
-  trash.Path = Joined(topDir, ".Trash-" + uid);
   if (const int error = OpenOwnFolder(top.Get(), ".Trash-" + uid, device, own); error != 0) {
     return error;
   }

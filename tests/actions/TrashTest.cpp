@@ -304,6 +304,29 @@ TEST_F(TrashTest, WithNoTrashOnItsFilesystemAFileIsNeitherCopiedNorDeleted) {
   EXPECT_EQ(Names(top), std::set<std::string>{"mine"});
 }
 
+TEST_F(TrashTest, AFullFilesystemLeavesNoHalfWrittenInformation) {
+  const std::string top = FTree.PathOf("full");
+  const TTmpfs tmpfs(top);
+  if (!tmpfs.Mounted()) {
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  }
+  Put(top + "/victim", "listed");
+  const TListedFile listed = Listed(top + "/victim");
+  {
+    std::ofstream filler(top + "/filler", std::ios::binary);
+    const std::string block(1 << 16, 'x');
+    while (filler.write(block.data(), block.size())) {
+    }
+  }
+  const std::string trash = top + "/.Trash-" + std::to_string(geteuid());
+  EXPECT_EQ(
+      MoveToTrash(listed, HomeTrash()).Failure,
+      "The trash's information file cannot be written in " + trash + ": No space left on device");
+  EXPECT_EQ(Contents(top + "/victim"), "listed");
+  EXPECT_EQ(Names(trash + "/info"), std::set<std::string>());
+  EXPECT_EQ(Names(trash + "/files"), std::set<std::string>());
+}
+
 TEST_F(TrashTest, AFailedMoveTakesItsInformationFileAway) {
   Put(FTree.PathOf("locked/file"), "stays");
   FTree.Chmod("locked", 0555);
