@@ -9,6 +9,9 @@ namespace quarrow {
 namespace {
 
 constexpr size_t kPathPosition = 36;
+// How far from its place a line moved by edits above it is looked for: far enough for what a
+// person edits by hand, near enough that a key press in a long report costs no wait.
+constexpr size_t kMovedLinesReach = 1000;
 
 size_t CharacterCount(std::string_view text) {
   return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
@@ -65,7 +68,10 @@ TLineTarget ReportLineTarget(const TFileList& list, const TLocaleSettings& local
   // Two entries can read alike (names that differ only in control characters): then neither is
   // the line's for sure.
   const TEntryKey* found = nullptr;
-  for (const TEntryKey& key : entries) {
+  const size_t first = lineNumber > kMovedLinesReach ? lineNumber - kMovedLinesReach : 0;
+  const size_t last = std::min(entries.size(), lineNumber + kMovedLinesReach + 1);
+  for (size_t rank = first; rank < last; ++rank) {
+    const TEntryKey& key = entries[entries.size() - 1 - rank];
     if (readsAs(key)) {
       if (found != nullptr) {
         found = nullptr;

@@ -26,9 +26,10 @@ struct TLineTarget {
 // The target of line `lineNumber` (0 first) of the report a run wrote from `list` with `locale`,
 // whose first lines are the entries, largest first. A line that still reads as the run wrote it
 // names its entry by the entry's exact path bytes: `readsAsWritten` tells whether the line reads
-// as the text given. When it does not, the line's entry is the one other entry whose text it
-// reads as (lines may have been added or taken out above it); failing that, the line was edited
-// and names what `lineNow`, its text as it stands, reads as (PathFromReportLine).
+// as the text given. When it does not, the line's entry is the one other entry within a thousand
+// lines whose text it reads as (lines may have been added or taken out above it); failing that,
+// the line was edited and names what `lineNow`, its text as it stands, reads as
+// (PathFromReportLine).
 TLineTarget ReportLineTarget(const TFileList& list, const TLocaleSettings& locale,
                              size_t lineNumber, std::string_view lineNow,
                              const std::function<bool(std::string_view written)>& readsAsWritten);

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "actions/FileManagerLauncher.h"
 
@@ -15,6 +16,17 @@ void ShowBox(QMessageBox::Icon icon, QWidget* parent, const QString& text) {
   box.exec();
 }
 
+bool AskFirst(QWidget* parent, const QString& question, const QString& action) {
+  QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), question,
+                  QMessageBox::NoButton, parent);
+  const QAbstractButton* accept = box.addButton(action, QMessageBox::AcceptRole);
+  QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(cancel);
+  box.setEscapeButton(cancel);
+  box.exec();
+  return box.clickedButton() == accept;
+}
+
 }  // namespace
 
 TDesktop StandardDesktop() {
@@ -25,6 +37,8 @@ TDesktop StandardDesktop() {
                        const QString& text) { ShowBox(QMessageBox::NoIcon, parent, text); },
       .OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); },
       .ShowInFileManager = [](const std::string& path) { return ShowInFileManager(path); },
+      .OpenFile = [](const std::string& path) { return OpenWithDefaultApplication(path); },
+      .Confirm = &AskFirst,
   };
 }
 

@@ -19,6 +19,11 @@ struct TDesktop {
   std::function<void(const QUrl& url)> OpenUrl;
   // Shows the file in the file manager: 0 once started, else an error code from 1 to 32.
   std::function<int(const std::string& path)> ShowInFileManager;
+  // Opens the file with the desktop's default application for it: whether one was started.
+  std::function<bool(const std::string& path)> OpenFile;
+  // Asks before an action: true only when the user chose the button `action`. Cancel is the
+  // default, so Enter and Escape choose it alike.
+  std::function<bool(QWidget* parent, const QString& question, const QString& action)> Confirm;
 };
 
 // The real desktop: message boxes, the desktop services' browser and the file manager launcher.

@@ -1,0 +1,335 @@
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <fstream>
+
+#include "actions/Trash.h"
+#include "actions/TrashTexts.h"
+#include "engine/ReportText.h"
+#include "tests/support/Locales.h"
+#include "tests/support/TempTree.h"
+#include "ui/LineActions.h"
+
+namespace quarrow::test {
+
+namespace {
+
+// What the desktop was asked.
+struct TAsked {
+  QStringList Errors;
+  QStringList Messages;
+  QStringList Questions;
+  std::vector<std::string> Revealed;
+  std::vector<std::string> Opened;
+  bool Confirms = false;
+};
+
+// A report over a few files with odd names, in a result area with its line actions.
+class TReportFixture {
+ public:
+  TReportFixture() {
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(FTrashHome.Root()));
+    for (const auto& [name, size] : {std::pair{"big.iso", 3000},
+                                     {"new\nline", 2000},
+                                     {"new?line", 1000},
+                                     {"\xFF\xFE odd", 500}}) {
+      std::ofstream(FTree.PathOf(name), std::ios::binary) << std::string(size, 'x');
+    }
+    List.Reset(10);
+    for (const std::string name : {"big.iso", "new\nline", "new?line", "\xFF\xFE odd"}) {
+      struct stat status {};
+      lstat(FTree.PathOf(name).c_str(), &status);
+      List.Offer(status.st_size, status.st_mtime, FTree.Root(), name);
+    }
+    const std::string report = ReportText(List, 4, FLocale);
+    Memo->setPlainText(
+        QString::fromLocal8Bit(report.data(), static_cast<qsizetype>(report.size())));
+    FWindow.resize(900, 400);
+    Memo->resize(900, 400);
+    FWindow.show();
+  }
+
+  std::string PathOf(const std::string& name) const { return FTree.PathOf(name); }
+  QTextBlock Line(int number) const { return Memo->document()->findBlockByNumber(number); }
+  int LineCount() const { return Memo->document()->blockCount(); }
+  std::string TrashedAs(const std::string& name) const {
+    return FTrashHome.PathOf("Trash/files/" + name);
+  }
+  // The menu a right click on line `number` opens.
+  QMenu* RightClick(int number) {
+    const QPoint place = Memo->cursorRect(QTextCursor(Line(number))).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, place, Memo->viewport()->mapToGlobal(place));
+    QApplication::sendEvent(Memo->viewport(), &event);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  }
+  static QStringList Texts(const QMenu& menu) {
+    QStringList texts;
+    for (const QAction* action : menu.actions()) {
+      texts << (action->isSeparator() ? "-" : action->text());
+    }
+    return texts;
+  }
+  static void Choose(QMenu& menu, const QString& text) {
+    for (QAction* action : menu.actions()) {
+      if (action->text() == text) {
+        QVERIFY(action->isEnabled());
+        action->trigger();
+        menu.close();
+        return;
+      }
+    }
+    QFAIL(qPrintable("no menu entry " + text));
+  }
+
+  TAsked Asked;
+  bool Running = false;
+  QString Notice;
+  const TLocaleSettings FLocale = Locale(",", ".");
+  TFileList List{FLocale};
+
+ private:
+  TTempTree FTree;
+  TTempTree FTrashHome;
+  QWidget FWindow;
+
+ public:
+  QPlainTextEdit* const Memo = new QPlainTextEdit(&FWindow);
+
+ private:
+  const TDesktop FDesktop{
+      .ErrorBox = [this](QWidget*, const QString& text) { Asked.Errors << text; },
+      .MessageBox = [this](QWidget*, const QString& text) { Asked.Messages << text; },
+      .OpenUrl = [](const QUrl&) {},
+      .ShowInFileManager =
+          [this](const std::string& path) {
+            Asked.Revealed.push_back(path);
+            return 0;
+          },
+      .OpenFile =
+          [this](const std::string& path) {
+            Asked.Opened.push_back(path);
+            return true;
+          },
+      .Confirm =
+          [this](QWidget*, const QString& question, const QString&) {
+            Asked.Questions << question;
+            return Asked.Confirms;
+          },
+  };
+
+ public:
+  TLineActions* const Actions =
+      new TLineActions(Memo, FLocale, FDesktop,
+                       {.List = [this] { return Running ? nullptr : &List; },
+                        .OnDisk = [] { return false; },
+                        .Notice = [this](const QString& text) { Notice = text; }});
+};
+
+std::vector<std::string> Ranked(const TFileList& list) {
+  std::vector<std::string> paths;
+  for (auto key = list.Entries().rbegin(); key != list.Entries().rend(); ++key) {
+    paths.emplace_back(key->Path());
+  }
+  return paths;
+}
+
+// Acts on the question box once it is open.
+void AnswerQuestion(std::function<void(QMessageBox&)> answer) {
+  QTimer::singleShot(0, [answer] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      answer(*box);
+    } else {
+      AnswerQuestion(answer);
+    }
+  });
+}
+
+QByteArray Clipboard() {
+  return QGuiApplication::clipboard()->mimeData()->data("text/plain");
+}
+
+}  // namespace
+
+class TLineActionsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void TheMenuOffersTheFourActionsAboveTheEditorsOwn() {
+    TReportFixture report;
+    QMenu* menu = report.RightClick(1);
+    QVERIFY(menu != nullptr);
+    const QStringList texts = TReportFixture::Texts(*menu);
+    QCOMPARE(texts.mid(0, 5),
+             (QStringList{"Show in File Manager", "Open", "Copy Path", "Move to Trash", "-"}));
+    QVERIFY(texts.size() > 5);
+    TReportFixture::Choose(*menu, "Copy Path");
+    QCOMPARE(Clipboard(), QByteArray::fromStdString(report.PathOf("new\nline")));
+  }
+
+  void TheMenuKeyAndShiftF10OpenItForTheCaretsLine() {
+    TReportFixture report;
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Menu, Qt::NoModifier}, {Qt::Key_F10, Qt::ShiftModifier}}) {
+      report.Memo->setTextCursor(QTextCursor(report.Line(3)));
+      QTest::keyClick(report.Memo, key, modifiers);
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      QVERIFY(menu != nullptr);
+      TReportFixture::Choose(*menu, "Copy Path");
+      QCOMPARE(Clipboard(), QByteArray::fromStdString(report.PathOf("\xFF\xFE odd")));
+      QGuiApplication::clipboard()->clear();
+    }
+  }
+
+  void ActionsUseTheEntrysExactBytes() {
+    TReportFixture report;
+    for (const int line : {1, 2, 3}) {
+      TReportFixture::Choose(*report.RightClick(line), "Show in File Manager");
+      TReportFixture::Choose(*report.RightClick(line), "Open");
+    }
+    const std::vector<std::string> expected = {
+        report.PathOf("new\nline"), report.PathOf("new?line"), report.PathOf("\xFF\xFE odd")};
+    QCOMPARE(report.Asked.Revealed, expected);
+    QCOMPARE(report.Asked.Opened, expected);
+    QVERIFY(report.Asked.Errors.isEmpty() && report.Asked.Messages.isEmpty());
+  }
+
+  void AnEditedLineActsOnItsTextAndCannotBeTrashed() {
+    TReportFixture report;
+    QTextCursor end(report.Line(2));
+    end.movePosition(QTextCursor::EndOfBlock);
+    end.insertText("2");
+    QMenu* menu = report.RightClick(2);
+    QCOMPARE(menu->actions().at(3)->text(), "Move to Trash");
+    QVERIFY(!menu->actions().at(3)->isEnabled());
+    TReportFixture::Choose(*menu, "Copy Path");
+    QCOMPARE(Clipboard(), QByteArray::fromStdString(report.PathOf("new?line2")));
+  }
+
+  void MoveToTrashAsksFirstAndCancelChangesNothing() {
+    TReportFixture report;
+    const QString before = report.Memo->toPlainText();
+    TReportFixture::Choose(*report.RightClick(0), "Move to Trash");
+    QCOMPARE(report.Asked.Questions,
+             QStringList{QString::fromStdString(
+                 TrashQuestion({report.PathOf("big.iso"), 3000, 0, false}, report.FLocale))});
+    QVERIFY(report.Asked.Questions[0].contains("big.iso"));
+    QVERIFY(report.Asked.Questions[0].contains("3,000 bytes"));
+    QCOMPARE(report.Memo->toPlainText(), before);
+    QCOMPARE(report.List.Count(), size_t{4});
+    QVERIFY(QFile::exists(QString::fromStdString(report.PathOf("big.iso"))));
+    QVERIFY(report.Notice.isEmpty());
+  }
+
+  void AMovedFileLeavesTheReportAndTheList() {
+    TReportFixture report;
+    report.Asked.Confirms = true;
+    const int lines = report.LineCount();
+    const QString following = report.Line(2).text();
+    struct stat status {};
+    lstat(report.PathOf("new\nline").c_str(), &status);
+    const int64_t blocks = int64_t{status.st_blocks} * 512;
+    TReportFixture::Choose(*report.RightClick(1), "Move to Trash");
+
+    QVERIFY(report.Asked.Errors.isEmpty());
+    std::ifstream trashed(report.TrashedAs("new\nline"));
+    QVERIFY(trashed.good());
+    QVERIFY(!QFile::exists(QString::fromLocal8Bit(report.PathOf("new\nline"))));
+    QCOMPARE(report.LineCount(), lines - 1);
+    QCOMPARE(report.Line(1).text(), following);
+    QCOMPARE(Ranked(report.List),
+             (std::vector<std::string>{report.PathOf("big.iso"), report.PathOf("new?line"),
+                                       report.PathOf("\xFF\xFE odd")}));
+    const TTrashOutcome freed{"", "", blocks, false};
+    QCOMPARE(report.Notice,
+             QString::fromLocal8Bit(TrashedNotice({report.PathOf("new\nline"), 2000, 0, false},
+                                                  freed, report.FLocale)));
+    // The lines below keep their entries.
+    TReportFixture::Choose(*report.RightClick(2), "Copy Path");
+    QCOMPARE(Clipboard(), QByteArray::fromStdString(report.PathOf("\xFF\xFE odd")));
+  }
+
+  void AFailedMoveIsToldAndChangesNothing() {
+    TReportFixture report;
+    report.Asked.Confirms = true;
+    std::ofstream(report.PathOf("big.iso"), std::ios::app) << "grown since";
+    const QString before = report.Memo->toPlainText();
+    TReportFixture::Choose(*report.RightClick(0), "Move to Trash");
+    QCOMPARE(report.Asked.Errors,
+             QStringList{"The file has changed since the list was made: its size is not the "
+                         "listed one."});
+    QCOMPARE(report.Memo->toPlainText(), before);
+    QCOMPARE(report.List.Count(), size_t{4});
+    QVERIFY(report.Notice.isEmpty());
+  }
+
+  void TheQuestionBeforeAMoveDefaultsToCancel() {
+    const TDesktop desktop = StandardDesktop();
+    QWidget parent;
+    const struct {
+      const char* Case;
+      std::function<void(QMessageBox&)> Answer;
+      bool Confirmed;
+    } cases[] = {
+        {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, false},
+        {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
+        {"the action's button",
+         [](QMessageBox& box) {
+           for (QAbstractButton* button : box.buttons()) {
+             if (button->text() == "Move to Trash") {
+               button->click();
+             }
+           }
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+      QString defaultButton;
+      AnswerQuestion([&](QMessageBox& box) {
+        defaultButton = box.defaultButton()->text();
+        c.Answer(box);
+      });
+      QCOMPARE(desktop.Confirm(&parent, "Move this file to the trash?", "Move to Trash"),
+               c.Confirmed);
+      QVERIFY2(defaultButton.contains("Cancel"), c.Case);
+    }
+  }
+
+  void TheDeleteKeyTrashesOnlyAListedLineWithNothingSelected() {
+    TReportFixture report;
+    report.Memo->setTextCursor(QTextCursor(report.Line(2)));
+    QTest::keyClick(report.Memo, Qt::Key_Delete);
+    QCOMPARE(report.Asked.Questions.size(), 1);
+    QVERIFY(report.Asked.Questions[0].contains("new?line"));
+
+    // A selection, the summary line and a line of a run still going are edited as usual.
+    const QStringList before = report.Memo->toPlainText().split('\n');
+    QTextCursor selection(report.Line(2));
+    selection.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 3);
+    report.Memo->setTextCursor(selection);
+    QTest::keyClick(report.Memo, Qt::Key_Delete);
+    report.Memo->setTextCursor(QTextCursor(report.Line(5)));
+    QTest::keyClick(report.Memo, Qt::Key_Delete);
+    report.Running = true;
+    report.Memo->setTextCursor(QTextCursor(report.Line(0)));
+    QTest::keyClick(report.Memo, Qt::Key_Delete);
+    QCOMPARE(report.Asked.Questions.size(), 1);
+    for (const int line : {0, 2, 5}) {
+      QCOMPARE(report.Line(line).text(), before[line].mid(line == 2 ? 3 : 1));
+    }
+    QCOMPARE(report.List.Count(), size_t{4});
+  }
+};
+
+}  // namespace quarrow::test
+
+QTEST_MAIN(quarrow::test::TLineActionsTest)
+#include "LineActionsTest.moc"

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <functional>
+
+#include "actions/RevealPath.h"
+#include "engine/FileList.h"
+#include "platform/LocaleSettings.h"
+#include "ui/Desktop.h"
+
+namespace quarrow {
+
+// What the line actions need of the window whose result area holds the report.
+struct TReportSource {
+  // The list the report was written from, changed when a file leaves it; null while a run is
+  // going on and fills it.
+  std::function<TFileList*()> List;
+  // Whether the report's sizes are the space its files take on disk.
+  std::function<bool()> OnDisk;
+  // Shows news in the window's notice line.
+  std::function<void(const QString& text)> Notice;
+};
+
+// The actions on the report's lines in a result area: a context menu (right click, the Menu key,
+// Shift+F10) with Show in File Manager, Open, Copy Path and Move to Trash above the editor's own
+// entries, and the Delete key as Move to Trash where the caret's line names a listed file and
+// nothing is selected (elsewhere it deletes as in any editor). A line acts on its entry's exact
+// path bytes while it reads as the run wrote it, else on the path its text now holds.
+class TLineActions final : public QObject {
+  Q_OBJECT
+
+ public:
+  // Owned by `memo`; `locale` and `desktop` must outlive it.
+  TLineActions(QPlainTextEdit* memo, const TLocaleSettings& locale, const TDesktop& desktop,
+               TReportSource source);
+
+  TLineTarget TargetOf(const QTextBlock& line) const;
+
+  void ShowInFileManager(const QTextBlock& line);
+  void Open(const QTextBlock& line);
+  void CopyPath(const QTextBlock& line);
+  // Only for a line that names a listed file, and only once the user has confirmed: moves the
+  // file to the trash, takes its line out of the report and its entry out of the list, and says
+  // in the notice line what was moved and what it frees. A failure is told in the error box and
+  // changes nothing.
+  void MoveToTrash(const QTextBlock& line);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The menu for `line`, shown at `place` in the viewport's coordinates.
+  void ShowMenu(const QTextBlock& line, const QPoint& place);
+  QWidget* Window() const { return FMemo->window(); }
+
+  QPlainTextEdit* const FMemo;
+  const TLocaleSettings& FLocale;
+  const TDesktop& FDesktop;
+  const TReportSource FSource;
+};
+
+}  // namespace quarrow
