@@ -85,10 +85,17 @@ void TForm1::FormCreate(const std::vector<TDrive>& drives) {
   SetUpNotice();
   Button1->setText("Save CSV file list  for Excel");
   SetUpSaveDialog();
+  OnDiskChk->setText("Space on disk");
+  FLineActions =
+      new TLineActions(Memo1, FLocale, FDesktop,
+                       {.List = [this] { return FRunning ? nullptr : &FRunState.FileList; },
+                        .OnDisk = [this] { return FRankedOnDisk; },
+                        .Notice = [this](const QString& text) { StaticText1->setText(text); }});
 
   setTabOrder(StopBtn, ListBtn);
   setTabOrder(ListBtn, NbrEdt);
-  setTabOrder(NbrEdt, DriveComboBox1);
+  setTabOrder(NbrEdt, OnDiskChk);
+  setTabOrder(OnDiskChk, DriveComboBox1);
   setTabOrder(DriveComboBox1, Memo1);
   setTabOrder(Memo1, Button1);
 
@@ -137,6 +144,7 @@ void TForm1::PlaceControls() {
   Label3->move(FScale.Px(18), FScale.Px(108));
   TimeLbl->move(FScale.Px(567), FScale.Px(108));
   Button1->setGeometry(FScale.Rect(612, 54, 253, 28));
+  OnDiskChk->setGeometry(FScale.Rect(387, 78, 160, 22));
   // Labels size themselves to their text.
   for (QLabel* label : {Label1, Label2, Label3, TimeLbl}) {
     label->adjustSize();
@@ -209,7 +217,8 @@ void TForm1::ListBtnClick() {
   });
   FSinceProgress.invalidate();
   FUnreadFolders = 0;
-  RunListing(*this, FRunState, FLocale);
+  FRankedOnDisk = OnDiskChk->isChecked();
+  RunListing(*this, FRunState, FLocale, {.OnDisk = FRankedOnDisk});
 }
 
 void TForm1::StopBtnClick() {
@@ -235,12 +244,7 @@ void TForm1::Button1Click() {
 void TForm1::Memo1Click() {
   // The line of the later end of the selection, as it now stands: the user may have edited it.
   const int caret = Memo1->textCursor().selectionEnd();
-  const QString line = Memo1->document()->findBlock(caret).text();
-  const int error =
-      FDesktop.ShowInFileManager(PathFromReportLine(line.toLocal8Bit().toStdString()));
-  if (error != 0) {
-    FDesktop.MessageBox(this, QString::fromLocal8Bit(FileManagerErrorText(error)));
-  }
+  FLineActions->ShowInFileManager(Memo1->document()->findBlock(caret));
 }
 
 std::string TForm1::RootPath() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -15,6 +16,7 @@
 #include "ui/DesignScale.h"
 #include "ui/Desktop.h"
 #include "ui/DriveList.h"
+#include "ui/LineActions.h"
 #include "ui/Memo.h"
 
 namespace quarrow {
@@ -42,6 +44,8 @@ class TForm1 final : public QWidget, public TListingWindow {
   QLabel* const StaticText1 = new QLabel(this);
   QPushButton* const Button1 = new QPushButton(this);
   QFileDialog* const SaveDialog1 = new QFileDialog(this);
+  // Under the number field: a run ranks the space files take on disk instead of their size.
+  QCheckBox* const OnDiskChk = new QCheckBox(this);
 
   const TRunState& RunState() const { return FRunState; }
 
@@ -87,6 +91,8 @@ class TForm1 final : public QWidget, public TListingWindow {
   bool FRunning = false;
   bool FBusy = false;
   int64_t FUnreadFolders = 0;
+  bool FRankedOnDisk = false;  // what the last run ranked, read from OnDiskChk at its start
+  TLineActions* FLineActions = nullptr;
   QElapsedTimer FSinceProgress;
 };
 

@@ -12,11 +12,13 @@
 #include <QTimer>
 #include <fstream>
 
+#include "actions/CsvExport.h"
 #include "actions/Trash.h"
 #include "actions/TrashTexts.h"
 #include "engine/ReportText.h"
 #include "tests/support/Locales.h"
 #include "tests/support/TempTree.h"
+#include "tests/ui/FormFixture.h"
 #include "ui/LineActions.h"
 
 namespace quarrow::test {
@@ -301,6 +303,90 @@ class TLineActionsTest : public QObject {
                c.Confirmed);
       QVERIFY2(defaultButton.contains("Cancel"), c.Case);
     }
+  }
+
+  void SpaceOnDiskIsOffAtFirstAndRanksWhatFilesTakeOnDisk() {
+    TTempTree tree;
+    tree.File("sparse.img", 10 << 20);  // no block of it written
+    std::ofstream(tree.PathOf("written.bin"), std::ios::binary) << std::string(100000, 'x');
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    QVERIFY(!form->OnDiskChk->isChecked());
+    QCOMPARE(form->OnDiskChk->text(), "Space on disk");
+    QVERIFY(form->OnDiskChk->geometry().top() >= form->NbrEdt->geometry().bottom());
+    QCOMPARE(form->OnDiskChk->geometry().left(), form->NbrEdt->geometry().left());
+
+    const auto ranked = [&] {
+      std::vector<std::string> names;
+      for (auto key = form->RunState().FileList.Entries().rbegin();
+           key != form->RunState().FileList.Entries().rend(); ++key) {
+        names.emplace_back(key->Path().substr(tree.Root().size()));
+      }
+      return names;
+    };
+    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QCOMPARE(ranked(), (std::vector<std::string>{"sparse.img", "written.bin"}));
+    form->OnDiskChk->setChecked(true);
+    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QCOMPARE(ranked(), (std::vector<std::string>{"written.bin", "sparse.img"}));
+    QCOMPARE(form->RunState().FileList.Entries().front().Size(), 0);
+    QVERIFY(form->Memo1->toPlainText().contains(",/"));
+  }
+
+  void AFileMovedFromTheWindowLeavesItsLineAndTheCsv() {
+    TTempTree tree;
+    TTempTree trashHome;
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(trashHome.Root()));
+    for (const auto& [name, size] : {std::pair{"a.bin", 3000}, {"b.bin", 2000}, {"c.bin", 1000}}) {
+      std::ofstream(tree.PathOf(name), std::ios::binary) << std::string(size, 'x');
+    }
+    TDesktopRecord record;
+    TDesktop desktop = RecordingDesktop(record);
+    QStringList questions;
+    desktop.Confirm = [&](QWidget*, const QString& question, const QString&) {
+      questions << question;
+      return true;
+    };
+    const auto form = FormOnTree(tree, desktop);
+    form->show();
+    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    form->Memo1->setTextCursor(QTextCursor(form->Memo1->document()->findBlockByNumber(1)));
+    QTest::keyClick(form->Memo1, Qt::Key_Delete);
+
+    QCOMPARE(questions.size(), 1);
+    QVERIFY(questions[0].contains("b.bin"));
+    QVERIFY(record.Errors.isEmpty());
+    QVERIFY(!QFile::exists(QString::fromStdString(tree.PathOf("b.bin"))));
+    QVERIFY(QFile::exists(QString::fromStdString(trashHome.PathOf("Trash/files/b.bin"))));
+    QVERIFY(!form->Memo1->toPlainText().contains("b.bin"));
+    QVERIFY(form->StaticText1->text().startsWith("Moved to the trash: "));
+    QVERIFY(form->StaticText1->text().contains("b.bin"));
+    const std::string csv = tree.PathOf("list.csv");
+    QCOMPARE(SaveCsvFile(form->RunState().FileList, csv), 0);
+    std::ifstream saved(csv, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(saved)),
+                           std::istreambuf_iterator<char>());
+    QVERIFY(text.find("a.bin") != std::string::npos);
+    QVERIFY(text.find("b.bin") == std::string::npos);
+  }
+
+  void AClickRevealsTheFileItselfNotItsLookalike() {
+    TTempTree tree;
+    tree.File("new\nline", 2000);
+    tree.File("new?line", 1000);
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    for (const int line : {0, 1}) {
+      QTextCursor at(form->Memo1->document()->findBlockByNumber(line));
+      at.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 3);
+      QTest::mouseClick(form->Memo1->viewport(), Qt::LeftButton, {},
+                        form->Memo1->cursorRect(at).center());
+    }
+    QCOMPARE(record.Revealed,
+             (std::vector<std::string>{tree.PathOf("new\nline"), tree.PathOf("new?line")}));
   }
 
   void TheDeleteKeyTrashesOnlyAListedLineWithNothingSelected() {
