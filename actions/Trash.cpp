@@ -161,7 +161,7 @@ TTrashOutcome MoveInto(const TTrashFolder& trash, const TFoundFile& found) {
       TrashInfoText(OriginalPath(found.RealFolder, found.Name, trash), std::time(nullptr));
   for (unsigned attempt = 1; attempt <= kMostAttempts; ++attempt) {
     const std::string trashName = TrashName(found.Name, attempt);
-    const std::string infoName = trashName + ".trashinfo";
+    const std::string infoName = trashName + std::string(kTrashInfoSuffix);
     int error = WriteInfoFile(trash, infoName, info);
     if (error == EEXIST) {
       continue;

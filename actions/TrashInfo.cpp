@@ -7,11 +7,9 @@ namespace quarrow {
 
 namespace {
 
-constexpr std::string_view kInfoSuffix = ".trashinfo";
-
 bool IsKeptInPath(unsigned char byte) {
   return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-         (byte >= '0' && byte <= '9') || std::strchr("-._~/", byte) != nullptr;
+         (byte >= '0' && byte <= '9') || (byte != 0 && std::strchr("-._~/", byte) != nullptr);
 }
 
 bool IsContinuationByte(char byte) {
@@ -26,7 +24,7 @@ std::string PercentEncodedPath(std::string_view path) {
   encoded.reserve(path.size());
   for (const char c : path) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte != 0 && IsKeptInPath(byte)) {
+    if (IsKeptInPath(byte)) {
       encoded += c;
     } else {
       encoded += '%';
@@ -48,7 +46,7 @@ std::string TrashInfoText(std::string_view path, std::time_t when) {
 
 std::string TrashName(std::string_view name, unsigned attempt) {
   const std::string suffix = attempt > 1 ? "." + std::to_string(attempt) : "";
-  const size_t room = NAME_MAX - kInfoSuffix.size() - suffix.size();
+  const size_t room = NAME_MAX - kTrashInfoSuffix.size() - suffix.size();
   if (name.size() > room) {
     // A UTF-8 character has at most three bytes after its first; a name that is no UTF-8 there
     // is cut where it must be.

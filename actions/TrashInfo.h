@@ -6,6 +6,9 @@
 
 namespace quarrow {
 
+// What a file's name in the trash is followed by to name its information file.
+inline constexpr std::string_view kTrashInfoSuffix = ".trashinfo";
+
 // The Path value of a .trashinfo file: `path` with every byte but '/' and the unreserved characters
 // of a URI (letters, digits, '-', '.', '_', '~') written as %XX.
 std::string PercentEncodedPath(std::string_view path);
@@ -16,7 +19,7 @@ std::string TrashInfoText(std::string_view path, std::time_t when);
 
 // The name a file called `name` takes in a trash at the `attempt`th try (1 first): the name itself,
 // then the name followed by ".2", ".3", ... Cut where needed, never inside a UTF-8 character, so
-// that the name followed by ".trashinfo" is a name the filesystem takes.
+// that the name followed by kTrashInfoSuffix is a name the filesystem takes.
 std::string TrashName(std::string_view name, unsigned attempt);
 
 }  // namespace quarrow
