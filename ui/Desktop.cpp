@@ -19,6 +19,8 @@ void ShowBox(QMessageBox::Icon icon, QWidget* parent, const QString& text) {
 bool AskFirst(QWidget* parent, const QString& question, const QString& action) {
   QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), question,
                   QMessageBox::NoButton, parent);
+  // A file name is no markup.
+  box.setTextFormat(Qt::PlainText);
   const QAbstractButton* accept = box.addButton(action, QMessageBox::AcceptRole);
   QPushButton* cancel = box.addButton(QMessageBox::Cancel);
   box.setDefaultButton(cancel);

@@ -295,12 +295,16 @@ class TLineActionsTest : public QObject {
     };
     for (const auto& c : cases) {
       QString defaultButton;
+      QString shown;
       AnswerQuestion([&](QMessageBox& box) {
         defaultButton = box.defaultButton()->text();
+        shown = box.textFormat() == Qt::PlainText ? box.text() : "(as markup)";
         c.Answer(box);
       });
-      QCOMPARE(desktop.Confirm(&parent, "Move this file to the trash?", "Move to Trash"),
+      QCOMPARE(desktop.Confirm(&parent, "Move this file to the trash?\n\n/d/<b>bold</b>",
+                               "Move to Trash"),
                c.Confirmed);
+      QCOMPARE(shown, "Move this file to the trash?\n\n/d/<b>bold</b>");
       QVERIFY2(defaultButton.contains("Cancel"), c.Case);
     }
   }
