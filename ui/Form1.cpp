@@ -86,11 +86,7 @@ void TForm1::FormCreate(const std::vector<TDrive>& drives) {
   Button1->setText("Save CSV file list  for Excel");
   SetUpSaveDialog();
   OnDiskChk->setText("Space on disk");
-  FLineActions =
-      new TLineActions(Memo1, FLocale, FDesktop,
-                       {.List = [this] { return FRunning ? nullptr : &FRunState.FileList; },
-                        .OnDisk = [this] { return FRankedOnDisk; },
-                        .Notice = [this](const QString& text) { StaticText1->setText(text); }});
+  SetUpLineActions();
 
   setTabOrder(StopBtn, ListBtn);
   setTabOrder(ListBtn, NbrEdt);
@@ -131,7 +127,22 @@ void TForm1::SetUpNotice() {
   StaticText1->setAlignment(Qt::AlignCenter);
   StaticText1->setCursor(Qt::PointingHandCursor);
   StaticText1->setFocusPolicy(Qt::NoFocus);
+  // It shows file and folder names, which are no markup.
+  StaticText1->setTextFormat(Qt::PlainText);
   ShowNotice();
+}
+
+void TForm1::SetUpLineActions() {
+  const auto notice = [this](const QString& text) {
+    StaticText1->setText(
+        StaticText1->fontMetrics().elidedText(text, Qt::ElideMiddle, StaticText1->width()));
+  };
+  // While a run fills the list, the lines act on their text alone.
+  FLineActions =
+      new TLineActions(Memo1, FLocale, FDesktop,
+                       {.List = [this] { return FRunning ? nullptr : &FRunState.FileList; },
+                        .OnDisk = [this] { return FRankedOnDisk; },
+                        .Notice = notice});
 }
 
 void TForm1::PlaceControls() {

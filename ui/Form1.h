@@ -78,6 +78,7 @@ class TForm1 final : public QWidget, public TListingWindow {
   void SetUpMemo();
   void SetUpNotice();
   void SetUpSaveDialog();
+  void SetUpLineActions();
   void PlaceControls();
   void Bind(QPushButton* button, void (TForm1::*handler)());
   // Runs a handler; a failure escaping it reaches the user in the standard error box.
