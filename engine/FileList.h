@@ -35,11 +35,12 @@ class TFileList {
   // files come in. An admitted key is added, the smallest entry making room for it when the list
   // is full. A key already present changes nothing.
   void Offer(int64_t size, int64_t mtime, std::string_view folderPath, std::string_view name) {
-    if (size < FMinSize && FEntries.size() >= FMaxFiles) {
-      return;
+    if (WouldAdmit(size)) {
+      Admit(size, mtime, folderPath, name);
     }
-    Admit(size, mtime, folderPath, name);
   }
+  // False when a file of `size` would be rejected at once.
+  bool WouldAdmit(int64_t size) const { return size >= FMinSize || FEntries.size() < FMaxFiles; }
   // The smallest size Offer may still admit: INT64_MIN while there is room, INT64_MAX when the
   // list ranks nothing.
   int64_t AdmissionFloor() const {
@@ -48,6 +49,8 @@ class TFileList {
     }
     return FEntries.size() < FMaxFiles ? INT64_MIN : FMinSize;
   }
+  // Makes this list a read-only copy of `other`'s entries, in order, and of its MaxFiles.
+  void CopyFrom(const TFileList& other);
 
   int32_t MaxFiles() const { return static_cast<int32_t>(FMaxFiles); }
   // The size of the smallest entry; 0 while the list is empty.
