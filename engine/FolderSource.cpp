@@ -10,9 +10,7 @@ class TDiskFolder final : public TFolder {
  public:
   explicit TDiskFolder(std::unique_ptr<TOpenFolder> folder) : FFolder(std::move(folder)) {}
   TListed ReadNames(TNameChunk& names) override { return FFolder->ReadNames(names); }
-  int Stat(const char* name, TDirEntry& entry) const override {
-    return FFolder->Stat(name, entry);
-  }
+  int Stat(const char* name, TDirEntry& entry) const override { return FFolder->Stat(name, entry); }
 
  private:
   std::unique_ptr<TOpenFolder> FFolder;

@@ -17,8 +17,7 @@ namespace {
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW;
 // One getdents64 call's buffer: about a thousand names of common length.
 constexpr size_t kListingBuffer = 32 * 1024;
-constexpr unsigned kStatMask =
-    STATX_TYPE | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_MTIME;
+constexpr unsigned kStatMask = STATX_TYPE | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_MTIME;
 
 struct TLinuxDirent64 {
   uint64_t Ino;
@@ -88,7 +87,8 @@ TOpenFolder::TOpenFolder(const std::string& folderPath, std::optional<TFileIdent
     return;
   }
   struct stat info {};
-  if (expected && (fstat(FFd, &info) != 0 || TFileIdentity{info.st_dev, info.st_ino} != *expected)) {
+  if (expected &&
+      (fstat(FFd, &info) != 0 || TFileIdentity{info.st_dev, info.st_ino} != *expected)) {
     close(FFd);
     FFd = -1;
     FError = ENOENT;
