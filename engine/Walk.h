@@ -46,6 +46,8 @@ class TWalk {
   size_t WorkerCount() const { return FThreads.size(); }
   // Buffers of names a reader handed to other workers.
   uint64_t ChunksHandedOver() const { return FShared->ChunksHandedOver; }
+  // The most folders that waited in the queue at once.
+  size_t MostFoldersQueued() const { return FShared->MostFoldersQueued; }
 
  private:
   void StartWorkers(size_t count);

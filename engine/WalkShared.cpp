@@ -1,5 +1,6 @@
 #include "engine/WalkShared.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "platform/MountTable.h"
@@ -40,6 +41,7 @@ size_t TWalkShared::PushWhileRoom(std::vector<TPendingFolder>& folders) {
     while (pushed < folders.size() && FFolders.size() < Tuning.MostPending) {
       FFolders.push_back(std::move(folders[pushed++]));
     }
+    MostFoldersQueued = std::max<size_t>(MostFoldersQueued, FFolders.size());
     if (FIdle == 0 || pushed == 0) {
       return pushed;
     }
@@ -57,6 +59,7 @@ void TWalkShared::PushAll(std::vector<TPendingFolder>& folders, size_t from) {
     for (size_t at = from; at < folders.size(); ++at) {
       FFolders.push_back(std::move(folders[at]));
     }
+    MostFoldersQueued = std::max<size_t>(MostFoldersQueued, FFolders.size());
   }
   FWork.notify_all();
 }

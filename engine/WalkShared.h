@@ -123,6 +123,7 @@ class TWalkShared {
   std::atomic<int64_t> BlockedNanos = 0;
   std::atomic<bool> OutOfMemory = false;
   std::atomic<uint64_t> ChunksHandedOver = 0;
+  std::atomic<size_t> MostFoldersQueued = 0;
 
  private:
   void UpdateFloor();
