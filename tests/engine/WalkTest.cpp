@@ -343,15 +343,15 @@ TEST(Walk, RunningOutOfMemoryIsReportedToTheCaller) {
   }
 }
 
-// Run in a child process whose descriptors are limited to `limit`; gives the file count.
-int64_t CountWithDescriptors(const std::string& root, rlim_t limit, unsigned workers) {
+// The files a run counts in a child process, after `limit` has limited it.
+int64_t CountInChild(const std::string& root, unsigned workers,
+                     const std::function<bool()>& limit) {
   int channel[2];
   EXPECT_EQ(pipe(channel), 0);
   const pid_t child = fork();
   if (child == 0) {
     close(channel[0]);
-    const rlimit low{limit, limit};
-    if (setrlimit(RLIMIT_NOFILE, &low) != 0) {
+    if (!limit()) {
       _exit(3);
     }
     const int64_t count = RunWalk(root, Workers(workers)).FileCount;
@@ -365,7 +365,7 @@ int64_t CountWithDescriptors(const std::string& root, rlim_t limit, unsigned wor
   close(channel[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   return count;
 }
 
@@ -381,10 +381,28 @@ TEST(Walk, RunningOutOfDescriptorsDropsNoFolder) {
   // The lowest descriptor free to the child: the limit leaves it a handful to open folders with.
   const int first = open("/", O_PATH | O_CLOEXEC);
   close(first);
+  const rlimit low{static_cast<rlim_t>(first + 6), static_cast<rlim_t>(first + 6)};
   for (const unsigned workers : {1u, 8u}) {
-    EXPECT_EQ(CountWithDescriptors(tree.Root(), static_cast<rlim_t>(first + 6), workers), files)
+    EXPECT_EQ(
+        CountInChild(tree.Root(), workers, [&] { return setrlimit(RLIMIT_NOFILE, &low) == 0; }),
+        files)
         << workers;
   }
+}
+
+TEST(Walk, WhereNoThreadCanBeStartedTheCallerWalks) {
+  test::TTempTree tree;
+  for (int i = 0; i < 30; ++i) {
+    tree.File("a" + std::to_string(i % 4) + "/f" + std::to_string(i), i);
+  }
+  const auto noThreads = [] {
+    // Root is not bound by the limit on processes; another user is.
+    constexpr uid_t kNobody = 65534;
+    const rlimit none{0, 0};
+    return (geteuid() != 0 || setresuid(kNobody, kNobody, kNobody) == 0) &&
+           setrlimit(RLIMIT_NPROC, &none) == 0;
+  };
+  EXPECT_EQ(CountInChild(tree.Root(), 4, noThreads), 30);
 }
 
 }  // namespace
