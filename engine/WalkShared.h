@@ -68,6 +68,9 @@ struct TCandidate {
 // - FEntriesSeen and FBlockedNanos only grow; FOpenFolders counts the folders open right now.
 // - FShownFolder (under FShownMutex) is the folder a worker entered last, renewed a few times a
 //   second for the progress line.
+// The locks are plain std::mutex: a mutex that spins before it sleeps measured no faster (1 M
+// files, 15 workers, medians of 5: 0.63 against 0.65 s at N = 100, 1.64 against 1.57 s at
+// N = 1,000,000).
 class TWalkShared {
  public:
   TWalkShared(TRunState& state, std::shared_ptr<TFolderSource> source, const TWalkTuning& tuning,
