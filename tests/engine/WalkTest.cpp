@@ -235,7 +235,7 @@ TEST(Walk, UnreadableFoldersAreCounted) {
 // The walk below a fake root, and what the recorder saw.
 TRunResult FakeRun(const std::shared_ptr<test::TFakeFolderSource>& source, unsigned workers,
                    int32_t number = 1000) {
-  return RunWalk(test::TFakeFolderSource::Root(), Workers(workers, source), number);
+  return RunWalk(source->Root(), Workers(workers, source), number);
 }
 
 TEST(Walk, FaultsOfAFilesystemAreCountedAndWalkedAround) {

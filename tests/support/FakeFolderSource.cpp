@@ -96,7 +96,7 @@ std::pair<std::string, std::string> SplitLast(const std::string& path) {
 
 }  // namespace
 
-TFakeFolderSource::TFakeFolderSource() {
+TFakeFolderSource::TFakeFolderSource(std::string root) : FRoot(std::move(root)) {
   FFolderPaths[""] = 1;
   FFolders[1];
 }

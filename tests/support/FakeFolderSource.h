@@ -22,10 +22,11 @@ class TFakeFolderSource final : public TFolderSource {
  public:
   static constexpr uint64_t kDevice = 7;
 
-  TFakeFolderSource();
+  // `root`: the path the walk starts from, ending in '/'.
+  explicit TFakeFolderSource(std::string root = "/fake/");
   ~TFakeFolderSource() override;
 
-  static std::string Root() { return "/fake/"; }
+  const std::string& Root() const { return FRoot; }
 
   // Adds the folder (and missing parents), or a file in it, in the order given.
   void Folder(const std::string& path);
@@ -95,6 +96,7 @@ class TFakeFolderSource final : public TFolderSource {
   TEntry& EntryAt(const std::string& path);
   uint64_t FolderInode(const std::string& path);
 
+  const std::string FRoot;
   std::map<uint64_t, TFolderData> FFolders;      // by inode
   std::map<std::string, uint64_t> FFolderPaths;  // relative path -> inode
   std::map<uint64_t, size_t> FGeneratedRanges;   // first inode -> count
