@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -230,6 +231,25 @@ TEST(Walk, UnreadableFoldersAreCounted) {
     return std::to_string(run.FileCount) + " " + std::to_string(run.Unread);
   });
   EXPECT_EQ(counted, "2 2");
+}
+
+TEST(Walk, BindMountsAreNotEntered) {
+  test::TTempTree tree;
+  tree.File("a/file", 1);
+  tree.Folder("a/inner");
+  tree.Folder("b");
+  // The folder bound inside itself, and next to itself: the same device, other mounts.
+  if (mount(tree.PathOf("a").c_str(), tree.PathOf("b").c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+      mount(tree.PathOf("a").c_str(), tree.PathOf("a/inner").c_str(), nullptr, MS_BIND, nullptr) !=
+          0) {
+    umount2(tree.PathOf("b").c_str(), MNT_DETACH);
+    GTEST_SKIP() << "no bind mount here (needs root and a mount namespace that allows it)";
+  }
+  const TRunResult run = RunWalk(tree.Root(), Workers(2));
+  umount2(tree.PathOf("a/inner").c_str(), MNT_DETACH);
+  umount2(tree.PathOf("b").c_str(), MNT_DETACH);
+  EXPECT_EQ(run.FileCount, 1);
+  EXPECT_EQ(run.Unread, 0);
 }
 
 // The walk below a fake root, and what the recorder saw.
