@@ -107,7 +107,7 @@ void TFileList::Admit(int64_t size, int64_t mtime, std::string_view folderPath,
   if (FFilling) {
     memory = &FFillingMemory;
   }
-  TEntryKey key = TEntryKey::Build(size, FDates.Format(mtime), folderPath, name, memory);
+  TEntryKey key = TEntryKey::Build(size, mtime, FDates.Format(mtime), folderPath, name, memory);
   if (FFilling) {
     Append(std::move(key));
   } else {
