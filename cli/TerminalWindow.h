@@ -14,8 +14,8 @@ namespace quarrow {
 
 // The window operations over a terminal: the report to `report` (standard output, or none when
 // another format takes its place), the run time to stderr, and on a terminal live progress on
-// stderr, redrawn at most ten times a second and erased at the end. A stop request (Ctrl-C) is
-// taken in like a Stop click, when events are processed.
+// stderr, redrawn at most ten times a second and erased at the end. Ctrl-C sets the stop flag
+// itself; one that came before the run had reset the flag is taken in at the first progress.
 class TTerminalWindow final : public TListingWindow {
  public:
   TTerminalWindow(TRunState& state, const TLocaleSettings& locale, std::string rootPath,

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -27,9 +28,13 @@ namespace {
 using namespace quarrow;
 
 volatile std::sig_atomic_t StopRequested = 0;
+// The run's stop flag, set before the handler is installed; lock-free, so a handler may set it.
+std::atomic<int32_t>* GStopFlag = nullptr;
+static_assert(std::atomic<int32_t>::is_always_lock_free);
 
 void RequestStop(int) {
   StopRequested = 1;
+  GStopFlag->store(1);
 }
 
 // A descriptor 0-2 closed at the start gets /dev/null, opened the wrong way round, so that no file
@@ -108,7 +113,8 @@ int WriteFormat(TTextOutput& out, const TCliArgs& args, const TRunState& state,
                                {.Root = rootPath,
                                 .FileCount = state.FileCount,
                                 .OnDisk = args.OnDisk,
-                                .Stopped = StopRequested != 0});
+                                .Stopped = StopRequested != 0,
+                                .UnreadFolders = state.UnreadFolders});
   }
   return 0;
 }
@@ -118,9 +124,10 @@ int Run(const TCliArgs& args, const std::string& rootPath) {
   int outError = out.Duplicate(STDOUT_FILENO);
   const bool report = args.Format == TOutputFormat::Report && outError == 0;
 
-  CatchInterrupt();
   const TLocaleSettings locale = ReadLocaleSettings();
   TRunState state(locale);
+  GStopFlag = &state.Tag;
+  CatchInterrupt();
   TTerminalWindow window(state, locale, rootPath, args.Number, StopRequested,
                          report ? &out : nullptr);
   TScanOptions options;
@@ -128,6 +135,7 @@ int Run(const TCliArgs& args, const std::string& rootPath) {
     options.Workers = *args.Workers;
     options.MostWorkers = *args.Workers;
   }
+  options.OnDisk = args.OnDisk;
   RunListing(window, state, locale, options);
   ReleaseInterrupt();
 

@@ -88,8 +88,8 @@ void TFileList::Reset(int32_t maxFiles) {
 void TFileList::CopyFrom(const TFileList& other) {
   Reset(other.MaxFiles());
   for (const TEntryKey& key : other.Entries()) {
-    FEntries.push_back(
-        TEntryKey::Build(key.Size(), key.DateField(), key.Path(), {}, &FFillingMemory));
+    FEntries.push_back(TEntryKey::Build(key.Size(), key.Mtime(), key.DateField(), key.Path(), {},
+                                        &FFillingMemory));
   }
   FMinSize = other.MinSize();
 }
