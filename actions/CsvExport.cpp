@@ -174,7 +174,8 @@ int ReplaceThroughNamed(TTextOutput& output, const TFileList& list, const TTarge
       error != 0) {
     return error;
   }
-  const int error = FirstError(WriteContent(output, list, target), output.Close());
+  int error = WriteContent(output, list, target);
+  error = FirstError(error, output.Close());
   if (error != 0) {
     unlink(temporary.c_str());
     return error;
