@@ -27,15 +27,44 @@ namespace {
 
 using namespace quarrow;
 
-volatile std::sig_atomic_t StopRequested = 0;
-// The run's stop flag, set before the handler is installed; lock-free, so a handler may set it.
+volatile std::sig_atomic_t GStopRequested = 0;
+// The run's stop flag while Ctrl-C stops the run; lock-free, so that the handler may set it.
 std::atomic<int32_t>* GStopFlag = nullptr;
 static_assert(std::atomic<int32_t>::is_always_lock_free);
 
 void RequestStop(int) {
-  StopRequested = 1;
+  GStopRequested = 1;
   GStopFlag->store(1);
 }
+
+// While it lives, Ctrl-C sets the run's stop flag; an interrupt ignored from the start (a
+// background job) stays ignored. Afterwards Ctrl-C ends the program at once, also in a save that
+// waits for a pipe's reader.
+class TStopOnInterrupt {
+ public:
+  explicit TStopOnInterrupt(std::atomic<int32_t>& stopFlag) {
+    struct sigaction current {};
+    sigaction(SIGINT, nullptr, &current);
+    if (current.sa_handler == SIG_IGN) {
+      return;
+    }
+    GStopFlag = &stopFlag;
+    struct sigaction stop {};
+    stop.sa_handler = RequestStop;
+    stop.sa_flags = SA_RESTART;  // an interrupted folder read must not cut a folder short
+    FInstalled = sigaction(SIGINT, &stop, nullptr) == 0;
+  }
+  ~TStopOnInterrupt() {
+    if (FInstalled) {
+      signal(SIGINT, SIG_DFL);
+    }
+  }
+  TStopOnInterrupt(const TStopOnInterrupt&) = delete;
+  TStopOnInterrupt& operator=(const TStopOnInterrupt&) = delete;
+
+ private:
+  bool FInstalled = false;
+};
 
 // A descriptor 0-2 closed at the start gets /dev/null, opened the wrong way round, so that no file
 // opened later takes its number and a write to a closed standard output fails as it should.
@@ -44,28 +73,6 @@ void OccupyClosedStandardDescriptors() {
     if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
       open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
     }
-  }
-}
-
-// Ctrl-C stops the walk. An interrupt ignored from the start (a background job) stays ignored.
-void CatchInterrupt() {
-  struct sigaction current {};
-  sigaction(SIGINT, nullptr, &current);
-  if (current.sa_handler == SIG_IGN) {
-    return;
-  }
-  struct sigaction stop {};
-  stop.sa_handler = RequestStop;
-  stop.sa_flags = SA_RESTART;  // an interrupted folder read must not cut a folder short
-  sigaction(SIGINT, &stop, nullptr);
-}
-
-// Once the walk is over, Ctrl-C ends the program at once, also in a save that waits for a reader.
-void ReleaseInterrupt() {
-  struct sigaction current {};
-  sigaction(SIGINT, nullptr, &current);
-  if (current.sa_handler == RequestStop) {
-    signal(SIGINT, SIG_DFL);
   }
 }
 
@@ -113,7 +120,7 @@ int WriteFormat(TTextOutput& out, const TCliArgs& args, const TRunState& state,
                                {.Root = rootPath,
                                 .FileCount = state.FileCount,
                                 .OnDisk = args.OnDisk,
-                                .Stopped = StopRequested != 0,
+                                .Stopped = GStopRequested != 0,
                                 .UnreadFolders = state.UnreadFolders});
   }
   return 0;
@@ -126,9 +133,7 @@ int Run(const TCliArgs& args, const std::string& rootPath) {
 
   const TLocaleSettings locale = ReadLocaleSettings();
   TRunState state(locale);
-  GStopFlag = &state.Tag;
-  CatchInterrupt();
-  TTerminalWindow window(state, locale, rootPath, args.Number, StopRequested,
+  TTerminalWindow window(state, locale, rootPath, args.Number, GStopRequested,
                          report ? &out : nullptr);
   TScanOptions options;
   if (args.Workers) {
@@ -136,15 +141,17 @@ int Run(const TCliArgs& args, const std::string& rootPath) {
     options.MostWorkers = *args.Workers;
   }
   options.OnDisk = args.OnDisk;
-  RunListing(window, state, locale, options);
-  ReleaseInterrupt();
+  {
+    const TStopOnInterrupt stop(state.Tag);
+    RunListing(window, state, locale, options);
+  }
 
   if (outError == 0) {
     outError = FirstError(window.ReportError(), WriteFormat(out, args, state, rootPath));
     outError = FirstError(outError, out.Close());
   }
   int status = 0;
-  if (StopRequested) {
+  if (GStopRequested) {
     std::fputs("The run was stopped: the list holds the files found before the stop.\n", stderr);
     status = 130;
   }
