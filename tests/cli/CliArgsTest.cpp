@@ -6,10 +6,10 @@ namespace quarrow {
 namespace {
 
 struct TParsed {
-  std::optional<std::string> Path;
+  std::optional<std::string> Path = std::nullopt;
   int32_t Number = 100;
-  std::optional<std::string> CsvFile;
-  std::optional<unsigned> Workers;
+  std::optional<std::string> CsvFile = std::nullopt;
+  std::optional<unsigned> Workers = std::nullopt;
   bool OnDisk = false;
   TOutputFormat Format = TOutputFormat::Report;
   bool Help = false;

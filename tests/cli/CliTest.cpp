@@ -2,12 +2,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -33,11 +31,9 @@ struct TOutcome {
 struct TRunOptions {
   std::string Folder = "/tmp";
   // Runs in the child just before the program starts: async-signal-safe calls only.
-  std::function<void()> InChild;
+  std::function<void()> InChild = nullptr;
   // Runs in the test while the program runs, with its process id.
-  std::function<void(pid_t)> WhileRunning;
-  // A descriptor to give the program as standard error instead of a captured file.
-  int ErrFd = -1;
+  std::function<void(pid_t)> WhileRunning = nullptr;
 };
 
 constexpr int kTimeoutSeconds = 60;
@@ -68,8 +64,7 @@ TOutcome RunCli(const std::vector<std::string>& args, const TRunOptions& options
   test::TTempTree capture;
   const std::string outPath = capture.PathOf("out"), errPath = capture.PathOf("err");
   const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  const int err = options.ErrFd >= 0 ? options.ErrFd
-                                     : open(errPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   std::vector<std::string> words{QUARROW_CLI};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -97,9 +92,7 @@ TOutcome RunCli(const std::vector<std::string>& args, const TRunOptions& options
     _exit(127);
   }
   close(out);
-  if (options.ErrFd < 0) {
-    close(err);
-  }
+  close(err);
   TOutcome outcome;
   if (child < 0) {
     return outcome;
@@ -137,17 +130,6 @@ bool AnyThread(pid_t process, const std::function<bool(const std::string&)>& hol
   }
   closedir(folder);
   return found;
-}
-
-// Whether one of the process's threads waits in the system call `number` (x86-64 numbering) on
-// the descriptor `fd`.
-bool WaitsInSystemCall(pid_t process, long number, int fd) {
-  return AnyThread(process, [&](const std::string& task) {
-    std::ifstream file(task + "/syscall");
-    long call = -1;
-    std::string argument;
-    return file >> call >> argument && call == number && std::stol(argument, nullptr, 16) == fd;
-  });
 }
 
 // Whether one of the process's threads sleeps in the kernel function `name`.
@@ -455,57 +437,56 @@ TEST_F(CliTest, RunningOutOfMemorySaysSo) {
   EXPECT_EQ(outcome.Err, "Out of memory.\n");
 }
 
-// Standard error is a terminal whose output is held (as by Ctrl-S), so the first progress line
-// holds the walk until the test lets it go: Ctrl-C comes while the walk is known to be under way.
+// Whether the process holds a folder below `prefix` open: a walk that is still under way.
+bool ReadsFolderBelow(pid_t process, const std::string& prefix) {
+  const std::string fds = "/proc/" + std::to_string(process) + "/fd";
+  DIR* folder = opendir(fds.c_str());
+  if (folder == nullptr) {
+    return false;
+  }
+  bool reads = false;
+  while (dirent* entry = readdir(folder)) {
+    char target[4096];
+    const ssize_t length = readlinkat(dirfd(folder), entry->d_name, target, sizeof target - 1);
+    reads = reads || (length > 0 && std::string_view(target, length).starts_with(prefix));
+  }
+  closedir(folder);
+  return reads;
+}
+
+// The program is frozen (SIGSTOP) while it reads a folder of the tree, and Ctrl-C comes before it
+// goes on, so the walk is known to be under way when the signal arrives, whatever the machine's
+// speed. A freeze that came too late is tried again.
 TEST(Cli, CtrlCStopsTheWalkAndStillReports) {
   test::TTempTree tree;
-  constexpr int kFiles = 2000;
+  constexpr int kFiles = 4000;
   for (int i = 0; i < kFiles; ++i) {
-    tree.File("many/d" + std::to_string(i % 200) + "/f" + std::to_string(i), i);
+    tree.File("many/d" + std::to_string(i % 400) + "/f" + std::to_string(i), i);
   }
-  const int terminal = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  ASSERT_GE(terminal, 0);
-  ASSERT_EQ(grantpt(terminal), 0);
-  ASSERT_EQ(unlockpt(terminal), 0);
-  const int errTerminal = open(ptsname(terminal), O_RDWR | O_NOCTTY | O_CLOEXEC);
-  ASSERT_GE(errTerminal, 0);
-  ASSERT_EQ(tcflow(errTerminal, TCOOFF), 0);
-
-  std::string shown;
-  const TOutcome outcome = RunCli(
-      {"-j", "0", tree.Root()},
-      {.WhileRunning =
-           [&](pid_t child) {
-             constexpr long kWrite = 1;
-             EXPECT_TRUE(Eventually([&] {
-               return CatchesInterrupt(child) && WaitsInSystemCall(child, kWrite, STDERR_FILENO);
-             })) << "the walk never showed its progress";
-             kill(child, SIGINT);
-             tcflow(errTerminal, TCOON);
-             // Read what the terminal shows, so that it never fills and holds the program.
-             for (bool running = true; running;) {
-               siginfo_t state{};
-               running = waitid(P_PID, child, &state, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-                         state.si_pid == 0;
-               pollfd ready{terminal, POLLIN, 0};
-               char buffer[4096];
-               while (poll(&ready, 1, 10) > 0) {
-                 const ssize_t n = read(terminal, buffer, sizeof buffer);
-                 if (n <= 0) {
-                   break;
-                 }
-                 shown.append(buffer, static_cast<size_t>(n));
-               }
-             }
-           },
-       .ErrFd = errTerminal});
-  close(errTerminal);
-  close(terminal);
-  EXPECT_EQ(outcome.Status, 130);
-  EXPECT_TRUE(outcome.Out.ends_with(" file sizes checked\n")) << outcome.Out;
-  EXPECT_LT(CountOf(outcome.Out), kFiles) << "the walk went on after Ctrl-C";
-  EXPECT_NE(shown.find("Run time: "), std::string::npos) << shown;
-  EXPECT_NE(shown.find("The run was stopped"), std::string::npos) << shown;
+  const std::string walked = tree.PathOf("many/d");
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    bool underWay = false;
+    const TOutcome outcome = RunCli(
+        {"-j", "0", tree.Root()}, {.WhileRunning = [&](pid_t child) {
+          Eventually([&] { return CatchesInterrupt(child) && ReadsFolderBelow(child, walked); });
+          kill(child, SIGSTOP);
+          siginfo_t state{};
+          waitid(P_PID, child, &state, WSTOPPED | WEXITED | WNOWAIT);
+          underWay = state.si_code == CLD_STOPPED && ReadsFolderBelow(child, walked);
+          kill(child, SIGINT);
+          kill(child, SIGCONT);
+        }});
+    if (!underWay) {
+      continue;
+    }
+    EXPECT_EQ(outcome.Status, 130);
+    EXPECT_TRUE(outcome.Out.ends_with(" file sizes checked\n")) << outcome.Out;
+    EXPECT_LT(CountOf(outcome.Out), kFiles) << "the walk went on after Ctrl-C";
+    EXPECT_TRUE(outcome.Err.starts_with("Run time: ")) << outcome.Err;
+    EXPECT_NE(outcome.Err.find("\nThe run was stopped"), std::string::npos) << outcome.Err;
+    return;
+  }
+  FAIL() << "the walk never was caught under way";
 }
 
 // A pipe that nobody reads holds the save's open; Ctrl-C ends it after the report.
