@@ -38,9 +38,9 @@ struct TTarget {
   mode_t Mode = 0;
 };
 
-// The file a save writes, as opening the name for writing would: the name itself, or the end of
-// its chain of symbolic links, which need not exist yet.
-int FinalPath(const std::string& fileName, std::string& path) {
+// The file a save creates where `fileName` names nothing yet, as opening the name for writing
+// would: the name itself or, for a symbolic link that points nowhere, the end of its chain.
+int MissingTarget(const std::string& fileName, std::string& path) {
   path = fileName;
   for (int link = 0; link < kMostLinks; ++link) {
     struct stat info {};
@@ -64,23 +64,28 @@ int FinalPath(const std::string& fileName, std::string& path) {
   return ELOOP;
 }
 
+// The file a save replaces, its links resolved, so that the temporary file goes beside the file.
+std::string ExistingPath(const std::string& fileName) {
+  char resolved[PATH_MAX];
+  return realpath(fileName.c_str(), resolved) != nullptr ? std::string(resolved) : fileName;
+}
+
 // Checks the target before anything is written. An existing file keeps its permission bits, and
-// one the user may not write is not replaced. A device or pipe is written to, never replaced.
+// one the user may not write is not replaced. A device or pipe is written to, never replaced,
+// through the name given (which may be one of /proc's links, such as /dev/stdout).
 int ExamineTarget(const std::string& fileName, TTarget& target) {
-  if (const int error = FinalPath(fileName, target.Path); error != 0) {
-    return error;
-  }
   struct stat info {};
-  if (stat(target.Path.c_str(), &info) != 0) {
-    return errno == ENOENT ? 0 : errno;
+  if (stat(fileName.c_str(), &info) != 0) {
+    return errno == ENOENT ? MissingTarget(fileName, target.Path) : errno;
   }
   if (S_ISDIR(info.st_mode)) {
     return EISDIR;
   }
-  if (faccessat(AT_FDCWD, target.Path.c_str(), W_OK, AT_EACCESS) != 0) {
+  if (faccessat(AT_FDCWD, fileName.c_str(), W_OK, AT_EACCESS) != 0) {
     return errno;
   }
   target.Kind = S_ISREG(info.st_mode) ? TTargetKind::File : TTargetKind::Stream;
+  target.Path = target.Kind == TTargetKind::File ? ExistingPath(fileName) : fileName;
   target.Mode = info.st_mode & 07777;
   return 0;
 }

@@ -184,6 +184,20 @@ TEST_F(CsvExportTest, ADeviceOrPipeIsWrittenToNotReplaced) {
   EXPECT_EQ(Names(FTree.Root()), (std::set<std::string>{"pipe"}));
 }
 
+// /dev/stdout and its like are links in /proc whose text names no file.
+TEST_F(CsvExportTest, APipeIsReachedThroughItsDescriptorsLink) {
+  int pipeEnds[2];
+  ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK), 0);
+  FList.Offer(1, kTime, "/", "piped");
+  EXPECT_EQ(SaveCsvFile(FList, "/proc/self/fd/" + std::to_string(pipeEnds[1])), 0);
+  char buffer[4096];
+  const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
+  close(pipeEnds[0]);
+  close(pipeEnds[1]);
+  EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0),
+            "Size,\"Modified Date\",Name\r\n0000000000000001,\"   11/14/23 22:13\",\"/piped\"\r\n");
+}
+
 struct TFailure {
   const char* Case;
   std::string Target;  // relative to the tree
