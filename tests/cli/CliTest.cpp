@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -29,6 +30,7 @@ struct TOutcome {
 
 // How a test runs the program, besides its arguments.
 struct TRunOptions {
+  std::string Program = QUARROW_CLI;
   std::string Folder = "/tmp";
   // Runs in the child just before the program starts: async-signal-safe calls only.
   std::function<void()> InChild = nullptr;
@@ -65,7 +67,7 @@ TOutcome RunCli(const std::vector<std::string>& args, const TRunOptions& options
   const std::string outPath = capture.PathOf("out"), errPath = capture.PathOf("err");
   const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
   const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  std::vector<std::string> words{QUARROW_CLI};
+  std::vector<std::string> words{options.Program};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& word : words) {
@@ -88,7 +90,7 @@ TOutcome RunCli(const std::vector<std::string>& args, const TRunOptions& options
     if (options.InChild) {
       options.InChild();
     }
-    execve(QUARROW_CLI, argv.data(), envp.data());
+    execve(options.Program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   close(out);
@@ -518,8 +520,12 @@ TEST_F(CliTest, SavesTheCsvFileOrSaysWhyNot) {
 
 TEST_F(CliTest, AnUnreadableRootReportsACountOfZero) {
   FTree.Chmod("a", 0);
+  // Where that user may run it, wherever the build folder lies.
+  FTree.Folder("bin");
+  std::filesystem::copy_file(QUARROW_CLI, FTree.PathOf("bin/quarrow-cli"));
   const std::string result = test::AsUnprivilegedUser([&] {
-    const TOutcome outcome = RunCli({FTree.PathOf("a")});
+    const TOutcome outcome =
+        RunCli({FTree.PathOf("a")}, {.Program = FTree.PathOf("bin/quarrow-cli")});
     return std::to_string(outcome.Status) + "|" + outcome.Out;
   });
   EXPECT_EQ(result, "0|\n0 file sizes checked\n");
