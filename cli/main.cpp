@@ -107,7 +107,7 @@ int PrintText(std::string_view text) {
 
 // What takes the report's place on standard output, once the run is over.
 int WriteFormat(TTextOutput& out, const TCliArgs& args, const TRunState& state,
-                const std::string& rootPath) {
+                const std::string& rootPath, bool stopped) {
   switch (args.Format) {
     case TOutputFormat::Report:
       return 0;
@@ -120,7 +120,7 @@ int WriteFormat(TTextOutput& out, const TCliArgs& args, const TRunState& state,
                                {.Root = rootPath,
                                 .FileCount = state.FileCount,
                                 .OnDisk = args.OnDisk,
-                                .Stopped = GStopRequested != 0,
+                                .Stopped = stopped,
                                 .UnreadFolders = state.UnreadFolders});
   }
   return 0;
@@ -146,12 +146,14 @@ int Run(const TCliArgs& args, const std::string& rootPath) {
     RunListing(window, state, locale, options);
   }
 
+  // Ctrl-C came in time to stop the walk, whether or not there was anything left to walk.
+  const bool stopped = state.Tag != 0;
   if (outError == 0) {
-    outError = FirstError(window.ReportError(), WriteFormat(out, args, state, rootPath));
+    outError = FirstError(window.ReportError(), WriteFormat(out, args, state, rootPath, stopped));
     outError = FirstError(outError, out.Close());
   }
   int status = 0;
-  if (GStopRequested) {
+  if (stopped) {
     std::fputs("The run was stopped: the list holds the files found before the stop.\n", stderr);
     status = 130;
   }
