@@ -229,7 +229,9 @@ void TForm1::ListBtnClick() {
   FSinceProgress.invalidate();
   FUnreadFolders = 0;
   FRankedOnDisk = OnDiskChk->isChecked();
-  RunListing(*this, FRunState, FLocale, {.OnDisk = FRankedOnDisk});
+  TScanOptions options = ScanOptions;
+  options.OnDisk = FRankedOnDisk;
+  RunListing(*this, FRunState, FLocale, options);
 }
 
 void TForm1::StopBtnClick() {

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "engine/ListingRun.h"
 #include "engine/ListingWindow.h"
 #include "engine/RunState.h"
 #include "platform/LocaleSettings.h"
@@ -48,6 +49,8 @@ class TForm1 final : public QWidget, public TListingWindow {
   QCheckBox* const OnDiskChk = new QCheckBox(this);
 
   const TRunState& RunState() const { return FRunState; }
+  // How runs walk; tests give a fake folder source here.
+  TScanOptions ScanOptions;
 
   void ListBtnClick();
   void StopBtnClick();
