@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QTextBlock>
+#include <algorithm>
 
 #include "actions/Trash.h"
 #include "actions/TrashTexts.h"
@@ -16,6 +18,10 @@ namespace {
 
 QString FromBytes(std::string_view bytes) {
   return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+int LinesIn(const QString& text) {
+  return static_cast<int>(text.count(QChar::LineSeparator));
 }
 
 bool IsMenuKey(const QKeyEvent& key) {
@@ -30,47 +36,66 @@ bool IsDeleteKey(const QKeyEvent& key) {
 
 }  // namespace
 
+TReportLine ReportLineAt(const QTextDocument& document, int position) {
+  const QTextBlock block = document.findBlock(position);
+  const QString text = block.text();
+  const qsizetype at = std::clamp<qsizetype>(position - block.position(), 0, text.size());
+  const qsizetype start = at == 0 ? 0 : text.lastIndexOf(QChar::LineSeparator, at - 1) + 1;
+  const qsizetype end = text.indexOf(QChar::LineSeparator, at);
+  TReportLine line;
+  line.Text = text.mid(start, end < 0 ? -1 : end - start);
+  line.Start = block.position() + static_cast<int>(start);
+  line.End = end < 0 ? std::min(block.position() + block.length(), document.characterCount() - 1)
+                     : block.position() + static_cast<int>(end) + 1;
+  line.Number = LinesIn(text.left(start));
+  for (QTextBlock before = block.previous(); before.isValid(); before = before.previous()) {
+    line.Number += 1 + LinesIn(before.text());
+  }
+  return line;
+}
+
 TLineActions::TLineActions(QPlainTextEdit* memo, const TLocaleSettings& locale,
                            const TDesktop& desktop, TReportSource source)
     : QObject(memo), FMemo(memo), FLocale(locale), FDesktop(desktop), FSource(std::move(source)) {
   FMemo->installEventFilter(this);
   FMemo->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(FMemo, &QPlainTextEdit::customContextMenuRequested, this, [this](const QPoint& place) {
-    ShowMenu(FMemo->cursorForPosition(place).block(), place);
+    ShowMenu(FMemo->cursorForPosition(place).position(), place);
   });
 }
 
-TLineTarget TLineActions::TargetOf(const QTextBlock& line) const {
-  const QString text = line.text();
-  const std::string bytes = text.toLocal8Bit().toStdString();
+TLineTarget TLineActions::TargetOf(const TReportLine& line) const {
+  const std::string bytes = line.Text.toLocal8Bit().toStdString();
   const TFileList* list = FSource.List();
   if (list == nullptr) {
     return {PathFromReportLine(bytes), nullptr};
   }
-  return ReportLineTarget(*list, FLocale, static_cast<size_t>(line.blockNumber()), bytes,
-                          [&text](std::string_view written) { return FromBytes(written) == text; });
+  return ReportLineTarget(
+      *list, FLocale, static_cast<size_t>(line.Number), bytes,
+      [&line](std::string_view written) { return FromBytes(written) == line.Text; });
 }
 
-void TLineActions::ShowInFileManager(const QTextBlock& line) {
-  if (const int error = FDesktop.ShowInFileManager(TargetOf(line).Path); error != 0) {
+void TLineActions::ShowInFileManager(int position) {
+  if (const int error = FDesktop.ShowInFileManager(TargetOf(LineAt(position)).Path); error != 0) {
     FDesktop.MessageBox(Window(), FromBytes(FileManagerErrorText(error)));
   }
 }
 
-void TLineActions::Open(const QTextBlock& line) {
-  if (!FDesktop.OpenFile(TargetOf(line).Path)) {
+void TLineActions::Open(int position) {
+  if (!FDesktop.OpenFile(TargetOf(LineAt(position)).Path)) {
     FDesktop.ErrorBox(Window(), "No application could be started to open the file.");
   }
 }
 
-void TLineActions::CopyPath(const QTextBlock& line) {
+void TLineActions::CopyPath(int position) {
   // The bytes themselves, also where they are no UTF-8 and no text could hold them.
   auto* data = new QMimeData;
-  data->setData("text/plain", QByteArray::fromStdString(TargetOf(line).Path));
+  data->setData("text/plain", QByteArray::fromStdString(TargetOf(LineAt(position)).Path));
   QGuiApplication::clipboard()->setMimeData(data);
 }
 
-void TLineActions::MoveToTrash(const QTextBlock& line) {
+void TLineActions::MoveToTrash(int position) {
+  const TReportLine line = LineAt(position);
   const TLineTarget target = TargetOf(line);
   if (target.Entry == nullptr) {
     return;
@@ -86,30 +111,30 @@ void TLineActions::MoveToTrash(const QTextBlock& line) {
     return;
   }
   FSource.List()->Remove(file.Path, file.Size);
-  QTextCursor cursor(line);
-  cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+  QTextCursor cursor(FMemo->document());
+  cursor.setPosition(line.Start);
+  cursor.setPosition(line.End, QTextCursor::KeepAnchor);
   cursor.removeSelectedText();
   FSource.Notice(FromBytes(TrashedNotice(file, outcome, FLocale)));
 }
 
-void TLineActions::ShowMenu(const QTextBlock& line, const QPoint& place) {
+void TLineActions::ShowMenu(int position, const QPoint& place) {
   QMenu* menu = FMemo->createStandardContextMenu(place);
   menu->setAttribute(Qt::WA_DeleteOnClose);
+  const TReportLine line = LineAt(position);
   const TLineTarget target = TargetOf(line);
   QAction* editorFirst = menu->actions().value(0);
-  // The action works on the line as it is when chosen, and only if it still reads the same.
-  const auto add = [&](const char* icon, const QString& text,
-                       void (TLineActions::*action)(const QTextBlock&), bool enabled) {
+  // An action works on the line as it is when chosen, and only if it still reads the same.
+  const auto add = [&](const char* icon, const QString& text, void (TLineActions::*action)(int),
+                       bool enabled) {
     auto* item = new QAction(QIcon::fromTheme(icon), text, menu);
     item->setEnabled(enabled);
     menu->insertAction(editorFirst, item);
-    connect(item, &QAction::triggered, this,
-            [this, action, number = line.blockNumber(), text = line.text()] {
-              const QTextBlock now = FMemo->document()->findBlockByNumber(number);
-              if (now.isValid() && now.text() == text) {
-                (this->*action)(now);
-              }
-            });
+    connect(item, &QAction::triggered, this, [this, action, position, shown = line.Text] {
+      if (LineAt(position).Text == shown) {
+        (this->*action)(position);
+      }
+    });
     return item;
   };
   const bool namesFile = !target.Path.empty();
@@ -127,13 +152,14 @@ bool TLineActions::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
   }
   const auto& key = static_cast<const QKeyEvent&>(*event);
-  const QTextBlock line = FMemo->textCursor().block();
+  const QTextCursor caret = FMemo->textCursor();
   if (IsMenuKey(key)) {
-    ShowMenu(line, FMemo->cursorRect().center());
+    ShowMenu(caret.position(), FMemo->cursorRect().center());
     return true;
   }
-  if (IsDeleteKey(key) && !FMemo->textCursor().hasSelection() && TargetOf(line).Entry != nullptr) {
-    MoveToTrash(line);
+  if (IsDeleteKey(key) && !caret.hasSelection() &&
+      TargetOf(LineAt(caret.position())).Entry != nullptr) {
+    MoveToTrash(caret.position());
     return true;
   }
   return QObject::eventFilter(watched, event);

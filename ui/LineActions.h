@@ -2,7 +2,7 @@
 
 #include <QObject>
 #include <QPlainTextEdit>
-#include <QTextBlock>
+#include <QString>
 #include <functional>
 
 #include "actions/RevealPath.h"
@@ -11,6 +11,18 @@
 #include "ui/Desktop.h"
 
 namespace quarrow {
+
+// A line of the result area's text. A large report shares text blocks among lines, parted within
+// a block by line separators, so a line is found by counting, not by its block.
+struct TReportLine {
+  int Number = 0;  // from 0
+  int Start = 0;   // the document position of its first character
+  int End = 0;     // the position after its line break
+  QString Text;
+};
+
+// The line that holds the character at `position`.
+TReportLine ReportLineAt(const QTextDocument& document, int position);
 
 // What the line actions need of the window whose result area holds the report.
 struct TReportSource {
@@ -27,7 +39,8 @@ struct TReportSource {
 // Shift+F10) with Show in File Manager, Open, Copy Path and Move to Trash above the editor's own
 // entries, and the Delete key as Move to Trash where the caret's line names a listed file and
 // nothing is selected (elsewhere it deletes as in any editor). A line acts on its entry's exact
-// path bytes while it reads as the run wrote it, else on the path its text now holds.
+// path bytes while it reads as the run wrote it, else on the path its text now holds. Each action
+// acts on the line that holds the character at a document position.
 class TLineActions final : public QObject {
   Q_OBJECT
 
@@ -36,23 +49,24 @@ class TLineActions final : public QObject {
   TLineActions(QPlainTextEdit* memo, const TLocaleSettings& locale, const TDesktop& desktop,
                TReportSource source);
 
-  TLineTarget TargetOf(const QTextBlock& line) const;
+  TLineTarget TargetOf(const TReportLine& line) const;
 
-  void ShowInFileManager(const QTextBlock& line);
-  void Open(const QTextBlock& line);
-  void CopyPath(const QTextBlock& line);
+  void ShowInFileManager(int position);
+  void Open(int position);
+  void CopyPath(int position);
   // Only for a line that names a listed file, and only once the user has confirmed: moves the
   // file to the trash, takes its line out of the report and its entry out of the list, and says
   // in the notice line what was moved and what it frees. A failure is told in the error box and
   // changes nothing.
-  void MoveToTrash(const QTextBlock& line);
+  void MoveToTrash(int position);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The menu for `line`, shown at `place` in the viewport's coordinates.
-  void ShowMenu(const QTextBlock& line, const QPoint& place);
+  TReportLine LineAt(int position) const { return ReportLineAt(*FMemo->document(), position); }
+  // The menu for the line at `position`, shown at `place` in the viewport's coordinates.
+  void ShowMenu(int position, const QPoint& place);
   QWidget* Window() const { return FMemo->window(); }
 
   QPlainTextEdit* const FMemo;

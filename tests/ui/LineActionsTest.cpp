@@ -35,10 +35,11 @@ struct TAsked {
   bool Confirms = false;
 };
 
-// A report over a few files with odd names, in a result area with its line actions.
+// A report over a few files with odd names, in a result area with its line actions. Grouped, it
+// shares text blocks between lines as a large report does.
 class TReportFixture {
  public:
-  TReportFixture() {
+  explicit TReportFixture(bool grouped = false) {
     qputenv("XDG_DATA_HOME", QByteArray::fromStdString(FTrashHome.Root()));
     for (const auto& [name, size] : {std::pair{"big.iso", 3000},
                                      {"new\nline", 2000},
@@ -53,22 +54,53 @@ class TReportFixture {
       List.Offer(status.st_size, status.st_mtime, FTree.Root(), name);
     }
     const std::string report = ReportText(List, 4, FLocale);
-    Memo->setPlainText(
-        QString::fromLocal8Bit(report.data(), static_cast<qsizetype>(report.size())));
+    QString text = QString::fromLocal8Bit(report.data(), static_cast<qsizetype>(report.size()));
+    for (qsizetype at = 0, line = 0; grouped && (at = text.indexOf('\n', at)) >= 0; ++at) {
+      if (++line % 2 != 0) {
+        text[at] = QChar::LineSeparator;
+      }
+    }
+    Memo->setPlainText(text);
     FWindow.resize(900, 400);
     Memo->resize(900, 400);
     FWindow.show();
   }
 
   std::string PathOf(const std::string& name) const { return FTree.PathOf(name); }
-  QTextBlock Line(int number) const { return Memo->document()->findBlockByNumber(number); }
-  int LineCount() const { return Memo->document()->blockCount(); }
+  // The document position where line `number` starts.
+  int PositionOf(int number) const {
+    const QString raw = Memo->document()->toRawText();
+    qsizetype at = 0;
+    for (int line = 0; line < number; ++line) {
+      while (raw[at] != QChar::LineSeparator && raw[at] != QChar::ParagraphSeparator) {
+        ++at;
+      }
+      ++at;
+    }
+    return static_cast<int>(at);
+  }
+  QString LineText(int number) const {
+    return ReportLineAt(*Memo->document(), PositionOf(number)).Text;
+  }
+  int LineCount() const {
+    const QString raw = Memo->document()->toRawText();
+    return 1 +
+           static_cast<int>(raw.count(QChar::LineSeparator) + raw.count(QChar::ParagraphSeparator));
+  }
+  void PutCaret(int number, int selected = 0) {
+    QTextCursor caret(Memo->document());
+    caret.setPosition(PositionOf(number));
+    caret.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, selected);
+    Memo->setTextCursor(caret);
+  }
   std::string TrashedAs(const std::string& name) const {
     return FTrashHome.PathOf("Trash/files/" + name);
   }
   // The menu a right click on line `number` opens.
   QMenu* RightClick(int number) {
-    const QPoint place = Memo->cursorRect(QTextCursor(Line(number))).center();
+    QTextCursor at(Memo->document());
+    at.setPosition(PositionOf(number) + 2);
+    const QPoint place = Memo->cursorRect(at).center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, place, Memo->viewport()->mapToGlobal(place));
     QApplication::sendEvent(Memo->viewport(), &event);
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -181,7 +213,7 @@ class TLineActionsTest : public QObject {
     TReportFixture report;
     for (const auto& [key, modifiers] :
          {std::pair{Qt::Key_Menu, Qt::NoModifier}, {Qt::Key_F10, Qt::ShiftModifier}}) {
-      report.Memo->setTextCursor(QTextCursor(report.Line(3)));
+      report.PutCaret(3);
       QTest::keyClick(report.Memo, key, modifiers);
       auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
       QVERIFY(menu != nullptr);
@@ -192,22 +224,24 @@ class TLineActionsTest : public QObject {
   }
 
   void ActionsUseTheEntrysExactBytes() {
-    TReportFixture report;
-    for (const int line : {1, 2, 3}) {
-      TReportFixture::Choose(*report.RightClick(line), "Show in File Manager");
-      TReportFixture::Choose(*report.RightClick(line), "Open");
+    for (const bool grouped : {false, true}) {
+      TReportFixture report(grouped);
+      for (const int line : {1, 2, 3}) {
+        TReportFixture::Choose(*report.RightClick(line), "Show in File Manager");
+        TReportFixture::Choose(*report.RightClick(line), "Open");
+      }
+      const std::vector<std::string> expected = {
+          report.PathOf("new\nline"), report.PathOf("new?line"), report.PathOf("\xFF\xFE odd")};
+      QCOMPARE(report.Asked.Revealed, expected);
+      QCOMPARE(report.Asked.Opened, expected);
+      QVERIFY(report.Asked.Errors.isEmpty() && report.Asked.Messages.isEmpty());
     }
-    const std::vector<std::string> expected = {
-        report.PathOf("new\nline"), report.PathOf("new?line"), report.PathOf("\xFF\xFE odd")};
-    QCOMPARE(report.Asked.Revealed, expected);
-    QCOMPARE(report.Asked.Opened, expected);
-    QVERIFY(report.Asked.Errors.isEmpty() && report.Asked.Messages.isEmpty());
   }
 
   void AnEditedLineActsOnItsTextAndCannotBeTrashed() {
     TReportFixture report;
-    QTextCursor end(report.Line(2));
-    end.movePosition(QTextCursor::EndOfBlock);
+    QTextCursor end(report.Memo->document());
+    end.setPosition(report.PositionOf(3) - 1);
     end.insertText("2");
     QMenu* menu = report.RightClick(2);
     QCOMPARE(menu->actions().at(3)->text(), "Move to Trash");
@@ -232,31 +266,33 @@ class TLineActionsTest : public QObject {
   }
 
   void AMovedFileLeavesTheReportAndTheList() {
-    TReportFixture report;
-    report.Asked.Confirms = true;
-    const int lines = report.LineCount();
-    const QString following = report.Line(2).text();
-    struct stat status {};
-    lstat(report.PathOf("new\nline").c_str(), &status);
-    const int64_t blocks = int64_t{status.st_blocks} * 512;
-    TReportFixture::Choose(*report.RightClick(1), "Move to Trash");
+    for (const bool grouped : {false, true}) {
+      TReportFixture report(grouped);
+      report.Asked.Confirms = true;
+      const int lines = report.LineCount();
+      const QString following = report.LineText(2);
+      struct stat status {};
+      lstat(report.PathOf("new\nline").c_str(), &status);
+      const int64_t blocks = int64_t{status.st_blocks} * 512;
+      TReportFixture::Choose(*report.RightClick(1), "Move to Trash");
 
-    QVERIFY(report.Asked.Errors.isEmpty());
-    std::ifstream trashed(report.TrashedAs("new\nline"));
-    QVERIFY(trashed.good());
-    QVERIFY(!QFile::exists(QString::fromLocal8Bit(report.PathOf("new\nline"))));
-    QCOMPARE(report.LineCount(), lines - 1);
-    QCOMPARE(report.Line(1).text(), following);
-    QCOMPARE(Ranked(report.List),
-             (std::vector<std::string>{report.PathOf("big.iso"), report.PathOf("new?line"),
-                                       report.PathOf("\xFF\xFE odd")}));
-    const TTrashOutcome freed{"", "", blocks, false};
-    QCOMPARE(report.Notice,
-             QString::fromLocal8Bit(TrashedNotice({report.PathOf("new\nline"), 2000, 0, false},
-                                                  freed, report.FLocale)));
-    // The lines below keep their entries.
-    TReportFixture::Choose(*report.RightClick(2), "Copy Path");
-    QCOMPARE(Clipboard(), QByteArray::fromStdString(report.PathOf("\xFF\xFE odd")));
+      QVERIFY(report.Asked.Errors.isEmpty());
+      std::ifstream trashed(report.TrashedAs("new\nline"));
+      QVERIFY(trashed.good());
+      QVERIFY(!QFile::exists(QString::fromLocal8Bit(report.PathOf("new\nline"))));
+      QCOMPARE(report.LineCount(), lines - 1);
+      QCOMPARE(report.LineText(1), following);
+      QCOMPARE(Ranked(report.List),
+               (std::vector<std::string>{report.PathOf("big.iso"), report.PathOf("new?line"),
+                                         report.PathOf("\xFF\xFE odd")}));
+      const TTrashOutcome freed{"", "", blocks, false};
+      QCOMPARE(report.Notice,
+               QString::fromLocal8Bit(TrashedNotice({report.PathOf("new\nline"), 2000, 0, false},
+                                                    freed, report.FLocale)));
+      // The lines below keep their entries.
+      TReportFixture::Choose(*report.RightClick(2), "Copy Path");
+      QCOMPARE(Clipboard(), QByteArray::fromStdString(report.PathOf("\xFF\xFE odd")));
+    }
   }
 
   void AFailedMoveIsToldAndChangesNothing() {
@@ -395,25 +431,23 @@ class TLineActionsTest : public QObject {
 
   void TheDeleteKeyTrashesOnlyAListedLineWithNothingSelected() {
     TReportFixture report;
-    report.Memo->setTextCursor(QTextCursor(report.Line(2)));
+    report.PutCaret(2);
     QTest::keyClick(report.Memo, Qt::Key_Delete);
     QCOMPARE(report.Asked.Questions.size(), 1);
     QVERIFY(report.Asked.Questions[0].contains("new?line"));
 
     // A selection, the summary line and a line of a run still going are edited as usual.
     const QStringList before = report.Memo->toPlainText().split('\n');
-    QTextCursor selection(report.Line(2));
-    selection.movePosition(QTextCursor::Right, QTextCursor::KeepAnchor, 3);
-    report.Memo->setTextCursor(selection);
+    report.PutCaret(2, 3);
     QTest::keyClick(report.Memo, Qt::Key_Delete);
-    report.Memo->setTextCursor(QTextCursor(report.Line(5)));
+    report.PutCaret(5);
     QTest::keyClick(report.Memo, Qt::Key_Delete);
     report.Running = true;
-    report.Memo->setTextCursor(QTextCursor(report.Line(0)));
+    report.PutCaret(0);
     QTest::keyClick(report.Memo, Qt::Key_Delete);
     QCOMPARE(report.Asked.Questions.size(), 1);
     for (const int line : {0, 2, 5}) {
-      QCOMPARE(report.Line(line).text(), before[line].mid(line == 2 ? 3 : 1));
+      QCOMPARE(report.LineText(line), before[line].mid(line == 2 ? 3 : 1));
     }
     QCOMPARE(report.List.Count(), size_t{4});
   }
