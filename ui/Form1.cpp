@@ -257,7 +257,7 @@ void TForm1::Button1Click() {
 void TForm1::Memo1Click() {
   // The line of the later end of the selection, as it now stands: the user may have edited it.
   const int caret = Memo1->textCursor().selectionEnd();
-  FLineActions->ShowInFileManager(caret);
+  FLineActions->ShowInFileManager(FLineActions->LineAt(caret));
 }
 
 std::string TForm1::RootPath() {

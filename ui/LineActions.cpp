@@ -75,27 +75,26 @@ TLineTarget TLineActions::TargetOf(const TReportLine& line) const {
       [&line](std::string_view written) { return FromBytes(written) == line.Text; });
 }
 
-void TLineActions::ShowInFileManager(int position) {
-  if (const int error = FDesktop.ShowInFileManager(TargetOf(LineAt(position)).Path); error != 0) {
+void TLineActions::ShowInFileManager(const TReportLine& line) {
+  if (const int error = FDesktop.ShowInFileManager(TargetOf(line).Path); error != 0) {
     FDesktop.MessageBox(Window(), FromBytes(FileManagerErrorText(error)));
   }
 }
 
-void TLineActions::Open(int position) {
-  if (!FDesktop.OpenFile(TargetOf(LineAt(position)).Path)) {
+void TLineActions::Open(const TReportLine& line) {
+  if (!FDesktop.OpenFile(TargetOf(line).Path)) {
     FDesktop.ErrorBox(Window(), "No application could be started to open the file.");
   }
 }
 
-void TLineActions::CopyPath(int position) {
+void TLineActions::CopyPath(const TReportLine& line) {
   // The bytes themselves, also where they are no UTF-8 and no text could hold them.
   auto* data = new QMimeData;
-  data->setData("text/plain", QByteArray::fromStdString(TargetOf(LineAt(position)).Path));
+  data->setData("text/plain", QByteArray::fromStdString(TargetOf(line).Path));
   QGuiApplication::clipboard()->setMimeData(data);
 }
 
-void TLineActions::MoveToTrash(int position) {
-  const TReportLine line = LineAt(position);
+void TLineActions::MoveToTrash(const TReportLine& line) {
   const TLineTarget target = TargetOf(line);
   if (target.Entry == nullptr) {
     return;
@@ -125,14 +124,14 @@ void TLineActions::ShowMenu(int position, const QPoint& place) {
   const TLineTarget target = TargetOf(line);
   QAction* editorFirst = menu->actions().value(0);
   // An action works on the line as it is when chosen, and only if it still reads the same.
-  const auto add = [&](const char* icon, const QString& text, void (TLineActions::*action)(int),
-                       bool enabled) {
+  const auto add = [&](const char* icon, const QString& text,
+                       void (TLineActions::*action)(const TReportLine&), bool enabled) {
     auto* item = new QAction(QIcon::fromTheme(icon), text, menu);
     item->setEnabled(enabled);
     menu->insertAction(editorFirst, item);
     connect(item, &QAction::triggered, this, [this, action, position, shown = line.Text] {
-      if (LineAt(position).Text == shown) {
-        (this->*action)(position);
+      if (const TReportLine now = LineAt(position); now.Text == shown) {
+        (this->*action)(now);
       }
     });
     return item;
@@ -157,10 +156,11 @@ bool TLineActions::eventFilter(QObject* watched, QEvent* event) {
     ShowMenu(caret.position(), FMemo->cursorRect().center());
     return true;
   }
-  if (IsDeleteKey(key) && !caret.hasSelection() &&
-      TargetOf(LineAt(caret.position())).Entry != nullptr) {
-    MoveToTrash(caret.position());
-    return true;
+  if (IsDeleteKey(key) && !caret.hasSelection()) {
+    if (const TReportLine line = LineAt(caret.position()); TargetOf(line).Entry != nullptr) {
+      MoveToTrash(line);
+      return true;
+    }
   }
   return QObject::eventFilter(watched, event);
 }

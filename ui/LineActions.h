@@ -39,8 +39,7 @@ struct TReportSource {
 // Shift+F10) with Show in File Manager, Open, Copy Path and Move to Trash above the editor's own
 // entries, and the Delete key as Move to Trash where the caret's line names a listed file and
 // nothing is selected (elsewhere it deletes as in any editor). A line acts on its entry's exact
-// path bytes while it reads as the run wrote it, else on the path its text now holds. Each action
-// acts on the line that holds the character at a document position.
+// path bytes while it reads as the run wrote it, else on the path its text now holds.
 class TLineActions final : public QObject {
   Q_OBJECT
 
@@ -49,22 +48,22 @@ class TLineActions final : public QObject {
   TLineActions(QPlainTextEdit* memo, const TLocaleSettings& locale, const TDesktop& desktop,
                TReportSource source);
 
+  TReportLine LineAt(int position) const { return ReportLineAt(*FMemo->document(), position); }
   TLineTarget TargetOf(const TReportLine& line) const;
 
-  void ShowInFileManager(int position);
-  void Open(int position);
-  void CopyPath(int position);
+  void ShowInFileManager(const TReportLine& line);
+  void Open(const TReportLine& line);
+  void CopyPath(const TReportLine& line);
   // Only for a line that names a listed file, and only once the user has confirmed: moves the
   // file to the trash, takes its line out of the report and its entry out of the list, and says
   // in the notice line what was moved and what it frees. A failure is told in the error box and
   // changes nothing.
-  void MoveToTrash(int position);
+  void MoveToTrash(const TReportLine& line);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  TReportLine LineAt(int position) const { return ReportLineAt(*FMemo->document(), position); }
   // The menu for the line at `position`, shown at `place` in the viewport's coordinates.
   void ShowMenu(int position, const QPoint& place);
   QWidget* Window() const { return FMemo->window(); }
