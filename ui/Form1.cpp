@@ -5,16 +5,22 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QShortcut>
+#include <QStyle>
 #include <QTextBlock>
+#include <QTimer>
 #include <climits>
 #include <cstdlib>
+#include <utility>
 
 #include "actions/CsvExport.h"
 #include "actions/RevealPath.h"
 #include "engine/ListingRun.h"
 #include "engine/ProgressText.h"
+#include "ui/Contrast.h"
 #include "ui/DriveSelector.h"
 
 namespace quarrow {
@@ -24,6 +30,14 @@ namespace {
 constexpr int kProgressInterval = 100;  // milliseconds between two progress lines
 constexpr int kClientWidth = 1153;
 constexpr int kClientHeight = 739;
+// The smallest client area that shows every control whole: the list button's right edge with the
+// design's left margin again, and a result area with room for a few lines.
+constexpr int kLeastClientWidth = 495 + 370 + 27;
+constexpr int kLeastClientHeight = 152 + 100 + 739 - 152 - 553;
+
+QIcon ApplicationIcon() {
+  return QIcon::fromTheme("org.quarrow.Quarrow", QIcon(":/org.quarrow.Quarrow.svg"));
+}
 
 QString FromBytes(std::string_view bytes) {
   return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -53,7 +67,9 @@ class TOnExit {
 }  // namespace
 
 TForm1::TForm1(std::vector<TDrive> drives, TDesktop desktop)
-    : FScale(screen()->logicalDotsPerInch()),
+    : FScale(TDesignScale(screen()->logicalDotsPerInch())
+                 .FittedTo(screen()->availableGeometry().size().shrunkBy(ExpectedFrame()),
+                           QSize(kLeastClientWidth, kLeastClientHeight))),
       FDesktop(std::move(desktop)),
       FLocale(ReadLocaleSettings()),
       FRunState(FLocale) {
@@ -62,10 +78,10 @@ TForm1::TForm1(std::vector<TDrive> drives, TDesktop desktop)
 
 void TForm1::FormCreate(const std::vector<TDrive>& drives) {
   setWindowTitle("Quarrow   V" QUARROW_VERSION);
+  setWindowIcon(ApplicationIcon());
   setFont(Arial(16));
-  QPalette colours = palette();
-  colours.setColor(QPalette::Window, colours.color(QPalette::Button));
-  setPalette(colours);
+  // The design's button-face background, from whatever palette is in force.
+  setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
 
   StopBtn->setText("Stop");
@@ -96,10 +112,61 @@ void TForm1::FormCreate(const std::vector<TDrive>& drives) {
   Bind(ListBtn, &TForm1::ListBtnClick);
   Bind(Button1, &TForm1::Button1Click);
   connect(Memo1, &TMemo::Clicked, this, [this] { Guarded(&TForm1::Memo1Click); });
+  SetUpKeys();
 
   PlaceControls();
-  resize(FScale.Px(kClientWidth), FScale.Px(kClientHeight));
-  move(screen()->availableGeometry().center() - rect().center());
+  setMinimumSize(FScale.Size(kLeastClientWidth, kLeastClientHeight));
+  setGeometry(FirstGeometry(FScale.Size(kClientWidth, kClientHeight), minimumSize(),
+                            ExpectedFrame(), screen()->availableGeometry()));
+}
+
+QMargins TForm1::ExpectedFrame() const {
+  // Before the window is shown the window manager's frame is not known; the style's title bar
+  // height is a fair guess.
+  const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+  return QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!std::exchange(FShown, true)) {
+    QTimer::singleShot(0, this, &TForm1::KeepFrameOnTheScreen);
+  }
+}
+
+void TForm1::KeepFrameOnTheScreen() {
+  // Now the frame's real margins are known; where the guess fell short, the window moves in.
+  const QRect room = screen()->availableGeometry();
+  if (!room.contains(frameGeometry())) {
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    setGeometry(FirstGeometry(size(), minimumSize(), margins, room));
+  }
+}
+
+void TForm1::SetUpKeys() {
+  for (QPushButton* button : {StopBtn, ListBtn, Button1}) {
+    // Enter and Return press the button that has the focus, as Space does.
+    button->setAutoDefault(true);
+  }
+  NbrEdt->installEventFilter(this);
+  Shortcut(QKeySequence(Qt::Key_Escape), [this] {
+    if (FRunning) {
+      Guarded(&TForm1::StopBtnClick);
+    }
+  });
+  Shortcut(QKeySequence::Save, [this] { Guarded(&TForm1::Button1Click); });
+  Shortcut(QKeySequence::ZoomIn, [this] { Memo1->Zoom(1); });
+  Shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { Memo1->Zoom(1); });
+  Shortcut(QKeySequence::ZoomOut, [this] { Memo1->Zoom(-1); });
+  Shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { Memo1->ResetZoom(); });
+}
+
+template <typename F>
+void TForm1::Shortcut(const QKeySequence& keys, F action) {
+  connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
 }
 
 QFont TForm1::Arial(int designPixels) const {
@@ -108,7 +175,7 @@ QFont TForm1::Arial(int designPixels) const {
 
 void TForm1::SetUpMemo() {
   // The report's columns line up only in a fixed-pitch font.
-  Memo1->setFont(FScale.Font(QFontDatabase::systemFont(QFontDatabase::FixedFont), 13));
+  Memo1->SetDesignFont(FScale.Font(QFontDatabase::systemFont(QFontDatabase::FixedFont), 13));
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -118,9 +185,7 @@ void TForm1::SetUpNotice() {
   QFont font = Arial(15);
   font.setUnderline(true);
   StaticText1->setFont(font);
-  QPalette blue = StaticText1->palette();
-  blue.setColor(QPalette::WindowText, Qt::blue);
-  StaticText1->setPalette(blue);
+  ColourNotice();
   StaticText1->setAlignment(Qt::AlignCenter);
   StaticText1->setCursor(Qt::PointingHandCursor);
   StaticText1->setFocusPolicy(Qt::NoFocus);
@@ -147,7 +212,7 @@ void TForm1::SetUpSaveDialog() {
   SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
   SaveDialog1->setFileMode(QFileDialog::AnyFile);
   SaveDialog1->setDefaultSuffix("csv");
-  SaveDialog1->setNameFilters({"CSV (*.csv)", "All files (*.*)"});
+  SaveDialog1->setNameFilters({"CSV (*.csv)", "All files (*)"});
   // The same dialog every time, so it offers the name chosen before; an existing file is
   // replaced without a question.
   SaveDialog1->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
@@ -176,7 +241,34 @@ void TForm1::Guarded(void (TForm1::*handler)()) {
   }
 }
 
+void TForm1::ColourNotice() {
+  // The palette's link colour, made lighter or darker where a palette gives one that would not
+  // read on its own button face.
+  const QPalette colours = palette();
+  QPalette notice = StaticText1->palette();
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    notice.setColor(
+        group, QPalette::WindowText,
+        ReadableOn(colours.color(group, QPalette::Link), colours.color(group, QPalette::Button)));
+  }
+  StaticText1->setPalette(notice);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) {
+    ColourNotice();
+  }
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == NbrEdt && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ListBtn->isEnabled()) {
+      Guarded(&TForm1::ListBtnClick);
+      return true;
+    }
+  }
   if (watched == TimeLbl && event->type() == QEvent::MouseButtonRelease) {
     const auto* release = static_cast<QMouseEvent*>(event);
     if (release->button() == Qt::LeftButton &&

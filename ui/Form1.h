@@ -63,6 +63,8 @@ class TForm1 final : public QWidget, public TListingWindow {
   void ProcessEvents(const TScanProgress& progress) override;
 
  protected:
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -73,6 +75,12 @@ class TForm1 final : public QWidget, public TListingWindow {
   void SetUpMemo();
   void SetUpNotice();
   void SetUpSaveDialog();
+  void SetUpKeys();
+  template <typename F>
+  void Shortcut(const QKeySequence& keys, F action);
+  QMargins ExpectedFrame() const;
+  void KeepFrameOnTheScreen();
+  void ColourNotice();
   void PlaceControls();
   void Bind(QPushButton* button, void (TForm1::*handler)());
   // Runs a handler; a failure escaping it reaches the user in the standard error box.
@@ -85,6 +93,7 @@ class TForm1 final : public QWidget, public TListingWindow {
   TRunState FRunState;
   bool FRunning = false;
   bool FBusy = false;
+  bool FShown = false;
   QElapsedTimer FSinceProgress;
 };
 

@@ -151,7 +151,7 @@ class TResultActionsTest : public QObject {
 
     ClickLine(*form, 0);
 
-    QCOMPARE(record.Messages, QStringList{"Explorer error code: 2 Explorer.exe not found"});
+    QCOMPARE(record.Messages, QStringList{"File manager error code: 2 No file manager found"});
     QVERIFY(record.Errors.isEmpty());
   }
 };
