@@ -2,6 +2,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <stdexcept>
 
 #include "engine/ReportText.h"
@@ -156,6 +157,81 @@ class TFormTest : public QObject {
     QVERIFY(form->RunState().FileCount < kDepth);
     QCOMPARE(form->RunState().Tag, 1);
     QVERIFY(!form->isVisible());
+  }
+
+  void KeyboardAsOnEveryDesktop() {
+    TTempTree tree;
+    tree.File("a.bin", 3'000);
+    tree.File("b.bin", 2'000);
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+
+    form->Memo1->setFocus();
+    QTest::keyClick(form->Memo1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->Button1);
+    QTest::keyClick(form->Button1, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), form->Memo1);
+    QTest::keyClick(form->Memo1, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), form->DriveComboBox1);
+    QCOMPARE(form->Memo1->toPlainText(), "");
+
+    form->ListBtn->setFocus();
+    QTest::keyClick(form->ListBtn, Qt::Key_Return);
+    QCOMPARE(form->Memo1->toPlainText(), EngineReport(tree.Root(), 100));
+
+    form->NbrEdt->setFocus();
+    form->NbrEdt->setValue(1);
+    QTest::keyClick(form->NbrEdt, Qt::Key_Enter);
+    QCOMPARE(form->Memo1->toPlainText(), EngineReport(tree.Root(), 1));
+
+    bool saveOffered = false;
+    QTimer::singleShot(0, form->SaveDialog1, [&] {
+      saveOffered = form->SaveDialog1->isVisible();
+      form->SaveDialog1->reject();
+    });
+    QTest::keyClick(form->Memo1, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(saveOffered);
+    QVERIFY(record.Errors.isEmpty());
+  }
+
+  void ZoomChangesOnlyTheResultAreasFontAndReturnsToTheDesign() {
+    TTempTree tree;
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    const TDesignScale scale(form->screen()->logicalDotsPerInch());
+    const int design = scale.Px(13);
+    QCOMPARE(form->Memo1->font().pixelSize(), design);
+    const auto wheel = [&](Qt::KeyboardModifiers modifiers, int angle) {
+      const QPointF at = form->Memo1->viewport()->rect().center();
+      QWheelEvent event(at, form->Memo1->viewport()->mapToGlobal(at), {}, {0, angle}, Qt::NoButton,
+                        modifiers, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(form->Memo1->viewport(), &event);
+      return form->Memo1->font().pixelSize();
+    };
+
+    QCOMPARE(wheel(Qt::NoModifier, 120), design);
+    QCOMPARE(wheel(Qt::ControlModifier, 60), design);
+    const int wheeled = wheel(Qt::ControlModifier, 60);
+    QVERIFY(wheeled > design);
+    QTest::keyClick(form->Memo1, Qt::Key_Plus, Qt::ControlModifier);
+    QVERIFY(form->Memo1->font().pixelSize() > wheeled);
+    for (int i = 0; i < 3; ++i) {
+      QTest::keyClick(form->NbrEdt, Qt::Key_Minus, Qt::ControlModifier);
+    }
+    QVERIFY(form->Memo1->font().pixelSize() < design);
+    const QFontMetrics zoomed(form->Memo1->font());
+    for (const QString& character : {",", " ", "M", "/"}) {
+      QCOMPARE(zoomed.horizontalAdvance(character), zoomed.horizontalAdvance("1"));
+    }
+    QCOMPARE(form->Label3->font().pixelSize(), scale.Px(15));
+    QTest::keyClick(form->Memo1, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(form->Memo1->font().pixelSize(), design);
   }
 
   void RunTimeLabelOpensTheHomePage() {

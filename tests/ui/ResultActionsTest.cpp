@@ -139,6 +139,38 @@ class TResultActionsTest : public QObject {
     QVERIFY(record.Messages.isEmpty());
   }
 
+  void DragSelectsAndRevealsNothingAClickAfterItReveals() {
+    TTempTree tree;
+    tree.File("big.iso", 9'000'000);
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QWidget* const viewport = form->Memo1->viewport();
+    const auto at = [&](int column) {
+      QTextCursor cursor(form->Memo1->document()->firstBlock());
+      cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+      return form->Memo1->cursorRect(cursor).center();
+    };
+
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at(40));
+    QMouseEvent drag(QEvent::MouseMove, at(44), viewport->mapToGlobal(at(44)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drag);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(44));
+
+    QCOMPARE(form->Memo1->textCursor().selectedText().size(), 4);
+    QVERIFY(record.Revealed.empty());
+
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at(40));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(44));
+    QVERIFY(record.Revealed.empty());
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at(10));
+    QCOMPARE(record.Revealed, std::vector<std::string>{tree.PathOf("big.iso")});
+  }
+
   void FileManagerThatCannotStartShowsTheMessageBox() {
     TTempTree tree;
     tree.File("a.bin", 10);
