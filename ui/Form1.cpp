@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QTextBlock>
 #include <QTimer>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <utility>
@@ -66,11 +67,12 @@ class TOnExit {
 
 }  // namespace
 
-TForm1::TForm1(std::vector<TDrive> drives, TDesktop desktop)
+TForm1::TForm1(std::vector<TDrive> drives, TDesktop desktop, std::string folder)
     : FScale(TDesignScale(screen()->logicalDotsPerInch())
                  .FittedTo(screen()->availableGeometry().size().shrunkBy(ExpectedFrame()),
                            QSize(kLeastClientWidth, kLeastClientHeight))),
       FDesktop(std::move(desktop)),
+      FFolder(std::move(folder)),
       FLocale(ReadLocaleSettings()),
       FRunState(FLocale) {
   FormCreate(drives);
@@ -91,7 +93,7 @@ void TForm1::FormCreate(const std::vector<TDrive>& drives) {
   NbrEdt->setRange(INT_MIN, INT_MAX);
   NbrEdt->setValue(100);
   DriveComboBox1->setFont(Arial(15));
-  FillDriveSelector(*DriveComboBox1, drives, CurrentFolder());
+  FillDriveSelector(*DriveComboBox1, Offered(drives), FFolder.empty() ? CurrentFolder() : FFolder);
   Label2->setText("Select Drive");
   Label3->setText("Click a file to open the containing folder");
   Label3->setFont(Arial(15));
@@ -167,6 +169,22 @@ void TForm1::SetUpKeys() {
 template <typename F>
 void TForm1::Shortcut(const QKeySequence& keys, F action) {
   connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
+}
+
+std::vector<TDrive> TForm1::Offered(const std::vector<TDrive>& drives) const {
+  std::vector<TDrive> offered;
+  if (!FFolder.empty() && std::none_of(drives.begin(), drives.end(), [this](const TDrive& drive) {
+        return drive.MountPoint == FFolder;
+      })) {
+    offered.push_back(TDrive{FFolder, TDriveKind::Folder, {}});
+  }
+  offered.insert(offered.end(), drives.begin(), drives.end());
+  return offered;
+}
+
+void TForm1::SetDrives(const std::vector<TDrive>& drives) {
+  UpdateDriveSelector(*DriveComboBox1, Offered(drives),
+                      FFolder.empty() ? CurrentFolder() : FFolder);
 }
 
 QFont TForm1::Arial(int designPixels) const {

@@ -26,8 +26,9 @@ class TForm1 final : public QWidget, public TListingWindow {
   Q_OBJECT
 
  public:
-  // `drives` fills the drive selector, which starts on the one holding the current folder.
-  TForm1(std::vector<TDrive> drives, TDesktop desktop);
+  // `drives` fills the drive selector, which starts on the one holding the current folder; a
+  // `folder` (absolute, without links) is offered first and selected.
+  TForm1(std::vector<TDrive> drives, TDesktop desktop, std::string folder = {});
 
   // The controls, in the order of the design, owned by the window.
   QPushButton* const StopBtn = new QPushButton(this);
@@ -44,6 +45,9 @@ class TForm1 final : public QWidget, public TListingWindow {
   QFileDialog* const SaveDialog1 = new QFileDialog(this);
 
   const TRunState& RunState() const { return FRunState; }
+
+  // The drives as they now are: the selection stays while its drive is among them.
+  void SetDrives(const std::vector<TDrive>& drives);
 
   void ListBtnClick();
   void StopBtnClick();
@@ -71,6 +75,7 @@ class TForm1 final : public QWidget, public TListingWindow {
 
  private:
   void FormCreate(const std::vector<TDrive>& drives);
+  std::vector<TDrive> Offered(const std::vector<TDrive>& drives) const;
   QFont Arial(int designPixels) const;
   void SetUpMemo();
   void SetUpNotice();
@@ -89,6 +94,7 @@ class TForm1 final : public QWidget, public TListingWindow {
 
   const TDesignScale FScale;
   TDesktop FDesktop;
+  const std::string FFolder;
   const TLocaleSettings FLocale;
   TRunState FRunState;
   bool FRunning = false;

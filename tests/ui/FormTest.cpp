@@ -226,7 +226,7 @@ class TFormTest : public QObject {
     }
     QVERIFY(form->Memo1->font().pixelSize() < design);
     const QFontMetrics zoomed(form->Memo1->font());
-    for (const QString& character : {",", " ", "M", "/"}) {
+    for (const char* character : {",", " ", "M", "/"}) {
       QCOMPARE(zoomed.horizontalAdvance(character), zoomed.horizontalAdvance("1"));
     }
     QCOMPARE(form->Label3->font().pixelSize(), scale.Px(15));
