@@ -19,7 +19,6 @@
 
 #include "actions/CsvExport.h"
 #include "actions/RevealPath.h"
-#include "engine/ListingRun.h"
 #include "engine/ProgressText.h"
 #include "ui/Contrast.h"
 #include "ui/DriveSelector.h"
@@ -28,7 +27,6 @@ namespace quarrow {
 
 namespace {
 
-constexpr int kProgressInterval = 100;  // milliseconds between two progress lines
 constexpr int kClientWidth = 1153;
 constexpr int kClientHeight = 739;
 // The smallest client area that shows every control whole: the list button's right edge with the
@@ -53,29 +51,22 @@ std::string CurrentFolder() {
   return folder;
 }
 
-template <typename F>
-class TOnExit {
- public:
-  explicit TOnExit(F action) : FAction(std::move(action)) {}
-  ~TOnExit() { FAction(); }
-  TOnExit(const TOnExit&) = delete;
-  TOnExit& operator=(const TOnExit&) = delete;
-
- private:
-  F FAction;
-};
-
 }  // namespace
 
-TForm1::TForm1(std::vector<TDrive> drives, TDesktop desktop, std::string folder)
+TForm1::TForm1(std::vector<TDrive> drives, TDesktop desktop, std::string folder, TRun run)
     : FScale(TDesignScale(screen()->logicalDotsPerInch())
                  .FittedTo(screen()->availableGeometry().size().shrunkBy(ExpectedFrame()),
                            QSize(kLeastClientWidth, kLeastClientHeight))),
       FDesktop(std::move(desktop)),
       FFolder(std::move(folder)),
       FLocale(ReadLocaleSettings()),
-      FRunState(FLocale) {
+      FRunThread(FLocale, std::move(run)) {
   FormCreate(drives);
+}
+
+TForm1::~TForm1() {
+  // A run that is left behind leaves no busy cursor behind.
+  SetBusyCursor(false);
 }
 
 void TForm1::FormCreate(const std::vector<TDrive>& drives) {
@@ -155,7 +146,7 @@ void TForm1::SetUpKeys() {
   }
   NbrEdt->installEventFilter(this);
   Shortcut(QKeySequence(Qt::Key_Escape), [this] {
-    if (FRunning) {
+    if (Running()) {
       Guarded(&TForm1::StopBtnClick);
     }
   });
@@ -299,30 +290,35 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  // The walk ends at its next entry; the run's handler then returns and the program ends.
-  if (FRunning) {
-    FRunState.Tag = 1;
-  }
+  // The walk stops; the program ends with the window, leaving behind a run that does not end
+  // in time (see TRunThread).
+  FRunThread.State().Tag = 1;
   QWidget::closeEvent(event);
 }
 
 void TForm1::ListBtnClick() {
-  FRunning = true;
+  if (Running()) {
+    return;
+  }
   ListBtn->setEnabled(false);
-  const TOnExit idle([this] {
-    // Also after a failure part-way, the window returns to its state between runs.
-    SetBusyCursor(false);
-    ShowStop(false);
-    ListBtn->setEnabled(true);
-    FRunning = false;
-    ShowNotice();
-  });
-  FSinceProgress.invalidate();
-  RunListing(*this, FRunState, FLocale);
+  FUnreadFolders = 0;
+  FRunThread.Start(*this, this, RootPath(), NumberValue(),
+                   [this](const QString& failure) { RunEnded(failure); });
+}
+
+void TForm1::RunEnded(const QString& failure) {
+  // Also after a failure part-way, the window returns to its state between runs.
+  SetBusyCursor(false);
+  ShowStop(false);
+  ListBtn->setEnabled(true);
+  ShowNotice();
+  if (!failure.isEmpty()) {
+    FDesktop.ErrorBox(this, failure + '.');
+  }
 }
 
 void TForm1::StopBtnClick() {
-  FRunState.Tag = 1;
+  FRunThread.State().Tag = 1;
 }
 
 void TForm1::TimeLblClick() {
@@ -334,7 +330,8 @@ void TForm1::Button1Click() {
     return;
   }
   const QString fileName = SaveDialog1->selectedFiles().first();
-  if (const int error = SaveCsvFile(FRunState.FileList, QFile::encodeName(fileName).toStdString());
+  if (const int error =
+          SaveCsvFile(*FRunThread.State().Snapshot(), QFile::encodeName(fileName).toStdString());
       error != 0) {
     FDesktop.ErrorBox(this, QString::fromStdString(SaveErrorText(error)) + '.');
   }
@@ -395,17 +392,23 @@ void TForm1::SetRunTimeText(const std::string& text) {
   TimeLbl->adjustSize();
 }
 
-void TForm1::ProcessEvents(const TScanProgress& progress) {
-  if (!FSinceProgress.isValid() || FSinceProgress.elapsed() >= kProgressInterval) {
-    FSinceProgress.start();
-    const QString text = FromBytes(ProgressText(progress, FLocale));
-    StaticText1->setText(
-        StaticText1->fontMetrics().elidedText(text, Qt::ElideMiddle, StaticText1->width()));
-  }
-  QApplication::processEvents();
+void TForm1::ShowUnreadFolders(int64_t count) {
+  FUnreadFolders = count;
+}
+
+void TForm1::ShowProgress(const TScanProgress& progress) {
+  const QString text = FromBytes(ProgressText(progress, FLocale));
+  StaticText1->setText(
+      StaticText1->fontMetrics().elidedText(text, Qt::ElideMiddle, StaticText1->width()));
 }
 
 void TForm1::ShowNotice() {
+  if (FUnreadFolders != 0) {
+    StaticText1->setText(QString("%1 %2 could not be read")
+                             .arg(FUnreadFolders)
+                             .arg(FUnreadFolders == 1 ? "folder" : "folders"));
+    return;
+  }
   StaticText1->setText("Quarrow " QUARROW_VERSION
                        " – lists the largest files on a drive, largest first");
 }

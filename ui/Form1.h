@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
@@ -16,19 +15,24 @@
 #include "ui/Desktop.h"
 #include "ui/DriveList.h"
 #include "ui/Memo.h"
+#include "ui/RunThread.h"
 
 namespace quarrow {
 
 // The main window: the controls the user drives everything from, the run state, and the window
-// operations a run uses. A run processes events once per folder, so Stop, the save button and the
-// other controls stay live during it; only ListBtn waits, so that no run starts inside another.
+// operations a run uses. A run goes on a thread of its own, its window operations carried over to
+// this one, so the window stays live during it; only ListBtn waits, so that no run starts inside
+// another.
 class TForm1 final : public QWidget, public TListingWindow {
   Q_OBJECT
 
  public:
   // `drives` fills the drive selector, which starts on the one holding the current folder; a
-  // `folder` (absolute, without links) is offered first and selected.
-  TForm1(std::vector<TDrive> drives, TDesktop desktop, std::string folder = {});
+  // `folder` (absolute, without links) is offered first and selected. `run` is what a click on
+  // ListBtn runs.
+  TForm1(std::vector<TDrive> drives, TDesktop desktop, std::string folder = {},
+         TRun run = ListingRun());
+  ~TForm1() override;
 
   // The controls, in the order of the design, owned by the window.
   QPushButton* const StopBtn = new QPushButton(this);
@@ -44,7 +48,8 @@ class TForm1 final : public QWidget, public TListingWindow {
   QPushButton* const Button1 = new QPushButton(this);
   QFileDialog* const SaveDialog1 = new QFileDialog(this);
 
-  const TRunState& RunState() const { return FRunState; }
+  const TRunState& RunState() const { return FRunThread.State(); }
+  bool Running() const { return FRunThread.Running(); }
 
   // The drives as they now are: the selection stays while its drive is among them.
   void SetDrives(const std::vector<TDrive>& drives);
@@ -55,7 +60,7 @@ class TForm1 final : public QWidget, public TListingWindow {
   void Button1Click();
   void Memo1Click();
 
-  // The window operations.
+  // The window operations, on this window's thread.
   std::string RootPath() override;
   int32_t NumberValue() override;
   void ClearResult() override;
@@ -64,7 +69,8 @@ class TForm1 final : public QWidget, public TListingWindow {
   void ShowStop(bool visible) override;
   void SetBusyCursor(bool busy) override;
   void SetRunTimeText(const std::string& text) override;
-  void ProcessEvents(const TScanProgress& progress) override;
+  void ShowProgress(const TScanProgress& progress) override;
+  void ShowUnreadFolders(int64_t count) override;
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -91,16 +97,16 @@ class TForm1 final : public QWidget, public TListingWindow {
   // Runs a handler; a failure escaping it reaches the user in the standard error box.
   void Guarded(void (TForm1::*handler)());
   void ShowNotice();
+  void RunEnded(const QString& failure);
 
   const TDesignScale FScale;
   TDesktop FDesktop;
   const std::string FFolder;
   const TLocaleSettings FLocale;
-  TRunState FRunState;
-  bool FRunning = false;
+  TRunThread FRunThread;
   bool FBusy = false;
   bool FShown = false;
-  QElapsedTimer FSinceProgress;
+  int64_t FUnreadFolders = 0;
 };
 
 }  // namespace quarrow

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -13,27 +15,21 @@ namespace quarrow::test {
 
 namespace {
 
-// A tree as deep as it is long: folder i holds one file of i + 1 bytes and folder i + 1.
-void MakeDeepTree(const TTempTree& tree, int depth) {
-  std::string folder;
-  for (int i = 0; i < depth; ++i) {
-    folder += "d/";
-    tree.File(folder + "f" + std::to_string(i), i + 1);
-  }
+// Answers the save dialog once it is open: `answer` runs inside the dialog, which it must end.
+void AnswerSaveDialog(TForm1& form, std::function<void(QFileDialog&)> answer) {
+  QTimer::singleShot(1, form.SaveDialog1, [&form, answer] {
+    if (form.SaveDialog1->isVisible()) {
+      answer(*form.SaveDialog1);
+    } else {
+      AnswerSaveDialog(form, answer);
+    }
+  });
 }
 
-// Calls `tick` each time the running walk processes events, until the timer goes.
-class TDuringRun {
- public:
-  explicit TDuringRun(std::function<void()> tick) {
-    FTimer.setInterval(0);
-    QObject::connect(&FTimer, &QTimer::timeout, &FTimer, std::move(tick));
-    FTimer.start();
-  }
-
- private:
-  QTimer FTimer;
-};
+int CsvLineCount(const QString& fileName) {
+  QFile file(fileName);
+  return file.open(QIODevice::ReadOnly) ? static_cast<int>(file.readAll().count('\n')) : -1;
+}
 
 }  // namespace
 
@@ -55,7 +51,7 @@ class TFormTest : public QObject {
     QCOMPARE(form->TimeLbl->text(), "Run time: ");
     form->NbrEdt->setValue(3);
 
-    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QVERIFY(ListAndWait(*form));
 
     QCOMPARE(form->Memo1->toPlainText(), EngineReport(tree.Root(), 3));
     QCOMPARE(form->Memo1->textCursor().position(), 0);
@@ -69,94 +65,185 @@ class TFormTest : public QObject {
     QVERIFY(form->ListBtn->isEnabled());
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QVERIFY(record.Errors.isEmpty());
+
+    // A second whole run on the same state counts afresh.
+    QVERIFY(ListAndWait(*form));
+    QCOMPARE(form->Memo1->toPlainText(), EngineReport(tree.Root(), 3));
+    QCOMPARE(form->RunState().FileCount, 4);
   }
 
   void DuringRunStopShownListButtonWaitsProgressShown() {
     TTempTree tree;
-    MakeDeepTree(tree, 50);
     TDesktopRecord record;
-    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    TWalkUntilReleased walk;
+    const auto form = FormOnTree(tree, RecordingDesktop(record), walk.Run());
     form->show();
-    bool seen = false;
-    bool listEnabled = true;
-    bool stopVisible = false;
-    bool busyCursor = false;
-    QString progress;
-    QString result = "not seen";
-    const TDuringRun check([&] {
-      if (!seen && form->RunState().FileCount > 0) {
-        seen = true;
-        listEnabled = form->ListBtn->isEnabled();
-        stopVisible = form->StopBtn->isVisible();
-        busyCursor = QApplication::overrideCursor() != nullptr &&
-                     QApplication::overrideCursor()->shape() == Qt::WaitCursor;
-        progress = form->StaticText1->text();
-        result = form->Memo1->toPlainText();
-      }
-    });
 
     QTest::mouseClick(form->ListBtn, Qt::LeftButton);
 
-    QVERIFY(seen);
-    QVERIFY(!listEnabled);
-    QVERIFY(stopVisible);
-    QVERIFY(busyCursor);
-    QVERIFY2(progress.contains("files examined"), qPrintable(progress));
-    QCOMPARE(result, "");
+    QTRY_VERIFY(form->StaticText1->text().contains("files examined"));
+    QVERIFY(!form->ListBtn->isEnabled());
+    QVERIFY(form->StopBtn->isVisible());
+    QVERIFY(QApplication::overrideCursor() != nullptr &&
+            QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+    QCOMPARE(form->Memo1->toPlainText(), "");
+    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    walk.Release();
+    QTRY_VERIFY(!form->Running());
     QVERIFY(form->ListBtn->isEnabled());
+    QVERIFY(form->StopBtn->isHidden());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
     QVERIFY(!form->StaticText1->text().contains("files examined"));
+    QVERIFY(form->Memo1->toPlainText().endsWith(" file sizes checked\n"));
   }
 
-  void StopInTheMiddleReportsWhatWasRankedSoFar() {
-    constexpr int kDepth = 300;
+  void AModalDialogLeavesTheWalkGoingSaveWritesTheListAsItStands() {
     TTempTree tree;
-    MakeDeepTree(tree, kDepth);
+    TTempTree target;
     TDesktopRecord record;
-    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    TWalkUntilReleased walk;
+    const auto form = FormOnTree(tree, RecordingDesktop(record), walk.Run());
     form->show();
-    form->NbrEdt->setValue(10);
-    const TDuringRun stop([&] {
-      if (form->RunState().FileCount >= 100 && form->StopBtn->isVisible()) {
-        QTest::mouseClick(form->StopBtn, Qt::LeftButton);
-      }
+    form->NbrEdt->setValue(50'000);
+    const QString fileName = QString::fromStdString(target.PathOf("during.csv"));
+    int64_t countAtOpen = -1;
+    int64_t countBeforeSave = -1;
+    QString progressAtOpen;
+    QString progressLater;
+    AnswerSaveDialog(*form, [&](QFileDialog& dialog) {
+      dialog.selectFile(fileName);
+      QTest::qWaitFor([&] { return form->RunState().FileCount > 0; });
+      countAtOpen = form->RunState().FileCount;
+      progressAtOpen = form->StaticText1->text();
+      QTest::qWaitFor([&] { return form->RunState().FileCount > countAtOpen + 200; });
+      QTest::qWait(300);
+      progressLater = form->StaticText1->text();
+      countBeforeSave = form->RunState().FileCount;
+      static_cast<QDialog&>(dialog).accept();
     });
 
     QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
 
-    const TRunState& state = form->RunState();
-    QCOMPARE(state.Tag, 1);
-    QVERIFY(state.FileCount >= 100 && state.FileCount < kDepth);
-    QCOMPARE(state.FileList.Count(), size_t{10});
-    const TLocaleSettings locale = ReadLocaleSettings();
-    QCOMPARE(form->Memo1->toPlainText(),
-             QString::fromStdString(ReportText(state.FileList, state.FileCount, locale)));
-    QVERIFY(form->Memo1->toPlainText().endsWith(
-        QString::fromStdString(SummaryLine(state.FileCount, locale)) + '\n'));
-    QVERIFY(form->StopBtn->isHidden());
+    QVERIFY(countAtOpen >= 0);
+    QVERIFY(form->RunState().FileCount > countAtOpen + 200);
+    QVERIFY2(progressLater != progressAtOpen, qPrintable(progressLater));
+    QVERIFY(form->Running());
+    // Header and one line per file met by the moment of the save, none half-written.
+    const int lines = CsvLineCount(fileName);
+    QVERIFY2(lines > countBeforeSave && lines <= form->RunState().FileCount + 1,
+             qPrintable(QString::number(lines)));
+    QVERIFY(record.Errors.isEmpty());
+    walk.Release();
+    QTRY_VERIFY(!form->Running());
+  }
+
+  void StopAndEscapeStopTheWalkWhichReportsWhatItRanked() {
+    for (const bool escape : {false, true}) {
+      TTempTree tree;
+      TDesktopRecord record;
+      TWalkUntilReleased walk;
+      const auto form = FormOnTree(tree, RecordingDesktop(record), walk.Run());
+      form->show();
+      QApplication::setActiveWindow(form.get());
+      QVERIFY(QTest::qWaitForWindowActive(form.get()));
+      form->NbrEdt->setValue(10);
+      QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+      QTRY_VERIFY(form->RunState().FileCount >= 100 && form->StopBtn->isVisible());
+
+      if (escape) {
+        QTest::keyClick(form->Memo1, Qt::Key_Escape);
+      } else {
+        QTest::mouseClick(form->StopBtn, Qt::LeftButton);
+      }
+
+      QTRY_VERIFY(!form->Running());
+      const TRunState& state = form->RunState();
+      QCOMPARE(state.Tag, 1);
+      QCOMPARE(state.FileList.Count(), size_t{10});
+      QCOMPARE(form->Memo1->toPlainText(),
+               QString::fromStdString(
+                   ReportText(state.FileList, state.FileCount, ReadLocaleSettings())));
+      QVERIFY(form->StopBtn->isHidden());
+    }
   }
 
   void ClosingDuringRunStopsTheWalkAndEndsTheProgram() {
-    constexpr int kDepth = 300;
     TTempTree tree;
-    MakeDeepTree(tree, kDepth);
     TDesktopRecord record;
-    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    TWalkUntilReleased walk;
+    const auto form = FormOnTree(tree, RecordingDesktop(record), walk.Run());
     form->show();
-    const TDuringRun close([&] {
-      if (form->RunState().FileCount >= 100 && form->isVisible()) {
+    QTimer::singleShot(0, form.get(), [&] { QTest::mouseClick(form->ListBtn, Qt::LeftButton); });
+    QTimer close;
+    close.callOnTimeout(form.get(), [&] {
+      if (form->RunState().FileCount >= 100) {
         form->close();
       }
     });
-    QTimer::singleShot(0, form.get(), [&] { QTest::mouseClick(form->ListBtn, Qt::LeftButton); });
+    close.start(1);
     QTimer hung;
     hung.callOnTimeout(&hung, [] { QCoreApplication::exit(1); });
     hung.start(30'000);
 
     QCOMPARE(QApplication::exec(), 0);
 
-    QVERIFY(form->RunState().FileCount < kDepth);
     QCOMPARE(form->RunState().Tag, 1);
     QVERIFY(!form->isVisible());
+    QTRY_VERIFY(!walk.Walking());
+  }
+
+  void ClosingWhileAReadDoesNotReturnEndsWithinTwoSeconds() {
+    TTempTree tree;
+    TDesktopRecord record;
+    TWalkUntilReleased walk(true);
+    auto form = FormOnTree(tree, RecordingDesktop(record), walk.Run());
+    form->show();
+    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QTRY_VERIFY(form->RunState().FileCount > 0);
+    QElapsedTimer closing;
+    closing.start();
+
+    form->close();
+    form.reset();
+
+    QVERIFY2(closing.elapsed() < 2'000, qPrintable(QString::number(closing.elapsed())));
+    QVERIFY(walk.Walking());
+    // Released, the run left behind reports to a window that is gone: nothing is written.
+    walk.Release();
+    QTRY_VERIFY(!walk.Walking());
+    QCoreApplication::processEvents();
+  }
+
+  void AFailingRunShowsTheErrorBoxAndTheWindowReturnsToIdle() {
+    struct TCase {
+      std::function<void()> Fail;
+      QString Text;
+    };
+    const TCase cases[] = {
+        {[] { throw std::bad_alloc(); }, "Out of memory."},
+        {[] { throw std::runtime_error("Too many open files"); }, "Too many open files."},
+    };
+    for (const TCase& c : cases) {
+      TTempTree tree;
+      TDesktopRecord record;
+      const auto form =
+          FormOnTree(tree, RecordingDesktop(record),
+                     [&c](TListingWindow& window, TRunState&, const TLocaleSettings&) {
+                       window.ClearResult();
+                       window.SetBusyCursor(true);
+                       window.ShowStop(true);
+                       c.Fail();
+                     });
+      form->show();
+
+      QVERIFY(ListAndWait(*form));
+
+      QCOMPARE(record.Errors, QStringList{c.Text});
+      QVERIFY(form->ListBtn->isEnabled());
+      QVERIFY(form->StopBtn->isHidden());
+      QVERIFY(QApplication::overrideCursor() == nullptr);
+    }
   }
 
   void KeyboardAsOnEveryDesktop() {
@@ -180,12 +267,12 @@ class TFormTest : public QObject {
 
     form->ListBtn->setFocus();
     QTest::keyClick(form->ListBtn, Qt::Key_Return);
-    QCOMPARE(form->Memo1->toPlainText(), EngineReport(tree.Root(), 100));
+    QTRY_COMPARE(form->Memo1->toPlainText(), EngineReport(tree.Root(), 100));
 
     form->NbrEdt->setFocus();
     form->NbrEdt->setValue(1);
     QTest::keyClick(form->NbrEdt, Qt::Key_Enter);
-    QCOMPARE(form->Memo1->toPlainText(), EngineReport(tree.Root(), 1));
+    QTRY_COMPARE(form->Memo1->toPlainText(), EngineReport(tree.Root(), 1));
 
     bool saveOffered = false;
     QTimer::singleShot(0, form->SaveDialog1, [&] {
@@ -256,7 +343,7 @@ class TFormTest : public QObject {
 
     QCOMPARE(record.Errors, QStringList{"No browser could be started."});
     record.BeforeOpenUrl = nullptr;
-    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QVERIFY(ListAndWait(*form));
     QCOMPARE(form->Memo1->toPlainText(), EngineReport(tree.Root(), 100));
   }
 

@@ -56,7 +56,7 @@ class TResultActionsTest : public QObject {
     TDesktopRecord record;
     const auto form = FormOnTree(tree, RecordingDesktop(record));
     form->show();
-    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QVERIFY(ListAndWait(*form));
     const QString typed = QString::fromStdString(target.PathOf("largest"));
 
     AnswerSaveDialog(*form, [&](QFileDialog& dialog) {
@@ -69,7 +69,7 @@ class TResultActionsTest : public QObject {
     QVERIFY(record.Errors.isEmpty());
 
     tree.File("docs/c.dat", 9'000);
-    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QVERIFY(ListAndWait(*form));
     QString offered;
     AnswerSaveDialog(*form, [&](QFileDialog& dialog) {
       offered = dialog.selectedFiles().value(0);
@@ -113,7 +113,7 @@ class TResultActionsTest : public QObject {
     const auto form = FormOnTree(tree, RecordingDesktop(record));
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QVERIFY(ListAndWait(*form));
 
     ClickLine(*form, 0);
     ClickLine(*form, 2);
@@ -146,7 +146,7 @@ class TResultActionsTest : public QObject {
     const auto form = FormOnTree(tree, RecordingDesktop(record));
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QVERIFY(ListAndWait(*form));
     QWidget* const viewport = form->Memo1->viewport();
     const auto at = [&](int column) {
       QTextCursor cursor(form->Memo1->document()->firstBlock());
@@ -179,7 +179,7 @@ class TResultActionsTest : public QObject {
     const auto form = FormOnTree(tree, RecordingDesktop(record));
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QVERIFY(ListAndWait(*form));
 
     ClickLine(*form, 0);
 
