@@ -10,7 +10,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
-#include <QTextBlock>
 #include <QTimer>
 #include <algorithm>
 #include <climits>
@@ -340,7 +339,7 @@ void TForm1::Button1Click() {
 void TForm1::Memo1Click() {
   // The line of the later end of the selection, as it now stands: the user may have edited it.
   const int caret = Memo1->textCursor().selectionEnd();
-  const QString line = Memo1->document()->findBlock(caret).text();
+  const QString line = Memo1->LineAt(caret);
   const int error =
       FDesktop.ShowInFileManager(PathFromReportLine(line.toLocal8Bit().toStdString()));
   if (error != 0) {
@@ -362,8 +361,11 @@ void TForm1::ClearResult() {
 }
 
 void TForm1::AppendLines(std::string_view lines) {
-  // The whole report set in one go: line by line, 100,000 lines would take far too long.
-  Memo1->setPlainText(Memo1->toPlainText() + FromBytes(lines));
+  AppendText(TMemo::TextOf(lines));
+}
+
+void TForm1::AppendText(const QString& text) {
+  Memo1->AppendText(text);
 }
 
 void TForm1::CaretToStart() {

@@ -23,7 +23,7 @@ namespace quarrow {
 // operations a run uses. A run goes on a thread of its own, its window operations carried over to
 // this one, so the window stays live during it; only ListBtn waits, so that no run starts inside
 // another.
-class TForm1 final : public QWidget, public TListingWindow {
+class TForm1 final : public QWidget, public TRunWindow {
   Q_OBJECT
 
  public:
@@ -65,6 +65,7 @@ class TForm1 final : public QWidget, public TListingWindow {
   int32_t NumberValue() override;
   void ClearResult() override;
   void AppendLines(std::string_view lines) override;
+  void AppendText(const QString& text) override;
   void CaretToStart() override;
   void ShowStop(bool visible) override;
   void SetBusyCursor(bool busy) override;

@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QPlainTextEdit>
+#include <QString>
+#include <string_view>
 
 namespace quarrow {
 
@@ -14,6 +16,16 @@ class TMemo final : public QPlainTextEdit {
 
  public:
   explicit TMemo(QWidget* parent);
+
+  // The text of report lines for the result area. In a large report the lines share text blocks,
+  // parted within one by line separators, which the editor shows, copies and gives back as line
+  // breaks: one block per line costs seconds and hundreds of megabytes more for a million lines.
+  // Safe on any thread.
+  static QString TextOf(std::string_view lines);
+  // Appends text made by TextOf.
+  void AppendText(const QString& text);
+  // The line that holds the character at `position`, as it now stands.
+  QString LineAt(int position) const;
 
   // The font zoom starts from and returns to.
   void SetDesignFont(const QFont& font);

@@ -12,7 +12,7 @@ constexpr std::chrono::milliseconds kProgressInterval(100);
 
 }  // namespace
 
-TQueuedWindow::TQueuedWindow(TListingWindow& target, QObject* context,
+TQueuedWindow::TQueuedWindow(TRunWindow& target, QObject* context,
                              std::shared_ptr<TWindowGate> gate, std::string rootPath,
                              int32_t number)
     : FTarget(target),
@@ -34,7 +34,7 @@ void TQueuedWindow::ClearResult() {
 }
 
 void TQueuedWindow::AppendLines(std::string_view lines) {
-  Post([&target = FTarget, text = std::string(lines)] { target.AppendLines(text); });
+  Post([&target = FTarget, text = TMemo::TextOf(lines)] { target.AppendText(text); });
 }
 
 void TQueuedWindow::CaretToStart() {

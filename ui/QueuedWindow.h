@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/ListingWindow.h"
+#include "ui/Memo.h"
 
 namespace quarrow {
 
@@ -24,13 +25,20 @@ struct TWindowGate {
   }
 };
 
+// What takes a run's calls on the window's thread: the window operations, and the report as the
+// result area's text, made on the run's thread (see TMemo::TextOf).
+class TRunWindow : public TListingWindow {
+ public:
+  virtual void AppendText(const QString& text) = 0;
+};
+
 // The window operations as a run calls them on its own thread, each carried over to the thread of
 // `context` as a queued call of the same operation on `target`, in the order made. The root path
 // and the number are read on the window's thread before the run starts and answered from here.
 // Progress is carried over about ten times a second, and only when the last one has been taken.
 class TQueuedWindow final : public TListingWindow {
  public:
-  TQueuedWindow(TListingWindow& target, QObject* context, std::shared_ptr<TWindowGate> gate,
+  TQueuedWindow(TRunWindow& target, QObject* context, std::shared_ptr<TWindowGate> gate,
                 std::string rootPath, int32_t number);
 
   std::string RootPath() override { return FRootPath; }
@@ -48,7 +56,7 @@ class TQueuedWindow final : public TListingWindow {
   template <typename F>
   void Post(F call);
 
-  TListingWindow& FTarget;
+  TRunWindow& FTarget;
   QObject* const FContext;
   const std::shared_ptr<TWindowGate> FGate;
   const std::string FRootPath;

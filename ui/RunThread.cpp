@@ -39,8 +39,8 @@ TRunThread::~TRunThread() {
   }
 }
 
-void TRunThread::Start(TListingWindow& window, QObject* context, std::string rootPath,
-                       int32_t number, std::function<void(const QString& failure)> ended) {
+void TRunThread::Start(TRunWindow& window, QObject* context, std::string rootPath, int32_t number,
+                       std::function<void(const QString& failure)> ended) {
   {
     const std::lock_guard lock(FShared->Lock);
     FShared->Finished = false;

@@ -39,7 +39,7 @@ class TRunThread {
   // Starts a run over `rootPath` ranking `number` whose window operations reach `window` on the
   // thread of `context`; then `ended` is called there, with what went wrong if the run failed
   // (empty when it did not). Only when no run is going on.
-  void Start(TListingWindow& window, QObject* context, std::string rootPath, int32_t number,
+  void Start(TRunWindow& window, QObject* context, std::string rootPath, int32_t number,
              std::function<void(const QString& failure)> ended);
 
  private:

@@ -81,7 +81,7 @@ class TWalkUntilReleased {
   ~TWalkUntilReleased() {
     Release();
     // A run left behind by its window still uses what it shares with this.
-    QTest::qWaitFor([&] { return !FShared->Walking; }, 10'000);
+    static_cast<void>(QTest::qWaitFor([&] { return !FShared->Walking; }, 10'000));
   }
 
   void Release() { FShared->Released = true; }

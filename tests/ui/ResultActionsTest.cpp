@@ -171,6 +171,42 @@ class TResultActionsTest : public QObject {
     QCOMPARE(record.Revealed, std::vector<std::string>{tree.PathOf("big.iso")});
   }
 
+  void ALargeReportReadsBackAsItsLinesAndAClickFindsItsLine() {
+    // Enough lines to be held several to a text block, decoded in several parts; names of
+    // several bytes a character across the parts' borders.
+    std::string report;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 150'000; ++i) {
+      paths.push_back("/data/f\xC3\xBCnf \xE2\x82\xAC/" + std::to_string(i) + ".bin");
+      report += "           1,000,   11/14/23 22:13," + paths.back() + '\n';
+    }
+    report += "\n150,000 file sizes checked\n";
+    TTempTree tree;
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+
+    form->AppendLines(report);
+
+    QCOMPARE(form->Memo1->toPlainText(), QString::fromStdString(report));
+    QVERIFY(form->Memo1->blockCount() < 150'000 / 8);
+    for (const int line : {0, 1, 31, 32, 33, 74'999, 149'999}) {
+      QTextCursor cursor = form->Memo1->document()->find(QString::fromStdString(paths[line]));
+      cursor.setPosition(cursor.selectionStart() - 5);
+      form->Memo1->setTextCursor(cursor);
+      form->Memo1->ensureCursorVisible();
+      QTest::mouseClick(form->Memo1->viewport(), Qt::LeftButton, {},
+                        form->Memo1->cursorRect().center());
+      QCOMPARE(record.Revealed.back(), paths[line]);
+    }
+    QTest::keyClick(form->Memo1, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(form->Memo1->LineAt(form->Memo1->textCursor().position()), "");
+    QTest::keyClick(form->Memo1, Qt::Key_Up);
+    QCOMPARE(form->Memo1->LineAt(form->Memo1->textCursor().position()),
+             "150,000 file sizes checked");
+  }
+
   void FileManagerThatCannotStartShowsTheMessageBox() {
     TTempTree tree;
     tree.File("a.bin", 10);
