@@ -193,6 +193,7 @@ void TForm1::SetUpNotice() {
   QFont font = Arial(15);
   font.setUnderline(true);
   StaticText1->setFont(font);
+  StaticText1->setForegroundRole(QPalette::Link);
   ColourNotice();
   StaticText1->setAlignment(Qt::AlignCenter);
   StaticText1->setCursor(Qt::PointingHandCursor);
@@ -256,7 +257,7 @@ void TForm1::ColourNotice() {
   QPalette notice = StaticText1->palette();
   for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     notice.setColor(
-        group, QPalette::WindowText,
+        group, QPalette::Link,
         ReadableOn(colours.color(group, QPalette::Link), colours.color(group, QPalette::Button)));
   }
   StaticText1->setPalette(notice);

@@ -112,10 +112,10 @@ class TFormTest : public QObject {
     QString progressLater;
     AnswerSaveDialog(*form, [&](QFileDialog& dialog) {
       dialog.selectFile(fileName);
-      QTest::qWaitFor([&] { return form->RunState().FileCount > 0; });
+      QVERIFY(QTest::qWaitFor([&] { return form->RunState().FileCount > 0; }));
       countAtOpen = form->RunState().FileCount;
       progressAtOpen = form->StaticText1->text();
-      QTest::qWaitFor([&] { return form->RunState().FileCount > countAtOpen + 200; });
+      QVERIFY(QTest::qWaitFor([&] { return form->RunState().FileCount > countAtOpen + 200; }));
       QTest::qWait(300);
       progressLater = form->StaticText1->text();
       countBeforeSave = form->RunState().FileCount;

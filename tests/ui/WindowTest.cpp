@@ -93,7 +93,7 @@ class TWindowTest : public QObject {
     for (const QPalette& palette : palettes) {
       QApplication::setPalette(palette);
       QApplication::processEvents();
-      const QColor text = form->StaticText1->palette().color(QPalette::WindowText);
+      const QColor text = form->StaticText1->palette().color(form->StaticText1->foregroundRole());
       const QColor background = form->palette().color(form->backgroundRole());
       QVERIFY2(ContrastRatio(text, background) >= 4.5,
                qPrintable(text.name() + " on " + background.name()));
@@ -101,7 +101,7 @@ class TWindowTest : public QObject {
     }
     QApplication::setPalette(standard);
     QApplication::processEvents();
-    QCOMPARE(form->StaticText1->palette().color(QPalette::WindowText),
+    QCOMPARE(form->StaticText1->palette().color(form->StaticText1->foregroundRole()),
              standard.color(QPalette::Link));
   }
 };
