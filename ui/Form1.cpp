@@ -300,7 +300,10 @@ void TForm1::ListBtnClick() {
   if (Running()) {
     return;
   }
+  const bool focused = ListBtn->hasFocus();
   ListBtn->setEnabled(false);
+  // Disabled, the button passed its focus on; the run's end gives it back if it is still there.
+  FFocusDuringRun = focused ? QApplication::focusWidget() : nullptr;
   FUnreadFolders = 0;
   FRunThread.Start(*this, this, RootPath(), NumberValue(),
                    [this](const QString& failure) { RunEnded(failure); });
@@ -311,6 +314,9 @@ void TForm1::RunEnded(const QString& failure) {
   SetBusyCursor(false);
   ShowStop(false);
   ListBtn->setEnabled(true);
+  if (FFocusDuringRun != nullptr && QApplication::focusWidget() == FFocusDuringRun) {
+    ListBtn->setFocus();
+  }
   ShowNotice();
   if (!failure.isEmpty()) {
     FDesktop.ErrorBox(this, failure + '.');

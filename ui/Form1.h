@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QWidget>
@@ -108,6 +109,7 @@ class TForm1 final : public QWidget, public TRunWindow {
   bool FBusy = false;
   bool FShown = false;
   int64_t FUnreadFolders = 0;
+  QPointer<QWidget> FFocusDuringRun;
 };
 
 }  // namespace quarrow

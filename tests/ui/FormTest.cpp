@@ -268,6 +268,7 @@ class TFormTest : public QObject {
     form->ListBtn->setFocus();
     QTest::keyClick(form->ListBtn, Qt::Key_Return);
     QTRY_COMPARE(form->Memo1->toPlainText(), EngineReport(tree.Root(), 100));
+    QTRY_COMPARE(QApplication::focusWidget(), form->ListBtn);
 
     form->NbrEdt->setFocus();
     form->NbrEdt->setValue(1);
