@@ -52,9 +52,13 @@ bool IsNoDrive(const TMount& mount) {
          place.find("/.local/share/containers/") != std::string_view::npos;
 }
 
+bool IsNetworkFilesystem(std::string_view fsType) {
+  return IsAnyOf(fsType, {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "ceph",
+                          "glusterfs", "9p", "davfs", "fuse.sshfs"});
+}
+
 TDriveKind KindOf(const TMount& mount, const TDeviceFacts& facts) {
-  if (IsAnyOf(mount.FsType, {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "ceph",
-                             "glusterfs", "9p", "davfs", "fuse.sshfs"})) {
+  if (IsNetworkFilesystem(mount.FsType)) {
     return TDriveKind::Network;
   }
   if (IsAnyOf(mount.FsType, {"iso9660", "udf"})) {
@@ -192,7 +196,9 @@ std::vector<TDrive> MountedDrives(std::string_view mountTable) {
   std::vector<TMount> mounts;
   for (TMount& mount : ParseMountInfo(mountTable)) {
     // Single files bind-mounted into place (as containers do with /etc/hosts) are no drives.
-    if (IsPseudoFilesystem(mount.FsType) || IsFolder(mount.MountPoint)) {
+    // Network and FUSE mounts are not asked: one that hangs would hang the window with it.
+    if (IsPseudoFilesystem(mount.FsType) || IsNetworkFilesystem(mount.FsType) ||
+        mount.FsType.starts_with("fuse") || IsFolder(mount.MountPoint)) {
       if (mount.Source.starts_with("/dev/")) {
         mount.Source = Canonical(mount.Source);
       }

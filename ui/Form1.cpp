@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 #include "actions/CsvExport.h"
@@ -245,6 +246,8 @@ void TForm1::Bind(QPushButton* button, void (TForm1::*handler)()) {
 void TForm1::Guarded(void (TForm1::*handler)()) {
   try {
     (this->*handler)();
+  } catch (const std::bad_alloc&) {
+    FDesktop.ErrorBox(this, "Out of memory.");
   } catch (const std::exception& failure) {
     FDesktop.ErrorBox(this, QString::fromLocal8Bit(failure.what()) + '.');
   }
@@ -305,8 +308,14 @@ void TForm1::ListBtnClick() {
   // Disabled, the button passed its focus on; the run's end gives it back if it is still there.
   FFocusDuringRun = focused ? QApplication::focusWidget() : nullptr;
   FUnreadFolders = 0;
-  FRunThread.Start(*this, this, RootPath(), NumberValue(),
-                   [this](const QString& failure) { RunEnded(failure); });
+  try {
+    FRunThread.Start(*this, this, RootPath(), NumberValue(),
+                     [this](const QString& failure) { RunEnded(failure); });
+  } catch (...) {
+    // No thread for the run: the error box tells, and the button is there for another try.
+    ListBtn->setEnabled(true);
+    throw;
+  }
 }
 
 void TForm1::RunEnded(const QString& failure) {

@@ -47,32 +47,38 @@ void TRunThread::Start(TRunWindow& window, QObject* context, std::string rootPat
   }
   auto queued =
       std::make_shared<TQueuedWindow>(window, context, FGate, std::move(rootPath), number);
-  FThread = std::thread([this, run = FRun, shared = FShared, gate = FGate, queued, context,
-                         ended = std::move(ended)] {
-    QString failure;
-    try {
-      run(*queued, shared->State, shared->Locale);
-    } catch (const std::bad_alloc&) {
-      failure = "Out of memory";
-    } catch (const std::exception& error) {
-      failure = QString::fromLocal8Bit(error.what());
-    }
-    {
-      const std::lock_guard lock(gate->Lock);
-      if (gate->Open) {
-        QMetaObject::invokeMethod(
-            context,
-            [this, ended, failure] {
-              Join();
-              ended(failure);
-            },
-            Qt::QueuedConnection);
+  try {
+    FThread = std::thread([this, run = FRun, shared = FShared, gate = FGate, queued, context,
+                           ended = std::move(ended)] {
+      QString failure;
+      try {
+        run(*queued, shared->State, shared->Locale);
+      } catch (const std::bad_alloc&) {
+        failure = "Out of memory";
+      } catch (const std::exception& error) {
+        failure = QString::fromLocal8Bit(error.what());
       }
-    }
-    const std::lock_guard lock(shared->Lock);
-    shared->Finished = true;
-    shared->Done.notify_all();
-  });
+      {
+        const std::lock_guard lock(gate->Lock);
+        if (gate->Open) {
+          QMetaObject::invokeMethod(
+              context,
+              [this, ended, failure] {
+                Join();
+                ended(failure);
+              },
+              Qt::QueuedConnection);
+        }
+      }
+      const std::lock_guard lock(shared->Lock);
+      shared->Finished = true;
+      shared->Done.notify_all();
+    });
+  } catch (...) {
+    const std::lock_guard lock(FShared->Lock);
+    FShared->Finished = true;
+    throw;
+  }
 }
 
 void TRunThread::Join() {

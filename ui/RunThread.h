@@ -38,7 +38,8 @@ class TRunThread {
 
   // Starts a run over `rootPath` ranking `number` whose window operations reach `window` on the
   // thread of `context`; then `ended` is called there, with what went wrong if the run failed
-  // (empty when it did not). Only when no run is going on.
+  // (empty when it did not). Only when no run is going on. Throws std::system_error when no
+  // thread can be had.
   void Start(TRunWindow& window, QObject* context, std::string rootPath, int32_t number,
              std::function<void(const QString& failure)> ended);
 

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   // Ties the window to the desktop entry, and so to its icon.
   QGuiApplication::setDesktopFileName("org.quarrow.Quarrow");
   TForm1 Form1({}, StandardDesktop(), arguments.Folder);
-  TDriveWatch drives("/proc/self/mountinfo", std::chrono::seconds(2), &Form1);
+  TDriveWatch drives("/proc/self/mountinfo", std::chrono::seconds(2), nullptr);
   Form1.SetDrives(drives.Drives());
   QObject::connect(&drives, &TDriveWatch::Changed, &Form1,
                    [&] { Form1.SetDrives(drives.Drives()); });
