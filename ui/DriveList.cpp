@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "ui/BlockLabel.h"
+#include "ui/UDisks.h"
 
 namespace quarrow {
 
@@ -205,7 +206,8 @@ std::vector<TDrive> MountedDrives(std::string_view mountTable) {
       mounts.push_back(std::move(mount));
     }
   }
-  TDeviceFacts facts = ReadDeviceFacts();
+  TDeviceFacts facts = ReadUDisksFacts(QDBusConnection::systemBus());
+  AddDeviceFacts(facts, ReadDeviceFacts());
   for (const TMount& mount : mounts) {
     // Where udev made no link (a label added since, a system without udev) the device tells.
     if (mount.Source.starts_with("/dev/") && !facts.Labels.contains(mount.Source)) {
