@@ -11,7 +11,7 @@ namespace quarrow {
 namespace {
 
 // How long the closing window gives a stopped run to end before leaving it behind.
-constexpr std::chrono::milliseconds kStopGrace(1'500);
+constexpr std::chrono::milliseconds kStopGrace(1'000);
 
 }  // namespace
 
