@@ -53,14 +53,14 @@ std::string CurrentFolder() {
 
 }  // namespace
 
-TForm1::TForm1(std::vector<TDrive> drives, TDesktop desktop, std::string folder, TRun run)
+TForm1::TForm1(std::vector<TDrive> drives, TDesktop desktop, std::string folder)
     : FScale(TDesignScale(screen()->logicalDotsPerInch())
                  .FittedTo(screen()->availableGeometry().size().shrunkBy(ExpectedFrame()),
                            QSize(kLeastClientWidth, kLeastClientHeight))),
       FDesktop(std::move(desktop)),
       FFolder(std::move(folder)),
       FLocale(ReadLocaleSettings()),
-      FRunThread(FLocale, std::move(run)) {
+      FRunThread(FLocale) {
   FormCreate(drives);
 }
 
@@ -309,7 +309,7 @@ void TForm1::ListBtnClick() {
   FFocusDuringRun = focused ? QApplication::focusWidget() : nullptr;
   FUnreadFolders = 0;
   try {
-    FRunThread.Start(*this, this, RootPath(), NumberValue(),
+    FRunThread.Start(*this, this, RootPath(), NumberValue(), ScanOptions,
                      [this](const QString& failure) { RunEnded(failure); });
   } catch (...) {
     // No thread for the run: the error box tells, and the button is there for another try.

@@ -29,10 +29,8 @@ class TForm1 final : public QWidget, public TRunWindow {
 
  public:
   // `drives` fills the drive selector, which starts on the one holding the current folder; a
-  // `folder` (absolute, without links) is offered first and selected. `run` is what a click on
-  // ListBtn runs.
-  TForm1(std::vector<TDrive> drives, TDesktop desktop, std::string folder = {},
-         TRun run = ListingRun());
+  // `folder` (absolute, without links) is offered first and selected.
+  TForm1(std::vector<TDrive> drives, TDesktop desktop, std::string folder = {});
   ~TForm1() override;
 
   // The controls, in the order of the design, owned by the window.
@@ -51,6 +49,8 @@ class TForm1 final : public QWidget, public TRunWindow {
 
   const TRunState& RunState() const { return FRunThread.State(); }
   bool Running() const { return FRunThread.Running(); }
+  // How runs walk, taken at each start; tests give a fake folder source here.
+  TScanOptions ScanOptions;
 
   // The drives as they now are: the selection stays while its drive is among them.
   void SetDrives(const std::vector<TDrive>& drives);

@@ -4,8 +4,6 @@
 #include <chrono>
 #include <new>
 
-#include "engine/ListingRun.h"
-
 namespace quarrow {
 
 namespace {
@@ -15,14 +13,8 @@ constexpr std::chrono::milliseconds kStopGrace(1'000);
 
 }  // namespace
 
-TRun ListingRun() {
-  return [](TListingWindow& window, TRunState& state, const TLocaleSettings& locale) {
-    RunListing(window, state, locale);
-  };
-}
-
-TRunThread::TRunThread(const TLocaleSettings& locale, TRun run)
-    : FRun(std::move(run)), FShared(std::make_shared<TShared>(locale)) {}
+TRunThread::TRunThread(const TLocaleSettings& locale)
+    : FShared(std::make_shared<TShared>(locale)) {}
 
 TRunThread::~TRunThread() {
   FGate->Close();
@@ -40,7 +32,7 @@ TRunThread::~TRunThread() {
 }
 
 void TRunThread::Start(TRunWindow& window, QObject* context, std::string rootPath, int32_t number,
-                       std::function<void(const QString& failure)> ended) {
+                       TScanOptions options, std::function<void(const QString& failure)> ended) {
   {
     const std::lock_guard lock(FShared->Lock);
     FShared->Finished = false;
@@ -48,11 +40,11 @@ void TRunThread::Start(TRunWindow& window, QObject* context, std::string rootPat
   auto queued =
       std::make_shared<TQueuedWindow>(window, context, FGate, std::move(rootPath), number);
   try {
-    FThread = std::thread([this, run = FRun, shared = FShared, gate = FGate, queued, context,
-                           ended = std::move(ended)] {
+    FThread = std::thread([this, options = std::move(options), shared = FShared, gate = FGate,
+                           queued, context, ended = std::move(ended)] {
       QString failure;
       try {
-        run(*queued, shared->State, shared->Locale);
+        RunListing(*queued, shared->State, shared->Locale, options);
       } catch (const std::bad_alloc&) {
         failure = "Out of memory";
       } catch (const std::exception& error) {

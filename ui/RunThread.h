@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/ListingRun.h"
 #include "engine/ListingWindow.h"
 #include "engine/RunState.h"
 #include "platform/LocaleSettings.h"
@@ -16,15 +17,11 @@
 
 namespace quarrow {
 
-// What a run does between start and report; the listing run unless a test puts in another.
-using TRun = std::function<void(TListingWindow&, TRunState&, const TLocaleSettings&)>;
-TRun ListingRun();
-
 // Listing runs on a thread of their own, one at a time, reporting to the window through queued
 // calls. The run state lives as long as the last of the window and a run left behind.
 class TRunThread {
  public:
-  TRunThread(const TLocaleSettings& locale, TRun run);
+  explicit TRunThread(const TLocaleSettings& locale);
   // Takes no more calls for the window; waits a moment for a run still going (it was told to
   // stop) and leaves it behind if it has not ended by then: a folder read that does not return
   // keeps nothing waiting, and the process's exit ends it.
@@ -36,12 +33,12 @@ class TRunThread {
   const TRunState& State() const { return FShared->State; }
   bool Running() const { return FThread.joinable(); }
 
-  // Starts a run over `rootPath` ranking `number` whose window operations reach `window` on the
-  // thread of `context`; then `ended` is called there, with what went wrong if the run failed
-  // (empty when it did not). Only when no run is going on. Throws std::system_error when no
-  // thread can be had.
+  // Starts a listing run over `rootPath` ranking `number`, walking as `options` say, whose window
+  // operations reach `window` on the thread of `context`; then `ended` is called there, with what
+  // went wrong if the run failed (empty when it did not). Only when no run is going on. Throws
+  // std::system_error when no thread can be had.
   void Start(TRunWindow& window, QObject* context, std::string rootPath, int32_t number,
-             std::function<void(const QString& failure)> ended);
+             TScanOptions options, std::function<void(const QString& failure)> ended);
 
  private:
   struct TShared {
@@ -55,7 +52,6 @@ class TRunThread {
 
   void Join();
 
-  const TRun FRun;
   const std::shared_ptr<TShared> FShared;
   const std::shared_ptr<TWindowGate> FGate = std::make_shared<TWindowGate>();
   std::thread FThread;

@@ -4,18 +4,16 @@
 #include <QStringList>
 #include <QTest>
 #include <QUrl>
-#include <atomic>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/ListingRun.h"
 #include "engine/ReportText.h"
 #include "engine/RunState.h"
 #include "platform/LocaleSettings.h"
+#include "tests/support/FakeFolderSource.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/TempTree.h"
 #include "ui/Desktop.h"
@@ -54,12 +52,10 @@ inline TDesktop RecordingDesktop(TDesktopRecord& record) {
 }
 
 // A window whose only drive is the tree's folder, picked in the drive selector.
-inline std::unique_ptr<TForm1> FormOnTree(const TTempTree& tree, TDesktop desktop,
-                                          TRun run = ListingRun()) {
+inline std::unique_ptr<TForm1> FormOnTree(const TTempTree& tree, TDesktop desktop) {
   TDrive drive;
   drive.MountPoint = tree.Root().substr(0, tree.Root().size() - 1);
-  auto form = std::make_unique<TForm1>(std::vector<TDrive>{drive}, std::move(desktop),
-                                       std::string(), std::move(run));
+  auto form = std::make_unique<TForm1>(std::vector<TDrive>{drive}, std::move(desktop));
   form->DriveComboBox1->setCurrentIndex(0);
   return form;
 }
@@ -70,60 +66,30 @@ inline std::unique_ptr<TForm1> FormOnTree(const TTempTree& tree, TDesktop deskto
   return QTest::qWaitFor([&] { return !form.Running(); }, 30'000);
 }
 
-// A run whose walk goes on until released: it meets a file every few hundred microseconds and
-// tells its progress as a walk does. Told to stop, it stops, unless it hangs as a folder read that
-// does not return would. Then it reports as the listing run does.
-class TWalkUntilReleased {
- public:
-  explicit TWalkUntilReleased(bool hangs = false) : FShared(std::make_shared<TShared>()) {
-    FShared->Hangs = hangs;
-  }
-  ~TWalkUntilReleased() {
-    Release();
-    // A run left behind by its window still uses what it shares with this.
-    static_cast<void>(QTest::qWaitFor([&] { return !FShared->Walking; }, 10'000));
-  }
+// A tree for the fake folder source at `tree`'s root that a run does not finish in a test's time:
+// a hundred million folders of one file each, made up as they are read.
+inline std::shared_ptr<TFakeFolderSource> EndlessTree(const TTempTree& tree) {
+  auto source = std::make_shared<TFakeFolderSource>(tree.Root());
+  source->GeneratedFolders("", 100'000'000);
+  return source;
+}
 
-  void Release() { FShared->Released = true; }
-  bool Walking() const { return FShared->Walking; }
-
-  TRun Run() const {
-    return [shared = FShared](TListingWindow& window, TRunState& state,
-                              const TLocaleSettings& locale) {
-      shared->Walking = true;
-      window.ClearResult();
-      window.SetBusyCursor(true);
-      window.ShowStop(true);
-      state.Tag = 0;
-      state.FileCount = 0;
-      state.ResetList(window.NumberValue());
-      for (int64_t file = 1; !shared->Released && (shared->Hangs || state.Tag == 0); ++file) {
-        state.Offer(file * 7 % 1'000, 1'700'000'000, "/walked/", "file" + std::to_string(file));
-        ++state.FileCount;
-        TScanProgress progress;
-        progress.FileCount = state.FileCount;
-        progress.Folder = "/walked/";
-        window.ShowProgress(progress);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      }
-      window.AppendLines(ReportText(state.FileList, state.FileCount, locale));
-      window.CaretToStart();
-      window.SetRunTimeText("Run time:    0.1 seconds");
-      window.ShowUnreadFolders(0);
-      window.SetBusyCursor(false);
-      window.ShowStop(false);
-      shared->Walking = false;
-    };
+// A tree as deep as it is long for the fake folder source at `tree`'s root: folder i holds one file
+// of i + 1 bytes and folder i + 1, and the listing of the folder at `blockAt` does not return
+// until released.
+inline std::shared_ptr<TFakeFolderSource> HangingDeepTree(const TTempTree& tree, int depth,
+                                                          int blockAt) {
+  auto source = std::make_shared<TFakeFolderSource>(tree.Root());
+  std::string folder;
+  for (int i = 0; i < depth; ++i) {
+    folder += "d/";
+    source->File(folder + "f" + std::to_string(i), i + 1);
+    if (i == blockAt) {
+      source->ListingBlocksAfter(folder, 0);
+    }
   }
-
- private:
-  struct TShared {
-    bool Hangs = false;
-    std::atomic<bool> Released = false;
-    std::atomic<bool> Walking = false;
-  };
-  std::shared_ptr<TShared> FShared;
-};
+  return source;
+}
 
 // The report the engine gives for a run over `root` ranking `number` files.
 inline QString EngineReport(const std::string& root, int32_t number) {

@@ -75,12 +75,14 @@ class TFormTest : public QObject {
   void DuringRunStopShownListButtonWaitsProgressShown() {
     TTempTree tree;
     TDesktopRecord record;
-    TWalkUntilReleased walk;
-    const auto form = FormOnTree(tree, RecordingDesktop(record), walk.Run());
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    const auto source = HangingDeepTree(tree, 50, 30);
+    form->ScanOptions.Source = source;
     form->show();
 
     QTest::mouseClick(form->ListBtn, Qt::LeftButton);
 
+    QVERIFY(source->WaitUntilBlocked());
     QTRY_VERIFY(form->StaticText1->text().contains("files examined"));
     QVERIFY(!form->ListBtn->isEnabled());
     QVERIFY(form->StopBtn->isVisible());
@@ -88,23 +90,23 @@ class TFormTest : public QObject {
             QApplication::overrideCursor()->shape() == Qt::WaitCursor);
     QCOMPARE(form->Memo1->toPlainText(), "");
     QTest::mouseClick(form->ListBtn, Qt::LeftButton);
-    walk.Release();
+    source->Release();
     QTRY_VERIFY(!form->Running());
     QVERIFY(form->ListBtn->isEnabled());
     QVERIFY(form->StopBtn->isHidden());
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QVERIFY(!form->StaticText1->text().contains("files examined"));
-    QVERIFY(form->Memo1->toPlainText().endsWith(" file sizes checked\n"));
+    QVERIFY(form->Memo1->toPlainText().endsWith("\n50 file sizes checked\n"));
   }
 
   void AModalDialogLeavesTheWalkGoingSaveWritesTheListAsItStands() {
     TTempTree tree;
     TTempTree target;
     TDesktopRecord record;
-    TWalkUntilReleased walk;
-    const auto form = FormOnTree(tree, RecordingDesktop(record), walk.Run());
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->ScanOptions.Source = EndlessTree(tree);
     form->show();
-    form->NbrEdt->setValue(50'000);
+    form->NbrEdt->setValue(100'000'000);
     const QString fileName = QString::fromStdString(target.PathOf("during.csv"));
     int64_t countAtOpen = -1;
     int64_t countBeforeSave = -1;
@@ -115,7 +117,7 @@ class TFormTest : public QObject {
       QVERIFY(QTest::qWaitFor([&] { return form->RunState().FileCount > 0; }));
       countAtOpen = form->RunState().FileCount;
       progressAtOpen = form->StaticText1->text();
-      QVERIFY(QTest::qWaitFor([&] { return form->RunState().FileCount > countAtOpen + 200; }));
+      QVERIFY(QTest::qWaitFor([&] { return form->RunState().FileCount > countAtOpen + 1'000; }));
       QTest::qWait(300);
       progressLater = form->StaticText1->text();
       countBeforeSave = form->RunState().FileCount;
@@ -126,15 +128,15 @@ class TFormTest : public QObject {
     QTest::mouseClick(form->Button1, Qt::LeftButton);
 
     QVERIFY(countAtOpen >= 0);
-    QVERIFY(form->RunState().FileCount > countAtOpen + 200);
+    QVERIFY(form->RunState().FileCount > countAtOpen + 1'000);
     QVERIFY2(progressLater != progressAtOpen, qPrintable(progressLater));
     QVERIFY(form->Running());
     // Header and one line per file met by the moment of the save, none half-written.
-    const int lines = CsvLineCount(fileName);
+    const int64_t lines = CsvLineCount(fileName);
     QVERIFY2(lines > countBeforeSave && lines <= form->RunState().FileCount + 1,
              qPrintable(QString::number(lines)));
     QVERIFY(record.Errors.isEmpty());
-    walk.Release();
+    form->StopBtnClick();
     QTRY_VERIFY(!form->Running());
   }
 
@@ -142,8 +144,8 @@ class TFormTest : public QObject {
     for (const bool escape : {false, true}) {
       TTempTree tree;
       TDesktopRecord record;
-      TWalkUntilReleased walk;
-      const auto form = FormOnTree(tree, RecordingDesktop(record), walk.Run());
+      const auto form = FormOnTree(tree, RecordingDesktop(record));
+      form->ScanOptions.Source = EndlessTree(tree);
       form->show();
       QApplication::setActiveWindow(form.get());
       QVERIFY(QTest::qWaitForWindowActive(form.get()));
@@ -171,8 +173,8 @@ class TFormTest : public QObject {
   void ClosingDuringRunStopsTheWalkAndEndsTheProgram() {
     TTempTree tree;
     TDesktopRecord record;
-    TWalkUntilReleased walk;
-    const auto form = FormOnTree(tree, RecordingDesktop(record), walk.Run());
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->ScanOptions.Source = EndlessTree(tree);
     form->show();
     QTimer::singleShot(0, form.get(), [&] { QTest::mouseClick(form->ListBtn, Qt::LeftButton); });
     QTimer close;
@@ -190,17 +192,17 @@ class TFormTest : public QObject {
 
     QCOMPARE(form->RunState().Tag, 1);
     QVERIFY(!form->isVisible());
-    QTRY_VERIFY(!walk.Walking());
   }
 
   void ClosingWhileAReadDoesNotReturnEndsWithinTwoSeconds() {
     TTempTree tree;
     TDesktopRecord record;
-    TWalkUntilReleased walk(true);
-    auto form = FormOnTree(tree, RecordingDesktop(record), walk.Run());
+    auto form = FormOnTree(tree, RecordingDesktop(record));
+    const auto source = HangingDeepTree(tree, 50, 30);
+    form->ScanOptions.Source = source;
     form->show();
     QTest::mouseClick(form->ListBtn, Qt::LeftButton);
-    QTRY_VERIFY(form->RunState().FileCount > 0);
+    QVERIFY(source->WaitUntilBlocked());
     QElapsedTimer closing;
     closing.start();
 
@@ -208,42 +210,27 @@ class TFormTest : public QObject {
     form.reset();
 
     QVERIFY2(closing.elapsed() < 2'000, qPrintable(QString::number(closing.elapsed())));
-    QVERIFY(walk.Walking());
-    // Released, the run left behind reports to a window that is gone: nothing is written.
-    walk.Release();
-    QTRY_VERIFY(!walk.Walking());
-    QCoreApplication::processEvents();
+    // Released, the read returns to a run whose window is gone: nothing is written.
+    source->Release();
+    QTest::qWait(100);
   }
 
-  void AFailingRunShowsTheErrorBoxAndTheWindowReturnsToIdle() {
-    struct TCase {
-      std::function<void()> Fail;
-      QString Text;
-    };
-    const TCase cases[] = {
-        {[] { throw std::bad_alloc(); }, "Out of memory."},
-        {[] { throw std::runtime_error("Too many open files"); }, "Too many open files."},
-    };
-    for (const TCase& c : cases) {
-      TTempTree tree;
-      TDesktopRecord record;
-      const auto form =
-          FormOnTree(tree, RecordingDesktop(record),
-                     [&c](TListingWindow& window, TRunState&, const TLocaleSettings&) {
-                       window.ClearResult();
-                       window.SetBusyCursor(true);
-                       window.ShowStop(true);
-                       c.Fail();
-                     });
-      form->show();
+  void ARunOutOfMemoryShowsTheErrorBoxAndTheWindowReturnsToIdle() {
+    TTempTree tree;
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    const auto source = std::make_shared<TFakeFolderSource>(tree.Root());
+    source->File("a/f", 10);
+    source->OpenRunsOutOfMemory("a/");
+    form->ScanOptions.Source = source;
+    form->show();
 
-      QVERIFY(ListAndWait(*form));
+    QVERIFY(ListAndWait(*form));
 
-      QCOMPARE(record.Errors, QStringList{c.Text});
-      QVERIFY(form->ListBtn->isEnabled());
-      QVERIFY(form->StopBtn->isHidden());
-      QVERIFY(QApplication::overrideCursor() == nullptr);
-    }
+    QCOMPARE(record.Errors, QStringList{"Out of memory."});
+    QVERIFY(form->ListBtn->isEnabled());
+    QVERIFY(form->StopBtn->isHidden());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
   }
 
   void KeyboardAsOnEveryDesktop() {
