@@ -12,7 +12,7 @@ option_names() {
 }
 
 # Without a display the window program must still print its help and walk nothing.
-help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$program" --help) || {
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 10 "$program" --help) || {
   echo "$program --help failed (exit status $?)" >&2
   exit 1
 }
