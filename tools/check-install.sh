@@ -24,7 +24,12 @@ brought=$(apt-get install -s -q "$package" | awk '$1 == "Inst" && $2 != "quarrow
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -q "$package"
 status=0
 /usr/bin/quarrow-cli --help >/dev/null || { echo "check-install: the installed quarrow-cli does not start" >&2; status=1; }
-man -w quarrow-cli >/dev/null || { echo "check-install: man does not find quarrow-cli(1)" >&2; status=1; }
+# A window that is still up after a few seconds has found its libraries and its Qt plugins.
+QT_QPA_PLATFORM=offscreen timeout 3 /usr/bin/quarrow >/dev/null 2>&1 || [ $? -eq 124 ] ||
+  { echo "check-install: the installed quarrow does not start" >&2; status=1; }
+if command -v man >/dev/null; then
+  man -w quarrow-cli >/dev/null || { echo "check-install: man does not find quarrow-cli(1)" >&2; status=1; }
+fi
 DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get purge -y -q quarrow $brought
 
 while read -r file; do
