@@ -57,9 +57,15 @@ release_version=$(grep -m 1 -o '<release version="[^"]*"' \
 [ "$release_version" = "$version" ] || fail "metainfo's newest release is $release_version, package $version"
 
 # What the programs need at run time but do not link must be asked for.
-relations="$(dpkg-deb -f "$package" Depends), $(dpkg-deb -f "$package" Recommends)"
+relations=" $(dpkg-deb -f "$package" Depends Recommends | sed -E 's/^[A-Za-z-]+: //; s/\([^)]*\)//g; s/[,|]/ /g' | tr '\n' ' ') "
 for needed in "${RUN_PACKAGES[@]}"; do
-  grep -qE "(^|, )$needed( |,|$)" <<<"$relations" || fail "the package neither depends on nor recommends $needed"
+  [[ "$relations" == *" $needed "* ]] || fail "the package neither depends on nor recommends $needed"
+done
+
+# The README's line for people who build by hand names every package the build needs.
+readme_line=$(grep -m 1 '^sudo apt install cmake ' README.md || true)
+for needed in "${BUILD_PACKAGES[@]}"; do
+  [[ "$readme_line " == *" $needed "* ]] || fail "README's build dependencies lack $needed"
 done
 
 if [ "${QUARROW_CHECK_INSTALL:-0}" = 1 ]; then
