@@ -11,7 +11,10 @@ as_root=()
 if [ "$(id -u)" -ne 0 ]; then
   as_root=(sudo)
 fi
-if dpkg-query -W -f='${Status}' quarrow 2>/dev/null | grep -q 'installed'; then
+dpkg_status() {
+  dpkg-query -W -f='${db:Status-Status}' quarrow 2>/dev/null || true
+}
+if [ -n "$(dpkg_status)" ] && [ "$(dpkg_status)" != not-installed ]; then
   echo "check-install: quarrow is installed on this machine; not touching it" >&2
   exit 1
 fi
@@ -44,7 +47,7 @@ for left in /usr/share/doc/quarrow /var/lib/dpkg/info/quarrow.list; do
     status=1
   fi
 done
-if dpkg-query -W -f='${db:Status-Abbrev}' quarrow 2>/dev/null | grep -qv '^un'; then
+if [ -n "$(dpkg_status)" ] && [ "$(dpkg_status)" != not-installed ]; then
   echo "check-install: dpkg still knows quarrow after the purge" >&2
   status=1
 fi

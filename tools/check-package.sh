@@ -57,7 +57,8 @@ release_version=$(grep -m 1 -o '<release version="[^"]*"' \
 [ "$release_version" = "$version" ] || fail "metainfo's newest release is $release_version, package $version"
 
 # What the programs need at run time but do not link must be asked for.
-relations=" $(dpkg-deb -f "$package" Depends Recommends | sed -E 's/^[A-Za-z-]+: //; s/\([^)]*\)//g; s/[,|]/ /g' | tr '\n' ' ') "
+relations=" $(dpkg-deb -f "$package" Depends Recommends |
+  sed -E 's/^[A-Za-z-]+: //; s/\([^)]*\)//g; s/[,|]/ /g' | tr '\n' ' ') "
 for needed in "${RUN_PACKAGES[@]}"; do
   [[ "$relations" == *" $needed "* ]] || fail "the package neither depends on nor recommends $needed"
 done
