@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
-tools/install-packages.sh "${CHECK_PACKAGES[@]}"
+tools/install-packages.sh "${PACKAGE_CHECK_PACKAGES[@]}"
 
 failures=0
 fail() {

@@ -8,5 +8,5 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev dbus man-db "${FONT_PA
 RUN_PACKAGES=(xdg-utils "${FONT_PACKAGES[@]}")
 # ./package.sh: the package tools (dpkg-shlibdeps, and file, which CPack uses to find the programs)
 # and the icon renderer; tools/check-package.sh: the checkers.
-PACKAGE_PACKAGES=(dpkg-dev file librsvg2-bin)
-CHECK_PACKAGES=(lintian desktop-file-utils appstream man-db)
+PACKAGING_PACKAGES=(dpkg-dev file librsvg2-bin)
+PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream man-db)
