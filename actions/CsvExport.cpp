@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::string_view kHeader = "Size,\"Modified Date\",Name\r\n";
 constexpr int kNameAttempts = 100;
+constexpr int kMostLinks = 40;  // as many as the kernel follows in one path
 
 int FirstError(int first, int second) {
   return first != 0 ? first : second;
@@ -27,8 +28,6 @@ std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
-
-constexpr int kMostLinks = 40;  // as many as the kernel follows in one path
 
 enum class TTargetKind { New, File, Stream };
 

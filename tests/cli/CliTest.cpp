@@ -424,7 +424,16 @@ TEST_F(CliTest, WithoutAPathInADeletedFolderExitsWithTwo) {
       << outcome.Err;
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;  // the sanitizers' shadow memory needs more room than the limit
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST_F(CliTest, RunningOutOfMemorySaysSo) {
+  if (kSanitized) {
+    GTEST_SKIP() << "built with a sanitizer";
+  }
   const TOutcome outcome = RunCli({"-j", "0", "-n", "2147483647", FTree.Root()}, {.InChild = [] {
                                     const rlimit limit{150 << 20, 150 << 20};
                                     setrlimit(RLIMIT_AS, &limit);
