@@ -27,6 +27,8 @@ namespace {
 
 using namespace quarrow;
 
+constexpr std::string_view kVersion = "quarrow-cli " QUARROW_VERSION "\n";
+
 volatile std::sig_atomic_t GStopRequested = 0;
 // The run's stop flag while Ctrl-C stops the run; lock-free, so that the handler may set it.
 std::atomic<int32_t>* GStopFlag = nullptr;
@@ -179,7 +181,7 @@ int main(int argc, char** argv) {
     return UsageError(*error);
   }
   if (args.Help || args.Version) {
-    return PrintText(args.Help ? kCliHelp : kCliVersion);
+    return PrintText(args.Help ? std::string_view(kCliHelp) : kVersion);
   }
   if (args.Path && !IsFolder(*args.Path)) {
     return UsageError("not a folder: " + *args.Path);
