@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/MountTable.h"
+#include "tests/cli/PercentEscapes.h"
 #include "tests/support/TempTree.h"
 
 namespace quarrow {
@@ -262,20 +263,6 @@ TEST_F(CliTest, ADoubleDashLetsAPathBeginWithAMinus) {
   EXPECT_EQ(RunCli({"-d"}, {.Folder = FTree.Root()}).Status, 2);
 }
 
-// The path bytes that --json's %XX escapes stand for.
-std::string Unescaped(const std::string& text) {
-  std::string bytes;
-  for (size_t at = 0; at < text.size(); ++at) {
-    if (text[at] == '%' && at + 2 < text.size()) {
-      bytes += static_cast<char>(std::stoi(text.substr(at + 1, 2), nullptr, 16));
-      at += 2;
-    } else {
-      bytes += text[at];
-    }
-  }
-  return bytes;
-}
-
 struct TFile {
   int64_t Size;
   int64_t Mtime;
@@ -337,8 +324,8 @@ TEST(Cli, NullRecordsAndJsonKeepEveryByteOfEveryName) {
   std::map<std::string, std::string> asWritten;
   for (const auto& file : document["files"]) {
     const std::string path = file["path"];
-    files[Unescaped(path)] = {file["size"], file["mtime"]};
-    asWritten[Unescaped(path)] = path;
+    files[test::Unescaped(path)] = {file["size"], file["mtime"]};
+    asWritten[test::Unescaped(path)] = path;
   }
   EXPECT_EQ(files, expected);
   for (const auto& [name, escaped] : escapes) {

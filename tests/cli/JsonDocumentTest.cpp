@@ -4,22 +4,10 @@
 #include <random>
 
 #include "cli/JsonDocument.h"
+#include "tests/cli/PercentEscapes.h"
 
 namespace quarrow {
 namespace {
-
-std::string Unescaped(const std::string& text) {
-  std::string bytes;
-  for (size_t at = 0; at < text.size(); ++at) {
-    if (text[at] == '%' && at + 2 < text.size()) {
-      bytes += static_cast<char>(std::stoi(text.substr(at + 1, 2), nullptr, 16));
-      at += 2;
-    } else {
-      bytes += text[at];
-    }
-  }
-  return bytes;
-}
 
 // Names of random bytes, mostly those that make or break UTF-8 sequences: every escaped text must
 // be valid UTF-8 (the JSON library refuses to write any other) and give the bytes back.
@@ -35,7 +23,7 @@ TEST(PercentEscapedPath, AnyBytesBecomeValidUtf8ThatGivesThemBack) {
     }
     const std::string escaped = PercentEscapedPath(bytes);
     EXPECT_NO_THROW(static_cast<void>(nlohmann::json(escaped).dump())) << escaped;
-    EXPECT_EQ(Unescaped(escaped), bytes) << escaped;
+    EXPECT_EQ(test::Unescaped(escaped), bytes) << escaped;
   }
 }
 
