@@ -151,6 +151,9 @@ void TFileList::MakeKeys() {
 }
 
 void TFileList::Rank(TEntryKey key) {
+  if (FEntries.size() >= FMaxFiles && !(FEntries.front() < key)) {
+    return;
+  }
   if (FKeys.empty()) {
     MakeKeys();
   }
