@@ -508,17 +508,24 @@ TEST_F(CliTest, SavesTheCsvFileOrSaysWhyNot) {
   EXPECT_TRUE(failed.Out.ends_with(" file sizes checked\n"));
 }
 
-TEST_F(CliTest, AnUnreadableRootReportsACountOfZero) {
+// Run by a user whom file permissions bind, from a copy of the program that user may start
+// wherever the build folder lies.
+TEST_F(CliTest, FoldersThatCannotBeReadAreCountedAndTold) {
   FTree.Chmod("a", 0);
-  // Where that user may run it, wherever the build folder lies.
   FTree.Folder("bin");
   std::filesystem::copy_file(QUARROW_CLI, FTree.PathOf("bin/quarrow-cli"));
+  const TRunOptions options{.Program = FTree.PathOf("bin/quarrow-cli")};
   const std::string result = test::AsUnprivilegedUser([&] {
-    const TOutcome outcome =
-        RunCli({FTree.PathOf("a")}, {.Program = FTree.PathOf("bin/quarrow-cli")});
-    return std::to_string(outcome.Status) + "|" + outcome.Out;
+    const TOutcome root = RunCli({FTree.PathOf("a")}, options);
+    const TOutcome tree = RunCli({FTree.Root()}, options);
+    const auto document = nlohmann::json::parse(RunCli({"--json", FTree.Root()}, options).Out);
+    return std::to_string(root.Status) + "|" + root.Out + "|" + std::to_string(tree.Status) + "|" +
+           tree.Out.substr(tree.Out.rfind("\n\n") + 2) + "|" +
+           tree.Err.substr(tree.Err.find('\n') + 1) + "|" + document["unread_folders"].dump();
   });
-  EXPECT_EQ(result, "0|\n0 file sizes checked\n");
+  // The tree holds "small" and the copy of the program besides what "a" holds.
+  EXPECT_EQ(result,
+            "0|\n0 file sizes checked\n|0|2 file sizes checked\n|1 folder could not be read\n|1");
 }
 
 TEST(Cli, WithoutAPathWalksTheDriveOfTheCurrentFolder) {
