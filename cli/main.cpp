@@ -163,7 +163,8 @@ int Run(const TCliArgs& args, const std::string& rootPath) {
     status = OutputError(outError);
   }
   if (args.CsvFile) {
-    if (const int error = SaveCsvFile(state.FileList, *args.CsvFile); error != 0) {
+    if (const int error = SaveCsvFile(state.FileList, *args.CsvFile, TPipeReader::Await);
+        error != 0) {
       std::fprintf(stderr, "%s.\n", SaveErrorText(error).c_str());
       status = 1;
     }
