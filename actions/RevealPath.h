@@ -34,7 +34,7 @@ TLineTarget ReportLineTarget(const TFileList& list, const TLocaleSettings& local
                              size_t lineNumber, std::string_view lineNow,
                              const std::function<bool(std::string_view written)>& readsAsWritten);
 
-// "Explorer error code: N text", for a file manager that could not be started (code 1 to 32).
+// "File manager error code: N text", for a file manager that could not be started (code 1 to 32).
 std::string FileManagerErrorText(int code);
 
 }  // namespace quarrow

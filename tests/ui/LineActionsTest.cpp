@@ -364,10 +364,10 @@ class TLineActionsTest : public QObject {
       }
       return names;
     };
-    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QVERIFY(ListAndWait(*form));
     QCOMPARE(ranked(), (std::vector<std::string>{"sparse.img", "written.bin"}));
     form->OnDiskChk->setChecked(true);
-    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QVERIFY(ListAndWait(*form));
     QCOMPARE(ranked(), (std::vector<std::string>{"written.bin", "sparse.img"}));
     QCOMPARE(form->RunState().FileList.Entries().front().Size(), 0);
     QVERIFY(form->Memo1->toPlainText().contains(",/"));
@@ -389,7 +389,7 @@ class TLineActionsTest : public QObject {
     };
     const auto form = FormOnTree(tree, desktop);
     form->show();
-    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QVERIFY(ListAndWait(*form));
     form->Memo1->setTextCursor(QTextCursor(form->Memo1->document()->findBlockByNumber(1)));
     QTest::keyClick(form->Memo1, Qt::Key_Delete);
 
@@ -418,7 +418,7 @@ class TLineActionsTest : public QObject {
     const auto form = FormOnTree(tree, RecordingDesktop(record));
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QVERIFY(ListAndWait(*form));
     for (const int line : {0, 1}) {
       QTextCursor at(form->Memo1->document()->findBlockByNumber(line));
       at.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 3);
