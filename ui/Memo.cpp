@@ -2,7 +2,6 @@
 
 #include <QMouseEvent>
 #include <QStringDecoder>
-#include <QTextBlock>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -94,15 +93,6 @@ void TMemo::AppendText(const QString& text) {
   QTextCursor end(document());
   end.movePosition(QTextCursor::End);
   end.insertText(text);
-}
-
-QString TMemo::LineAt(int position) const {
-  const QTextBlock block = document()->findBlock(position);
-  const QString text = block.text();
-  const qsizetype at = std::clamp<qsizetype>(position - block.position(), 0, text.size());
-  const qsizetype start = at == 0 ? 0 : text.lastIndexOf(QChar::LineSeparator, at - 1) + 1;
-  const qsizetype end = text.indexOf(QChar::LineSeparator, at);
-  return text.mid(start, end < 0 ? -1 : end - start);
 }
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {

@@ -24,8 +24,6 @@ class TMemo final : public QPlainTextEdit {
   static QString TextOf(std::string_view lines);
   // Appends text made by TextOf.
   void AppendText(const QString& text);
-  // The line that holds the character at `position`, as it now stands.
-  QString LineAt(int position) const;
 
   // The font zoom starts from and returns to.
   void SetDesignFont(const QFont& font);

@@ -5,6 +5,7 @@
 
 #include "actions/CsvExport.h"
 #include "tests/ui/FormFixture.h"
+#include "ui/LineActions.h"
 
 namespace quarrow::test {
 
@@ -201,9 +202,9 @@ class TResultActionsTest : public QObject {
       QCOMPARE(record.Revealed.back(), paths[line]);
     }
     QTest::keyClick(form->Memo1, Qt::Key_End, Qt::ControlModifier);
-    QCOMPARE(form->Memo1->LineAt(form->Memo1->textCursor().position()), "");
+    QCOMPARE(ReportLineAt(*form->Memo1->document(), form->Memo1->textCursor().position()).Text, "");
     QTest::keyClick(form->Memo1, Qt::Key_Up);
-    QCOMPARE(form->Memo1->LineAt(form->Memo1->textCursor().position()),
+    QCOMPARE(ReportLineAt(*form->Memo1->document(), form->Memo1->textCursor().position()).Text,
              "150,000 file sizes checked");
   }
 
