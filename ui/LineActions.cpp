@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QTextBlock>
 #include <algorithm>
+#include <new>
 
 #include "actions/Trash.h"
 #include "actions/TrashTexts.h"
@@ -54,13 +55,24 @@ TReportLine ReportLineAt(const QTextDocument& document, int position) {
   return line;
 }
 
+template <typename F>
+void TLineActions::Guarded(F action) {
+  try {
+    action();
+  } catch (const std::bad_alloc&) {
+    FDesktop.ErrorBox(Window(), "Out of memory.");
+  } catch (const std::exception& failure) {
+    FDesktop.ErrorBox(Window(), QString::fromLocal8Bit(failure.what()) + '.');
+  }
+}
+
 TLineActions::TLineActions(QPlainTextEdit* memo, const TLocaleSettings& locale,
                            const TDesktop& desktop, TReportSource source)
     : QObject(memo), FMemo(memo), FLocale(locale), FDesktop(desktop), FSource(std::move(source)) {
   FMemo->installEventFilter(this);
   FMemo->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(FMemo, &QPlainTextEdit::customContextMenuRequested, this, [this](const QPoint& place) {
-    ShowMenu(FMemo->cursorForPosition(place).position(), place);
+    Guarded([&] { ShowMenu(FMemo->cursorForPosition(place).position(), place); });
   });
 }
 
@@ -130,9 +142,11 @@ void TLineActions::ShowMenu(int position, const QPoint& place) {
     item->setEnabled(enabled);
     menu->insertAction(editorFirst, item);
     connect(item, &QAction::triggered, this, [this, action, position, shown = line.Text] {
-      if (const TReportLine now = LineAt(position); now.Text == shown) {
-        (this->*action)(now);
-      }
+      Guarded([&] {
+        if (const TReportLine now = LineAt(position); now.Text == shown) {
+          (this->*action)(now);
+        }
+      });
     });
     return item;
   };
@@ -146,21 +160,29 @@ void TLineActions::ShowMenu(int position, const QPoint& place) {
   menu->popup(FMemo->viewport()->mapToGlobal(place));
 }
 
-bool TLineActions::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != FMemo || event->type() != QEvent::KeyPress) {
-    return QObject::eventFilter(watched, event);
-  }
-  const auto& key = static_cast<const QKeyEvent&>(*event);
+bool TLineActions::KeyPressed(const QKeyEvent& key) {
   const QTextCursor caret = FMemo->textCursor();
   if (IsMenuKey(key)) {
-    ShowMenu(caret.position(), FMemo->cursorRect().center());
+    Guarded([&] { ShowMenu(caret.position(), FMemo->cursorRect().center()); });
     return true;
   }
+  bool namesFile = false;
   if (IsDeleteKey(key) && !caret.hasSelection()) {
-    if (const TReportLine line = LineAt(caret.position()); TargetOf(line).Entry != nullptr) {
-      MoveToTrash(line);
-      return true;
-    }
+    Guarded([&] {
+      const TReportLine line = LineAt(caret.position());
+      namesFile = TargetOf(line).Entry != nullptr;
+      if (namesFile) {
+        MoveToTrash(line);
+      }
+    });
+  }
+  return namesFile;
+}
+
+bool TLineActions::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FMemo && event->type() == QEvent::KeyPress &&
+      KeyPressed(static_cast<const QKeyEvent&>(*event))) {
+    return true;
   }
   return QObject::eventFilter(watched, event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QKeyEvent>
 #include <QObject>
 #include <QPlainTextEdit>
 #include <QString>
@@ -66,6 +67,11 @@ class TLineActions final : public QObject {
  private:
   // The menu for the line at `position`, shown at `place` in the viewport's coordinates.
   void ShowMenu(int position, const QPoint& place);
+  // True for a key that acts here, which the editor then does not see.
+  bool KeyPressed(const QKeyEvent& key);
+  // Runs an action; a failure escaping it reaches the user in the error box.
+  template <typename F>
+  void Guarded(F action);
   QWidget* Window() const { return FMemo->window(); }
 
   QPlainTextEdit* const FMemo;

@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <fstream>
+#include <stdexcept>
 
 #include "actions/CsvExport.h"
 #include "actions/Trash.h"
@@ -33,6 +34,7 @@ struct TAsked {
   std::vector<std::string> Revealed;
   std::vector<std::string> Opened;
   bool Confirms = false;
+  bool OpenFails = false;  // the desktop throws, as a failing one would
 };
 
 // A report over a few files with odd names, in a result area with its line actions. Grouped, it
@@ -150,6 +152,9 @@ class TReportFixture {
           },
       .OpenFile =
           [this](const std::string& path) {
+            if (Asked.OpenFails) {
+              throw std::runtime_error("The desktop is gone");
+            }
             Asked.Opened.push_back(path);
             return true;
           },
@@ -236,6 +241,13 @@ class TLineActionsTest : public QObject {
       QCOMPARE(report.Asked.Opened, expected);
       QVERIFY(report.Asked.Errors.isEmpty() && report.Asked.Messages.isEmpty());
     }
+  }
+
+  void AFailureEscapingAnActionReachesTheErrorBox() {
+    TReportFixture report;
+    report.Asked.OpenFails = true;
+    TReportFixture::Choose(*report.RightClick(0), "Open");
+    QCOMPARE(report.Asked.Errors, QStringList{"The desktop is gone."});
   }
 
   void AnEditedLineActsOnItsTextAndCannotBeTrashed() {
