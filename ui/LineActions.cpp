@@ -100,7 +100,8 @@ void TLineActions::Open(const TReportLine& line) {
 }
 
 void TLineActions::CopyPath(const TReportLine& line) {
-  // The bytes themselves, also where they are no UTF-8 and no text could hold them.
+  // The bytes themselves. The desktop's clipboard carries text, so a program that reads it gets
+  // bytes that are no UTF-8 as U+FFFD.
   auto* data = new QMimeData;
   data->setData("text/plain", QByteArray::fromStdString(TargetOf(line).Path));
   QGuiApplication::clipboard()->setMimeData(data);
