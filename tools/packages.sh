@@ -6,3 +6,9 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev dbus libqt6svg6 "${FON
 RUN_PACKAGES=(xdg-utils libqt6svg6 "${FONT_PACKAGES[@]}")
 # The terminal front end's tests: a JSON parser, and seccomp to take a filesystem feature away.
 TEST_PACKAGES+=(nlohmann-json3-dev libseccomp-dev)
+# man renders the manual pages that a test compares with --help.
+TEST_PACKAGES+=(man-db)
+# Sourced by package.sh too: the package tools (dpkg-shlibdeps, and file, which CPack uses to find
+# the programs) and the icon renderer; and by tools/check-package.sh: the package's checkers.
+PACKAGING_PACKAGES=(dpkg-dev file librsvg2-bin)
+PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream man-db)
