@@ -1,11 +1,7 @@
 #include "platform/MountTable.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace quarrow {
@@ -78,13 +74,6 @@ std::vector<TMount> ParseMountInfo(std::string_view text) {
   return mounts;
 }
 
-std::vector<TMount> ReadMountTable() {
-  std::ifstream file("/proc/self/mountinfo");
-  std::stringstream text;
-  text << file.rdbuf();
-  return ParseMountInfo(text.str());
-}
-
 bool IsPseudoFilesystem(std::string_view fsType) {
   static constexpr std::array<std::string_view, 22> kPseudo = {
       "proc",        "sysfs",          "cgroup",     "cgroup2", "devpts",
@@ -110,20 +99,27 @@ std::string MountPointOf(std::string_view absolutePath, const std::vector<TMount
   return best;
 }
 
-std::string AsRootPath(std::string path) {
-  if (path.empty() || path.back() != '/') {
-    path += '/';
+std::string DriveText(const TMount& drive) {
+  std::string text = drive.MountPoint;
+  switch (drive.Kind) {
+    case TDriveKind::Fixed:
+    case TDriveKind::CdRom:
+    case TDriveKind::RamDisk:
+      text += " [" + drive.Label + "]";
+      break;
+    case TDriveKind::Network:
+      text += " " + drive.Label;
+      break;
+    case TDriveKind::Removable:
+    case TDriveKind::Other:
+      break;
   }
-  return path;
-}
-
-std::string CurrentDriveRootPath() {
-  std::string folder;
-  if (char* cwd = getcwd(nullptr, 0)) {
-    folder = cwd;
-    free(cwd);
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
   }
-  return AsRootPath(MountPointOf(folder.empty() ? "/" : folder, ReadMountTable()));
+  return text;
 }
 
 }  // namespace quarrow

@@ -8,25 +8,29 @@
 
 namespace quarrow {
 
-// How bytes reach the file descriptor: write(2) unless a test gives an error a disk will not give
+// How bytes reach the file descriptor: WriteBytes unless a test gives an error a disk will not give
 // on demand (a full device).
 using TWriteCall = ssize_t (*)(int fd, const void* data, size_t size);
+
+// write(2); on Windows the C library's _write.
+ssize_t WriteBytes(int fd, const void* data, size_t size);
 
 // Buffered output of text to one file. Every step returns 0 or the errno of the system call that
 // failed; after a failure the file is still open and must be closed (or left to the destructor,
 // which closes it without reporting).
 class TTextOutput {
  public:
-  explicit TTextOutput(TWriteCall writeCall = &::write) : FWriteCall(writeCall) {}
+  explicit TTextOutput(TWriteCall writeCall = &WriteBytes) : FWriteCall(writeCall) {}
   ~TTextOutput();
   TTextOutput(const TTextOutput&) = delete;
   TTextOutput& operator=(const TTextOutput&) = delete;
 
   // Creates a new file for writing with mode 0666 less the umask; EEXIST when the name is taken.
+  // Paths are UTF-8 on every system.
   int Create(const std::string& path);
   // Opens an existing file, device or pipe for writing; a regular file is emptied.
   int Open(const std::string& path);
-  // Sets the permission bits of the open file.
+  // Sets the permission bits of the open file (Windows keeps none: a no-op there).
   int SetMode(mode_t mode);
   // Appends to the buffer, writing it out whenever it fills.
   int Write(std::string_view text);
