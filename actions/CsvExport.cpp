@@ -1,15 +1,10 @@
 #include "actions/CsvExport.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <random>
 
 #include "actions/CsvSave.h"
+#include "platform/SaveTarget.h"
 
 namespace quarrow {
 
@@ -17,48 +12,6 @@ namespace {
 
 constexpr std::string_view kHeader = "Size,\"Modified Date\",Name\r\n";
 constexpr int kNameAttempts = 100;
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-enum class TTargetKind { New, File, Stream };
-
-struct TTarget {
-  std::string Path;
-  TTargetKind Kind = TTargetKind::New;
-  mode_t Mode = 0;
-};
-
-// The file a save replaces: the target of a symbolic link, as opening the name for writing would.
-std::string ResolvedPath(const std::string& fileName) {
-  struct stat info {};
-  if (lstat(fileName.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-    return fileName;
-  }
-  char resolved[PATH_MAX];
-  return realpath(fileName.c_str(), resolved) != nullptr ? std::string(resolved) : fileName;
-}
-
-// Checks the target before anything is written. An existing file keeps its permission bits, and
-// one the user may not write is not replaced. A device or pipe is written to, never replaced.
-int ExamineTarget(const std::string& fileName, TTarget& target) {
-  target.Path = ResolvedPath(fileName);
-  struct stat info {};
-  if (stat(target.Path.c_str(), &info) != 0) {
-    return errno == ENOENT ? 0 : errno;
-  }
-  if (S_ISDIR(info.st_mode)) {
-    return EISDIR;
-  }
-  if (faccessat(AT_FDCWD, target.Path.c_str(), W_OK, AT_EACCESS) != 0) {
-    return errno;
-  }
-  target.Kind = S_ISREG(info.st_mode) ? TTargetKind::File : TTargetKind::Stream;
-  target.Mode = info.st_mode & 07777;
-  return 0;
-}
 
 int CreateTemporary(TTextOutput& output, const std::string& folder, std::string& name) {
   std::random_device seed;
@@ -105,7 +58,7 @@ int WriteStream(const TFileList& list, const std::string& path, TWriteCall write
 }
 
 int WriteAndRename(TTextOutput& output, const TFileList& list, const std::string& temporary,
-                   const TTarget& target) {
+                   const TSaveTarget& target) {
   if (target.Kind == TTargetKind::File) {
     if (const int error = output.SetMode(target.Mode); error != 0) {
       return error;
@@ -120,18 +73,18 @@ int WriteAndRename(TTextOutput& output, const TFileList& list, const std::string
   if (const int error = output.Close(); error != 0) {
     return error;
   }
-  return rename(temporary.c_str(), target.Path.c_str()) == 0 ? 0 : errno;
+  return ReplaceWithFile(temporary, target.Path);
 }
 
-int ReplaceFile(const TFileList& list, const TTarget& target, TWriteCall writeCall) {
+int ReplaceFile(const TFileList& list, const TSaveTarget& target, TWriteCall writeCall) {
   TTextOutput output(writeCall);
   std::string temporary;
-  if (const int error = CreateTemporary(output, FolderOf(target.Path), temporary); error != 0) {
+  if (const int error = CreateTemporary(output, FolderPartOf(target.Path), temporary); error != 0) {
     return error;
   }
   const int error = WriteAndRename(output, list, temporary, target);
   if (error != 0) {
-    unlink(temporary.c_str());
+    RemoveFile(temporary);
   }
   return error;
 }
@@ -154,8 +107,9 @@ std::string CsvLine(const TEntryKey& key) {
 }
 
 int SaveCsvFileThrough(const TFileList& list, const std::string& fileName, TWriteCall writeCall) {
-  TTarget target;
-  if (const int error = ExamineTarget(fileName, target); error != 0) {
+  // An existing file keeps its permission bits, and one the user may not write is not replaced.
+  TSaveTarget target;
+  if (const int error = ExamineSaveTarget(fileName, target); error != 0) {
     return error;
   }
   return target.Kind == TTargetKind::Stream ? WriteStream(list, target.Path, writeCall)
@@ -163,7 +117,7 @@ int SaveCsvFileThrough(const TFileList& list, const std::string& fileName, TWrit
 }
 
 int SaveCsvFile(const TFileList& list, const std::string& fileName) {
-  return SaveCsvFileThrough(list, fileName, &::write);
+  return SaveCsvFileThrough(list, fileName, &WriteBytes);
 }
 
 std::string SaveErrorText(int error) {

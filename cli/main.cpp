@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -11,25 +9,18 @@
 #include "cli/TerminalWindow.h"
 #include "engine/ListingRun.h"
 #include "engine/RunState.h"
+#include "platform/FolderReader.h"
 #include "platform/LocaleSettings.h"
 #include "platform/MountTable.h"
+#include "platform/ProgramStart.h"
 
 namespace {
 
 volatile std::sig_atomic_t StopRequested = 0;
 
-void RequestStop(int) {
-  StopRequested = 1;
-}
-
 int UsageError(const std::string& reason) {
   std::fprintf(stderr, "quarrow-cli: %s (see quarrow-cli --help)\n", reason.c_str());
   return 2;
-}
-
-bool IsFolder(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 }  // namespace
@@ -37,23 +28,21 @@ bool IsFolder(const std::string& path) {
 int main(int argc, char** argv) {
   using namespace quarrow;
   std::setlocale(LC_ALL, "");
+  const TConsoleOutput console;
   TCliArgs args;
-  if (const auto error = ParseCliArgs(std::vector<std::string>(argv + 1, argv + argc), args)) {
+  if (const auto error = ParseCliArgs(ProgramArguments(argc, argv), args)) {
     return UsageError(*error);
   }
   if (args.Help) {
     std::fputs(kCliHelp, stdout);
     return 0;
   }
-  if (args.Path && !IsFolder(*args.Path)) {
+  if (args.Path && !FolderIdentity(*args.Path)) {
     return UsageError("not a folder: " + *args.Path);
   }
   const std::string rootPath = args.Path ? AsRootPath(*args.Path) : CurrentDriveRootPath();
 
-  struct sigaction stop {};
-  stop.sa_handler = RequestStop;
-  stop.sa_flags = SA_RESTART;  // an interrupted folder read must not cut a folder short
-  sigaction(SIGINT, &stop, nullptr);
+  StopOnInterrupt(StopRequested);
 
   const TLocaleSettings locale = ReadLocaleSettings();
   TRunState state(locale);

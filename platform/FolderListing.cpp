@@ -29,7 +29,7 @@ bool IsDotOrDotDot(const char* name) {
 
 TFolderListing::TFolderListing(const std::string& folderPath, std::optional<TFileIdentity> expected,
                                TLinkPolicy links)
-    : FFd(OpenFolder(folderPath, expected, links)) {
+    : FFd(OpenFolder(folderPath, expected, links)), FOpened(FFd >= 0) {
   if (FFd < 0) {
     return;
   }

@@ -24,7 +24,7 @@ class TFolderListing {
   TFolderListing& operator=(const TFolderListing&) = delete;
 
   // True when the folder was opened; false for one that lists no names.
-  bool Opened() const { return FFd >= 0; }
+  bool Opened() const { return FOpened; }
   size_t Size() const { return FStarts.size(); }
   std::string_view Name(size_t index) const;
 
@@ -38,8 +38,10 @@ class TFolderListing {
 
  private:
   int FFd = -1;
+  bool FOpened = false;
   std::string FNames;  // each name followed by '\0', for fstatat
   std::vector<size_t> FStarts;
+  std::vector<TDirEntry> FEntries;  // Windows: each entry's metadata, which comes with its name
 };
 
 }  // namespace quarrow

@@ -99,27 +99,4 @@ std::string MountPointOf(std::string_view absolutePath, const std::vector<TMount
   return best;
 }
 
-std::string DriveText(const TMount& drive) {
-  std::string text = drive.MountPoint;
-  switch (drive.Kind) {
-    case TDriveKind::Fixed:
-    case TDriveKind::CdRom:
-    case TDriveKind::RamDisk:
-      text += " [" + drive.Label + "]";
-      break;
-    case TDriveKind::Network:
-      text += " " + drive.Label;
-      break;
-    case TDriveKind::Removable:
-    case TDriveKind::Other:
-      break;
-  }
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return text;
-}
-
 }  // namespace quarrow

@@ -6,19 +6,16 @@
 
 namespace quarrow {
 
-// What a drive is, where the system tells (Windows); Other for every Linux mount.
-enum class TDriveKind { Other, Removable, Fixed, Network, CdRom, RamDisk };
-
 // One mounted filesystem, as the kernel's mount table gives it; on Windows one drive, its mount
 // point the small drive letter and a colon ("c:").
 struct TMount {
   std::string MountPoint;  // without a trailing '/', except "/" itself
   std::string FsType;      // "ext4", "nfs4", "tmpfs", ...
-  std::string Source;      // "/dev/sda1", "server:/export", ...
+  std::string Source;      // "/dev/sda1", "server:/export", ...; on Windows "\\server\share"
+                           // for a network drive
   unsigned Major = 0;      // the device numbers st_dev carries for files on it
   unsigned Minor = 0;
-  TDriveKind Kind = TDriveKind::Other;
-  std::string Label;  // Windows: the volume label; for a network drive the connection's name
+  std::string Label;  // Windows: the volume label (none asked of a removable drive)
 };
 
 // The mounts of /proc/self/mountinfo text, in its order (later mounts hide earlier ones at the
@@ -33,11 +30,6 @@ bool IsPseudoFilesystem(std::string_view fsType);
 // The mount point that holds `absolutePath` (a path without links, as getcwd gives it): the longest
 // mount point that is the path or one of its parent folders; "/" when the table is empty.
 std::string MountPointOf(std::string_view absolutePath, const std::vector<TMount>& mounts);
-
-// A drive as a drive selector shows it, in small letters: "c: [system]" for a fixed, CD-ROM or RAM
-// drive (empty brackets without a label), "z: \\server\share" for a network drive, "a:" for
-// a removable drive or any other mount.
-std::string DriveText(const TMount& drive);
 
 // A folder path as a run's root: the path with one trailing folder separator added when missing.
 // On Windows '/' becomes '\' and a drive letter is made small ("C:/Data" gives "c:\Data\").

@@ -11,23 +11,6 @@ namespace quarrow {
 
 namespace {
 
-TDriveKind KindOf(UINT type) {
-  switch (type) {
-    case DRIVE_REMOVABLE:
-      return TDriveKind::Removable;
-    case DRIVE_FIXED:
-      return TDriveKind::Fixed;
-    case DRIVE_REMOTE:
-      return TDriveKind::Network;
-    case DRIVE_CDROM:
-      return TDriveKind::CdRom;
-    case DRIVE_RAMDISK:
-      return TDriveKind::RamDisk;
-    default:
-      return TDriveKind::Other;
-  }
-}
-
 void ReadVolume(const std::wstring& root, TMount& drive) {
   wchar_t label[MAX_PATH + 1] = {};
   wchar_t fsName[MAX_PATH + 1] = {};
@@ -43,8 +26,7 @@ void ReadConnection(const std::wstring& root, TMount& drive) {
   wchar_t remote[MAX_PATH + 1] = {};
   DWORD size = MAX_PATH + 1;
   if (WNetGetConnectionW(local.c_str(), remote, &size) == NO_ERROR) {
-    drive.Label = Utf8FromWide(remote);
-    drive.Source = drive.Label;
+    drive.Source = Utf8FromWide(remote);
   }
 }
 
@@ -66,11 +48,11 @@ std::vector<TMount> ReadMountTable() {
     const std::wstring root = roots.c_str() + at;
     TMount drive;
     drive.MountPoint = AsRootPath(Utf8FromWide(root)).substr(0, 2);
-    drive.Kind = KindOf(GetDriveTypeW(root.c_str()));
-    // A removable drive shows its letter alone; asking its volume would wait for a medium.
-    if (drive.Kind == TDriveKind::Network) {
+    const UINT type = GetDriveTypeW(root.c_str());
+    // Asking a removable drive for its volume would wait for a medium.
+    if (type == DRIVE_REMOTE) {
       ReadConnection(root, drive);
-    } else if (drive.Kind != TDriveKind::Removable) {
+    } else if (type != DRIVE_REMOVABLE) {
       ReadVolume(root, drive);
     }
     drives.push_back(std::move(drive));
