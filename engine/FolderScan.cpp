@@ -1,6 +1,7 @@
 #include "engine/FolderScan.h"
 
 #include "engine/EntryFilter.h"
+#include "platform/FolderSeparator.h"
 
 namespace quarrow {
 
@@ -47,7 +48,7 @@ void TFolderScan::ScanFolder(const std::string& rootPath) {
         break;
       case TEntryKind::Folder:
         FPath.append(entry.Name);
-        FPath += '/';
+        FPath += kFolderSeparator;
         EnterFolder(++depth, TFileIdentity{entry.Device, entry.Inode});
         break;
       case TEntryKind::File:

@@ -26,7 +26,8 @@ class TFolderScan {
   // How far the walk has come, as last handed to ShowProgress.
   const TScanProgress& Progress() const { return FProgress; }
 
-  // Walks the folder at `rootPath` (ending in '/'). A root that cannot be read counts nothing.
+  // Walks the folder at `rootPath` (ending in the folder separator). A root that cannot be read
+  // counts nothing.
   void ScanFolder(const std::string& rootPath);
 
  private:

@@ -8,6 +8,7 @@
 #include "platform/CpuTime.h"
 #include "platform/Descriptors.h"
 #include "platform/FolderListing.h"
+#include "platform/FolderSeparator.h"
 #include "platform/FolderStatJob.h"
 
 namespace quarrow {
@@ -417,7 +418,7 @@ void TReadAheadFolderSource::Foresee(TResult& result) {
     auto child = std::make_shared<TNode>();
     child->Key = TWalkKey(node.Key, static_cast<uint32_t>(i));
     child->Path.reserve(node.Path.size() + entry.Name.size() + 1);
-    child->Path.append(node.Path).append(entry.Name) += '/';
+    child->Path.append(node.Path).append(entry.Name) += kFolderSeparator;
     child->Expected = TFileIdentity{entry.Device, entry.Inode};
     child->RootDevice = node.RootDevice;
     result.Subfolders.push_back(child);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <climits>
 
 #include "platform/DatePattern.h"
@@ -11,7 +12,7 @@ namespace quarrow {
 namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
-constexpr int64_t kFileTimeEpoch = 11644473600;  // seconds from 1601 to 1970
+constexpr int64_t kFileTimeEpoch = 11644473600;        // seconds from 1601 to 1970
 constexpr int64_t kLastFileTimeSecond = 910692730085;  // the end of the year 30827
 
 int64_t FloorDiv(int64_t value, int64_t divisor) {
@@ -41,13 +42,36 @@ void CivilFromDays(int64_t days, int64_t& year, unsigned& month, unsigned& day) 
   year = static_cast<int64_t>(yearOfEra) + era * 400 + (month <= 2);
 }
 
-const DYNAMIC_TIME_ZONE_INFORMATION& TimeZone() {
-  static const DYNAMIC_TIME_ZONE_INFORMATION zone = [] {
-    DYNAMIC_TIME_ZONE_INFORMATION info{};
-    GetDynamicTimeZoneInformation(&info);
+const TIME_ZONE_INFORMATION& TimeZone() {
+  static const TIME_ZONE_INFORMATION zone = [] {
+    TIME_ZONE_INFORMATION info{};
+    GetTimeZoneInformation(&info);
     return info;
   }();
   return zone;
+}
+
+long StandardOffset() {
+  return -(TimeZone().Bias + TimeZone().StandardBias) * 60;
+}
+
+// The zone's rules for a year, read from the system's zone data once for each year a thread meets
+// (64 years at a time): reading them costs far more than the conversion.
+const TIME_ZONE_INFORMATION* RulesOf(WORD year) {
+  struct TSlot {
+    WORD Year = 0;
+    TIME_ZONE_INFORMATION Rules{};
+  };
+  thread_local std::array<TSlot, 64> slots;
+  TSlot& slot = slots[year % slots.size()];
+  if (slot.Year != year) {
+    slot.Year = 0;
+    if (!GetTimeZoneInformationForYear(year, nullptr, &slot.Rules)) {
+      return nullptr;
+    }
+    slot.Year = year;
+  }
+  return &slot.Rules;
 }
 
 int64_t SecondsOf(const SYSTEMTIME& time) {
@@ -58,8 +82,7 @@ int64_t SecondsOf(const SYSTEMTIME& time) {
 // Seconds east of UTC at that time, by the zone's rules for its year; years the system keeps no
 // rules for (before 1601, after 30827) take the zone's standard offset.
 long OffsetAt(int64_t secondsSinceEpoch) {
-  const DYNAMIC_TIME_ZONE_INFORMATION& zone = TimeZone();
-  const long standard = -(zone.Bias + zone.StandardBias) * 60;
+  const long standard = StandardOffset();
   if (secondsSinceEpoch < -kFileTimeEpoch || secondsSinceEpoch > kLastFileTimeSecond) {
     return standard;
   }
@@ -67,8 +90,11 @@ long OffsetAt(int64_t secondsSinceEpoch) {
   const FILETIME fileTime{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
   SYSTEMTIME utc{};
   SYSTEMTIME local{};
-  if (!FileTimeToSystemTime(&fileTime, &utc) ||
-      !SystemTimeToTzSpecificLocalTimeEx(&zone, &utc, &local)) {
+  if (!FileTimeToSystemTime(&fileTime, &utc)) {
+    return standard;
+  }
+  const TIME_ZONE_INFORMATION* rules = RulesOf(utc.wYear);
+  if (rules == nullptr || !SystemTimeToTzSpecificLocalTime(rules, &utc, &local)) {
     return standard;
   }
   return static_cast<long>(SecondsOf(local) - SecondsOf(utc));
@@ -102,8 +128,7 @@ bool BreakDown(int64_t secondsSinceEpoch, TLocalTime& local) {
   fields.tm_hour = static_cast<int>(ofDay / 3600);
   fields.tm_min = static_cast<int>(ofDay / 60 % 60);
   fields.tm_sec = static_cast<int>(ofDay % 60);
-  const DYNAMIC_TIME_ZONE_INFORMATION& zone = TimeZone();
-  fields.tm_isdst = offset != -(zone.Bias + zone.StandardBias) * 60;
+  fields.tm_isdst = offset != StandardOffset();
   local.GmtOffset = offset;
   local.Zone = "";
   return true;

@@ -1,7 +1,8 @@
 #include "platform/ProgramStart.h"
 
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, whose types it uses.
+#include <shellapi.h>
 
 #include "platform/windows/WideText.h"
 

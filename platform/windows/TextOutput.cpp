@@ -4,8 +4,8 @@
 #include <io.h>
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
 #include "platform/windows/WideText.h"

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Walks one generated tree with the Linux build (in $1) and with the Windows build (in $2) under
+# Wine, which the caller has set up, and fails unless both give the same report and the same CSV,
+# Windows paths (z:\...) turned into Linux paths. Both run in UTC and in Brazilian Portuguese, a
+# locale whose separators and short date read alike in glibc and in Wine (German dates do not).
+set -euo pipefail
+linux="$1"
+windows="$2"
+wine=/usr/lib/wine/wine64
+locale=pt_BR.UTF-8
+
+if ! locale -a 2>/dev/null | grep -qix 'pt_BR.utf8'; then
+  localedef -i pt_BR -f UTF-8 "$locale"
+fi
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+tree="$work/tree"
+"$linux/bench/tree-gen" "$tree" 20000 7 >/dev/null
+# Wine cannot open names that hold a character Windows forbids: each becomes '_'.
+find "$tree" -depth -name '*[\"*:<>?|\\]*' -print0 |
+  while IFS= read -r -d '' path; do
+    name="$(basename "$path")"
+    mv "$path" "$(dirname "$path")/${name//[\"*:<>?|\\]/_}"
+  done
+
+export LC_ALL="$locale" TZ=UTC
+"$linux/quarrow-cli" -n 100000 --csv "$work/linux.csv" "$tree" >"$work/linux.txt" 2>"$work/linux.err"
+
+# The Windows build saves twice to one name, so that the second save replaces a file.
+winTree="z:$(printf '%s' "$tree" | tr / '\\')"
+winCsv="z:$(printf '%s' "$work/windows.csv" | tr / '\\')"
+for run in 1 2; do
+  "$wine" "$windows/quarrow-cli.exe" -n 100000 --csv "$winCsv" "$winTree" \
+    </dev/null >"$work/windows.txt" 2>"$work/windows.err" ||
+    { echo "quarrow-cli.exe failed (run $run): exit $?"; cat "$work/windows.err"; exit 1; }
+done
+
+# The report's lines end with CR LF on the Windows console, as text does there; the CSV's end so
+# on both systems. Neither sizes nor dates hold a '\', and no name in the tree does.
+toLinux() { sed -e 's|z:\\|/|' -e 's|\\|/|g' "$@"; }
+toLinux -e 's/\r$//' "$work/windows.txt" >"$work/windows-translated.txt"
+toLinux "$work/windows.csv" >"$work/windows-translated.csv"
+status=0
+for kind in txt csv; do
+  if ! cmp -s "$work/linux.$kind" "$work/windows-translated.$kind"; then
+    echo "The Windows build's $kind differs from the Linux build's:"
+    diff "$work/linux.$kind" "$work/windows-translated.$kind" | head -20
+    status=1
+  fi
+done
+lines=$(($(wc -l <"$work/linux.txt") - 2))
+[ "$status" -eq 0 ] && echo "Windows build under Wine: the same report and CSV as the Linux build ($lines files)"
+exit "$status"
