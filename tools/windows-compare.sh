@@ -27,27 +27,33 @@ find "$tree" -depth -name '*[\"*:<>?|\\]*' -print0 |
 export LC_ALL="$locale" TZ=UTC
 "$linux/quarrow-cli" -n 100000 --csv "$work/linux.csv" "$tree" >"$work/linux.txt" 2>"$work/linux.err"
 
-# The Windows build saves twice to one name, so that the second save replaces a file.
+# The Windows build walks twice, with folders read ahead on several threads and on the walk's own
+# thread, and saves to one name twice, so that the second save replaces a file.
 winTree="z:$(printf '%s' "$tree" | tr / '\\')"
 winCsv="z:$(printf '%s' "$work/windows.csv" | tr / '\\')"
-for run in 1 2; do
-  "$wine" "$windows/quarrow-cli.exe" -n 100000 --csv "$winCsv" "$winTree" \
-    </dev/null >"$work/windows.txt" 2>"$work/windows.err" ||
-    { echo "quarrow-cli.exe failed (run $run): exit $?"; cat "$work/windows.err"; exit 1; }
+for workers in default 0; do
+  options=()
+  [ "$workers" = default ] || options=(-j "$workers")
+  "$wine" "$windows/quarrow-cli.exe" "${options[@]}" -n 100000 --csv "$winCsv" "$winTree" \
+    </dev/null >"$work/windows-$workers.txt" 2>"$work/windows.err" ||
+    { echo "quarrow-cli.exe failed (-j $workers): exit $?"; cat "$work/windows.err"; exit 1; }
+  cp "$work/windows.csv" "$work/windows-$workers.csv"
 done
 
 # The report's lines end with CR LF on the Windows console, as text does there; the CSV's end so
 # on both systems. Neither sizes nor dates hold a '\', and no name in the tree does.
 toLinux() { sed -e 's|z:\\|/|' -e 's|\\|/|g' "$@"; }
-toLinux -e 's/\r$//' "$work/windows.txt" >"$work/windows-translated.txt"
-toLinux "$work/windows.csv" >"$work/windows-translated.csv"
 status=0
-for kind in txt csv; do
-  if ! cmp -s "$work/linux.$kind" "$work/windows-translated.$kind"; then
-    echo "The Windows build's $kind differs from the Linux build's:"
-    diff "$work/linux.$kind" "$work/windows-translated.$kind" | head -20
-    status=1
-  fi
+for workers in default 0; do
+  toLinux -e 's/\r$//' "$work/windows-$workers.txt" >"$work/windows-translated.txt"
+  toLinux "$work/windows-$workers.csv" >"$work/windows-translated.csv"
+  for kind in txt csv; do
+    if ! cmp -s "$work/linux.$kind" "$work/windows-translated.$kind"; then
+      echo "The Windows build's $kind (-j $workers) differs from the Linux build's:"
+      diff "$work/linux.$kind" "$work/windows-translated.$kind" | head -20
+      status=1
+    fi
+  done
 done
 lines=$(($(wc -l <"$work/linux.txt") - 2))
 [ "$status" -eq 0 ] && echo "Windows build under Wine: the same report and CSV as the Linux build ($lines files)"

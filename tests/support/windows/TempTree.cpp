@@ -6,6 +6,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "platform/windows/LongPath.h"
 #include "platform/windows/WideText.h"
 
 namespace quarrow::test {
@@ -18,12 +19,9 @@ void Check(bool ok, const std::string& what) {
   }
 }
 
+// Paths with '/' or '\' between names, of any length.
 std::wstring Wide(const std::string& path) {
-  std::wstring wide = WideFromUtf8(path);
-  for (wchar_t& c : wide) {
-    c = c == L'/' ? L'\\' : c;
-  }
-  return wide;
+  return LongPathOf(path);
 }
 
 FILETIME FileTimeOf(int64_t secondsSinceEpoch) {
