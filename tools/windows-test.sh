@@ -15,8 +15,11 @@ export WINEPREFIX="$PWD/$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,ms
 mkdir -p "$WINEPREFIX"
 
 # ctest waits for a server that a test's Wine started and that holds its output pipe: one server
-# kept running for the whole script, started with its output elsewhere, serves every test instead.
-"$wineserver" -p
+# kept running for the whole script, started with its output elsewhere, serves every test instead
+# (one left from an earlier run of this prefix is ended first).
+"$wineserver" -k >/dev/null 2>&1 || true
+"$wineserver" -w
+"$wineserver" -p </dev/null >/dev/null 2>&1
 trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
 "$wine" cmd /c exit </dev/null >/dev/null 2>&1
 # A crash must end the program with an error code, not wait in Wine's debugger: the debugger
