@@ -55,6 +55,38 @@ for workers in default 0; do
     fi
   done
 done
+# A few calls more, each answered alike: a folder named in Cyrillic (Windows hands programs their
+# arguments in the ANSI code page, where it has no letters), and wrong calls with their exit codes.
+cyrillic="$(find "$tree" -name 'папка*' -type d | head -1)"
+[ -n "$cyrillic" ]
+relative="${cyrillic#"$work/"}"
+calls=(
+  "-n|5|$relative"
+  "-n|3|--csv|missing/out.csv|tree"
+  "no-such-folder"
+  "-j|many|tree"
+)
+cd "$work"
+for call in "${calls[@]}"; do
+  IFS='|' read -r -a args <<<"$call"
+  linuxCode=0
+  windowsCode=0
+  "$OLDPWD/$linux/quarrow-cli" "${args[@]}" >linux.out 2>linux.err || linuxCode=$?
+  "$wine" "$OLDPWD/$windows/quarrow-cli.exe" "${args[@]}" </dev/null >windows.out 2>windows.err ||
+    windowsCode=$?
+  toLinux -e 's/\r$//' windows.out >windows-translated.out
+  messages() { grep -v '^Run time' "$1" | tr -d '\r' || true; }
+  if [ "$linuxCode" -ne "$windowsCode" ] || ! cmp -s linux.out windows-translated.out ||
+    [ "$(messages linux.err)" != "$(messages windows.err)" ]; then
+    echo "quarrow-cli ${args[*]}: exit $linuxCode on Linux, $windowsCode on Windows"
+    diff linux.out windows-translated.out | head -5
+    cat linux.err windows.err
+    status=1
+  fi
+done
+cd "$OLDPWD"
+
 lines=$(($(wc -l <"$work/linux.txt") - 2))
-[ "$status" -eq 0 ] && echo "Windows build under Wine: the same report and CSV as the Linux build ($lines files)"
+[ "$status" -eq 0 ] && echo "Windows build under Wine: the same report and CSV as the Linux build ($lines files)," \
+  "the same answers to ${#calls[@]} calls more"
 exit "$status"
