@@ -28,8 +28,9 @@ export LC_ALL="$locale" TZ=UTC
 "$linux/quarrow-cli" -n 100000 --csv "$work/linux.csv" "$tree" >"$work/linux.txt" 2>"$work/linux.err"
 
 # The Windows build walks twice, with folders read ahead on several threads and on the walk's own
-# thread, and saves to one name twice, so that the second save replaces a file.
-winTree="z:$(printf '%s' "$tree" | tr / '\\')"
+# thread, and saves to one name twice, so that the second save replaces a file. The tree is named
+# as a user may type it; the report names its files as Windows shows them (z:\...).
+winTree="Z:$tree"
 winCsv="z:$(printf '%s' "$work/windows.csv" | tr / '\\')"
 for workers in default 0; do
   options=()
