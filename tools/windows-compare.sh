@@ -6,7 +6,7 @@
 set -euo pipefail
 linux="$1"
 windows="$2"
-wine=/usr/lib/wine/wine64
+wine=(timeout 300 /usr/lib/wine/wine64)
 locale=pt_BR.UTF-8
 
 if ! locale -a 2>/dev/null | grep -qix 'pt_BR.utf8'; then
@@ -35,7 +35,7 @@ winCsv="z:$(printf '%s' "$work/windows.csv" | tr / '\\')"
 for workers in default 0; do
   options=()
   [ "$workers" = default ] || options=(-j "$workers")
-  "$wine" "$windows/quarrow-cli.exe" "${options[@]}" -n 100000 --csv "$winCsv" "$winTree" \
+  "${wine[@]}" "$windows/quarrow-cli.exe" "${options[@]}" -n 100000 --csv "$winCsv" "$winTree" \
     </dev/null >"$work/windows-$workers.txt" 2>"$work/windows.err" ||
     { echo "quarrow-cli.exe failed (-j $workers): exit $?"; cat "$work/windows.err"; exit 1; }
   cp "$work/windows.csv" "$work/windows-$workers.csv"
@@ -73,7 +73,7 @@ for call in "${calls[@]}"; do
   linuxCode=0
   windowsCode=0
   "$OLDPWD/$linux/quarrow-cli" "${args[@]}" >linux.out 2>linux.err || linuxCode=$?
-  "$wine" "$OLDPWD/$windows/quarrow-cli.exe" "${args[@]}" </dev/null >windows.out 2>windows.err ||
+  "${wine[@]}" "$OLDPWD/$windows/quarrow-cli.exe" "${args[@]}" </dev/null >windows.out 2>windows.err ||
     windowsCode=$?
   toLinux -e 's/\r$//' windows.out >windows-translated.out
   messages() { grep -v '^Run time' "$1" | tr -d '\r' || true; }
