@@ -4,6 +4,7 @@
 #include <random>
 
 #include "actions/CsvSave.h"
+#include "platform/RemovalOnSignal.h"
 #include "platform/SaveTarget.h"
 
 namespace quarrow {
@@ -13,37 +14,37 @@ namespace {
 constexpr std::string_view kHeader = "Size,\"Modified Date\",Name\r\n";
 constexpr int kNameAttempts = 100;
 
-int CreateTemporary(TTextOutput& output, const std::string& folder, std::string& name) {
-  std::random_device seed;
-  std::mt19937 random(seed());
+int FirstError(int first, int second) {
+  return first != 0 ? first : second;
+}
+
+std::string TemporaryName(const std::string& folder) {
+  static std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<int> pick(0, 35);
+  std::string name = folder + ".quarrow-";
+  for (int i = 0; i < 8; ++i) {
+    const int c = pick(random);
+    name += static_cast<char>(c < 10 ? '0' + c : 'a' + c - 10);
+  }
+  return name + ".tmp";
+}
+
+// Names a fresh temporary file in `folder` through `make` (which gives EEXIST for a name taken),
+// and arms its removal on a signal.
+template <typename TMake>
+int NameTemporary(const std::string& folder, std::string& name, TRemovalOnSignal& removal,
+                  TMake make) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    name = folder + ".quarrow-";
-    for (int i = 0; i < 8; ++i) {
-      const int c = pick(random);
-      name += static_cast<char>(c < 10 ? '0' + c : 'a' + c - 10);
+    name = TemporaryName(folder);
+    const int error = make(name);
+    if (error == 0) {
+      removal.Arm(name);
     }
-    name += ".tmp";
-    if (const int error = output.Create(name); error != EEXIST) {
+    if (error != EEXIST) {
       return error;
     }
   }
   return EEXIST;
-}
-
-int WriteList(TTextOutput& output, const TFileList& list) {
-  if (const int error = output.Write(kHeader); error != 0) {
-    return error;
-  }
-  std::string line;
-  for (auto key = list.Entries().rbegin(); key != list.Entries().rend(); ++key) {
-    line = CsvLine(*key);
-    line += "\r\n";
-    if (const int error = output.Write(line); error != 0) {
-      return error;
-    }
-  }
-  return 0;
 }
 
 int WriteStream(const TFileList& list, const std::string& path, TWriteCall writeCall) {
@@ -51,42 +52,77 @@ int WriteStream(const TFileList& list, const std::string& path, TWriteCall write
   if (const int error = output.Open(path); error != 0) {
     return error;
   }
-  if (const int error = WriteList(output, list); error != 0) {
+  if (const int error = WriteCsvTo(output, list); error != 0) {
     return error;
   }
   return output.Close();
 }
 
-int WriteAndRename(TTextOutput& output, const TFileList& list, const std::string& temporary,
-                   const TSaveTarget& target) {
+int WriteContent(TTextOutput& output, const TFileList& list, const TSaveTarget& target) {
   if (target.Kind == TTargetKind::File) {
     if (const int error = output.SetMode(target.Mode); error != 0) {
       return error;
     }
   }
-  if (const int error = WriteList(output, list); error != 0) {
+  if (const int error = WriteCsvTo(output, list); error != 0) {
     return error;
   }
-  if (const int error = output.Sync(); error != 0) {
-    return error;
-  }
-  if (const int error = output.Close(); error != 0) {
-    return error;
-  }
-  return ReplaceWithFile(temporary, target.Path);
+  return output.Sync();
 }
 
-int ReplaceFile(const TFileList& list, const TSaveTarget& target, TWriteCall writeCall) {
-  TTextOutput output(writeCall);
-  std::string temporary;
-  if (const int error = CreateTemporary(output, FolderPartOf(target.Path), temporary); error != 0) {
-    return error;
-  }
-  const int error = WriteAndRename(output, list, temporary, target);
+int RenameOver(const std::string& temporary, const std::string& target) {
+  const int error = ReplaceWithFile(temporary, target);
   if (error != 0) {
     RemoveFile(temporary);
   }
   return error;
+}
+
+// The content goes to a file without a name, which gets one only once it is complete.
+int ReplaceThroughUnnamed(TTextOutput& output, const TFileList& list, const TSaveTarget& target,
+                          const std::string& folder) {
+  if (const int error = WriteContent(output, list, target); error != 0) {
+    return error;
+  }
+  TRemovalOnSignal removal;
+  std::string temporary;
+  if (const int error = NameTemporary(folder, temporary, removal,
+                                      [&](const std::string& name) { return output.LinkAs(name); });
+      error != 0) {
+    return error;
+  }
+  const int error = RenameOver(temporary, target.Path);
+  return FirstError(error, output.Close());
+}
+
+// Where the filesystem has no files without a name: a named temporary file, removed on a failure
+// and on a signal.
+int ReplaceThroughNamed(TTextOutput& output, const TFileList& list, const TSaveTarget& target,
+                        const std::string& folder) {
+  TRemovalOnSignal removal;
+  std::string temporary;
+  if (const int error = NameTemporary(folder, temporary, removal,
+                                      [&](const std::string& name) { return output.Create(name); });
+      error != 0) {
+    return error;
+  }
+  int error = WriteContent(output, list, target);
+  error = FirstError(error, output.Close());
+  if (error != 0) {
+    RemoveFile(temporary);
+    return error;
+  }
+  return RenameOver(temporary, target.Path);
+}
+
+int ReplaceFile(const TFileList& list, const TSaveTarget& target, TWriteCall writeCall) {
+  const std::string folder = FolderPartOf(target.Path);
+  TTextOutput output(writeCall);
+  const int error = output.CreateUnnamed(folder.empty() ? "." : folder);
+  if (error == EOPNOTSUPP || error == EISDIR || error == EINVAL) {
+    return ReplaceThroughNamed(output, list, target, folder);
+  }
+  return error != 0 ? error : ReplaceThroughUnnamed(output, list, target, folder);
 }
 
 }  // namespace
@@ -106,8 +142,24 @@ std::string CsvLine(const TEntryKey& key) {
   return line;
 }
 
+int WriteCsvTo(TTextOutput& output, const TFileList& list) {
+  if (const int error = output.Write(kHeader); error != 0) {
+    return error;
+  }
+  std::string line;
+  for (auto key = list.Entries().rbegin(); key != list.Entries().rend(); ++key) {
+    line = CsvLine(*key);
+    line += "\r\n";
+    if (const int error = output.Write(line); error != 0) {
+      return error;
+    }
+  }
+  return 0;
+}
+
 int SaveCsvFileThrough(const TFileList& list, const std::string& fileName, TWriteCall writeCall) {
-  // An existing file keeps its permission bits, and one the user may not write is not replaced.
+  // An existing file keeps its permission bits, and one the user may not write is not replaced. A
+  // device or pipe is written to, never replaced.
   TSaveTarget target;
   if (const int error = ExamineSaveTarget(fileName, target); error != 0) {
     return error;

@@ -1,64 +1,143 @@
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "actions/CsvExport.h"
 #include "cli/CliArgs.h"
+#include "cli/JsonDocument.h"
+#include "cli/NullRecords.h"
 #include "cli/TerminalWindow.h"
 #include "engine/ListingRun.h"
 #include "engine/RunState.h"
-#include "platform/FolderReader.h"
+#include "platform/FolderRead.h"
 #include "platform/LocaleSettings.h"
 #include "platform/MountTable.h"
 #include "platform/ProgramStart.h"
+#include "platform/TextOutput.h"
 
 namespace {
 
-volatile std::sig_atomic_t StopRequested = 0;
+using namespace quarrow;
+
+volatile std::sig_atomic_t GStopRequested = 0;
 
 int UsageError(const std::string& reason) {
   std::fprintf(stderr, "quarrow-cli: %s (see quarrow-cli --help)\n", reason.c_str());
   return 2;
 }
 
+int OutputError(int error) {
+  std::fprintf(stderr, "quarrow-cli: cannot write standard output: %s\n", std::strerror(error));
+  return 1;
+}
+
+int FirstError(int first, int second) {
+  return first != 0 ? first : second;
+}
+
+int PrintText(std::string_view text) {
+  TTextOutput out;
+  int error = out.Duplicate(fileno(stdout));
+  if (error == 0) {
+    error = out.Write(text);
+    error = FirstError(error, out.Close());
+  }
+  return error != 0 ? OutputError(error) : 0;
+}
+
+// What takes the report's place on standard output, once the run is over.
+int WriteFormat(TTextOutput& out, const TCliArgs& args, const TRunState& state,
+                const std::string& rootPath, bool stopped) {
+  switch (args.Format) {
+    case TOutputFormat::Report:
+      return 0;
+    case TOutputFormat::Csv:
+      return WriteCsvTo(out, state.FileList);
+    case TOutputFormat::Null:
+      return WriteNullRecords(out, state.FileList);
+    case TOutputFormat::Json:
+      return WriteJsonDocument(out, state.FileList,
+                               {.Root = rootPath,
+                                .FileCount = state.FileCount,
+                                .OnDisk = args.OnDisk,
+                                .Stopped = stopped,
+                                .UnreadFolders = state.UnreadFolders});
+  }
+  return 0;
+}
+
+int Run(const TCliArgs& args, const std::string& rootPath) {
+  TTextOutput out;
+  int outError = out.Duplicate(fileno(stdout));
+  const bool report = args.Format == TOutputFormat::Report && outError == 0;
+
+  const TLocaleSettings locale = ReadLocaleSettings();
+  TRunState state(locale);
+  TTerminalWindow window(state, locale, rootPath, args.Number, GStopRequested,
+                         report ? &out : nullptr);
+  TScanOptions options;
+  if (args.Workers) {
+    options.Workers = *args.Workers;
+    options.MostWorkers = *args.Workers;
+  }
+  options.OnDisk = args.OnDisk;
+  {
+    const TStopOnInterrupt stop(state.Tag, GStopRequested);
+    RunListing(window, state, locale, options);
+  }
+
+  // Ctrl-C came in time to stop the walk, whether or not there was anything left to walk.
+  const bool stopped = state.Tag != 0;
+  if (outError == 0) {
+    outError = FirstError(window.ReportError(), WriteFormat(out, args, state, rootPath, stopped));
+    outError = FirstError(outError, out.Close());
+  }
+  int status = 0;
+  if (stopped) {
+    std::fputs("The run was stopped: the list holds the files found before the stop.\n", stderr);
+    status = 130;
+  }
+  if (outError != 0) {
+    status = OutputError(outError);
+  }
+  if (args.CsvFile) {
+    if (const int error = SaveCsvFile(state.FileList, *args.CsvFile); error != 0) {
+      std::fprintf(stderr, "%s.\n", SaveErrorText(error).c_str());
+      status = 1;
+    }
+  }
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  using namespace quarrow;
+  OccupyClosedStandardStreams();
   std::setlocale(LC_ALL, "");
   const TConsoleOutput console;
   TCliArgs args;
   if (const auto error = ParseCliArgs(ProgramArguments(argc, argv), args)) {
     return UsageError(*error);
   }
-  if (args.Help) {
-    std::fputs(kCliHelp, stdout);
-    return 0;
+  if (args.Help || args.Version) {
+    return PrintText(args.Help ? kCliHelp : kCliVersion);
   }
   if (args.Path && !FolderIdentity(*args.Path)) {
     return UsageError("not a folder: " + *args.Path);
   }
   const std::string rootPath = args.Path ? AsRootPath(*args.Path) : CurrentDriveRootPath();
-
-  StopOnInterrupt(StopRequested);
-
-  const TLocaleSettings locale = ReadLocaleSettings();
-  TRunState state(locale);
-  TTerminalWindow window(state, locale, rootPath, args.Number, StopRequested);
-  TScanOptions options;
-  if (args.Workers) {
-    options.Workers = *args.Workers;
-    options.MostWorkers = *args.Workers;
+  if (rootPath.empty()) {
+    return UsageError("the current folder no longer exists; give a PATH");
   }
-  RunListing(window, state, locale, options);
-
-  if (args.CsvFile) {
-    if (const int error = SaveCsvFile(state.FileList, *args.CsvFile); error != 0) {
-      std::fprintf(stderr, "%s.\n", SaveErrorText(error).c_str());
-      return 1;
-    }
+  try {
+    return Run(args, rootPath);
+  } catch (const std::bad_alloc&) {
+    std::fputs("Out of memory.\n", stderr);
+    return 1;
   }
-  return 0;
 }

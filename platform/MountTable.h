@@ -36,7 +36,7 @@ std::string MountPointOf(std::string_view absolutePath, const std::vector<TMount
 std::string AsRootPath(std::string path);
 
 // The root path of the mount point that holds the current folder; on Windows its drive ("c:\"),
-// empty when the current folder has no drive letter.
+// empty when the current folder is gone (deleted) or has no drive letter.
 std::string CurrentDriveRootPath();
 
 }  // namespace quarrow

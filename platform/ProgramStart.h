@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <csignal>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,9 +12,25 @@ namespace quarrow {
 // line, since `argv` holds them in the ANSI code page, where most names cannot be written.
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
-// From now on an interrupt from the terminal (Ctrl-C; on Windows Ctrl-Break too) sets `flag` to 1
-// and neither ends the program nor cuts short a system call under way.
-void StopOnInterrupt(volatile std::sig_atomic_t& flag);
+// A standard stream (0-2) closed at the start gets the null device, opened the wrong way round, so
+// that no file opened later takes its number and a write to a closed standard output fails as it
+// should. Windows keeps the numbers of the standard streams for them: nothing to do there.
+void OccupyClosedStandardStreams();
+
+// While it lives, an interrupt from the terminal (Ctrl-C; on Windows Ctrl-Break too) sets
+// `stopFlag` and `requested` to 1, neither ending the program nor cutting short a system call under
+// way; an interrupt ignored from the start (a background job) stays ignored. Afterwards an
+// interrupt ends the program at once, also in a save that waits for a pipe's reader.
+class TStopOnInterrupt {
+ public:
+  TStopOnInterrupt(std::atomic<int32_t>& stopFlag, volatile std::sig_atomic_t& requested);
+  ~TStopOnInterrupt();
+  TStopOnInterrupt(const TStopOnInterrupt&) = delete;
+  TStopOnInterrupt& operator=(const TStopOnInterrupt&) = delete;
+
+ private:
+  bool FInstalled = false;
+};
 
 // Whether standard error is a terminal, and how many columns wide (80 when it does not tell).
 bool ErrorStreamIsTerminal();

@@ -9,13 +9,18 @@ namespace quarrow {
 enum class TTargetKind { New, File, Stream };
 
 struct TSaveTarget {
-  std::string Path;  // the file a symbolic link names, as opening the name for writing would reach
+  // The file a save writes: for a new file the name or, for a symbolic link that points nowhere,
+  // the end of its chain; an existing file with its links resolved, so that a temporary file can
+  // go beside it; a device or pipe by the name given (which may be one of /proc's links, such as
+  // /dev/stdout).
+  std::string Path;
   TTargetKind Kind = TTargetKind::New;
   unsigned Mode = 0;  // the permission bits an existing file keeps (none on Windows)
 };
 
-// Examines the target before anything is written. Returns 0, or the errno that a save would fail
-// with: EISDIR for a folder, EACCES (or the system's code) for one the user may not write.
+// Examines the target before anything is written, as opening the name for writing would reach it.
+// Returns 0, or the errno that a save would fail with: EISDIR for a folder, EACCES (or the
+// system's code) for one the user may not write.
 int ExamineSaveTarget(const std::string& fileName, TSaveTarget& target);
 
 // Puts the complete file `temporary` in the place of `target` in one step, replacing whatever was

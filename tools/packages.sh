@@ -4,6 +4,8 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev)
 FONT_PACKAGES=(fonts-liberation2 fonts-dejavu-core)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev dbus "${FONT_PACKAGES[@]}")
 RUN_PACKAGES=(xdg-utils "${FONT_PACKAGES[@]}")
+# The terminal front end's tests: a JSON parser, and seccomp to take a filesystem feature away.
+TEST_PACKAGES+=(nlohmann-json3-dev libseccomp-dev)
 # The Windows build of the terminal front end, its tests under Wine, and the locale both builds
 # report in when their walks are compared.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 googletest locales)

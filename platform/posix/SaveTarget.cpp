@@ -13,11 +13,36 @@ namespace quarrow {
 
 namespace {
 
-std::string ResolvedPath(const std::string& fileName) {
-  struct stat info {};
-  if (lstat(fileName.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-    return fileName;
+constexpr int kMostLinks = 40;  // as many as the kernel follows in one path
+
+// The file a save creates where `fileName` names nothing yet, as opening the name for writing
+// would: the name itself or, for a symbolic link that points nowhere, the end of its chain.
+int MissingTarget(const std::string& fileName, std::string& path) {
+  path = fileName;
+  for (int link = 0; link < kMostLinks; ++link) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) {
+      return errno == ENOENT ? 0 : errno;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      return 0;
+    }
+    char target[PATH_MAX];
+    const ssize_t length = readlink(path.c_str(), target, sizeof target);
+    if (length < 0) {
+      return errno;
+    }
+    if (static_cast<size_t>(length) == sizeof target) {
+      return ENAMETOOLONG;
+    }
+    path = target[0] == '/' ? std::string(target, length)
+                            : FolderPartOf(path) + std::string(target, length);
   }
+  return ELOOP;
+}
+
+// The file a save replaces, its links resolved, so that the temporary file goes beside the file.
+std::string ExistingPath(const std::string& fileName) {
   char resolved[PATH_MAX];
   return realpath(fileName.c_str(), resolved) != nullptr ? std::string(resolved) : fileName;
 }
@@ -25,18 +50,18 @@ std::string ResolvedPath(const std::string& fileName) {
 }  // namespace
 
 int ExamineSaveTarget(const std::string& fileName, TSaveTarget& target) {
-  target.Path = ResolvedPath(fileName);
   struct stat info {};
-  if (stat(target.Path.c_str(), &info) != 0) {
-    return errno == ENOENT ? 0 : errno;
+  if (stat(fileName.c_str(), &info) != 0) {
+    return errno == ENOENT ? MissingTarget(fileName, target.Path) : errno;
   }
   if (S_ISDIR(info.st_mode)) {
     return EISDIR;
   }
-  if (faccessat(AT_FDCWD, target.Path.c_str(), W_OK, AT_EACCESS) != 0) {
+  if (faccessat(AT_FDCWD, fileName.c_str(), W_OK, AT_EACCESS) != 0) {
     return errno;
   }
   target.Kind = S_ISREG(info.st_mode) ? TTargetKind::File : TTargetKind::Stream;
+  target.Path = target.Kind == TTargetKind::File ? ExistingPath(fileName) : fileName;
   target.Mode = info.st_mode & 07777;
   return 0;
 }

@@ -6,19 +6,21 @@ namespace quarrow {
 
 namespace {
 
-double Seconds(const FILETIME& time) {
-  const ULONGLONG ticks = (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-  return static_cast<double>(ticks) * 1e-7;
+int64_t Nanos(const FILETIME& time) {
+  return static_cast<int64_t>((static_cast<ULONGLONG>(time.dwHighDateTime) << 32) |
+                              time.dwLowDateTime) *
+         100;
 }
 
 }  // namespace
 
-double ProcessCpuSeconds() {
+// Windows tells a thread's time on a processor, not its time waiting for one.
+TThreadTimes CallingThreadTimes() {
   FILETIME created, exited, kernel, user;
-  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) {
-    return 0;
+  if (!GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user)) {
+    return {};
   }
-  return Seconds(kernel) + Seconds(user);
+  return {Nanos(kernel) + Nanos(user), 0};
 }
 
 }  // namespace quarrow

@@ -3,44 +3,16 @@
 #include <windows.h>
 
 #include <array>
-#include <climits>
 
 #include "platform/DatePattern.h"
+#include "platform/UtcTime.h"
 
 namespace quarrow {
 
 namespace {
 
-constexpr int64_t kSecondsPerDay = 86400;
 constexpr int64_t kFileTimeEpoch = 11644473600;        // seconds from 1601 to 1970
 constexpr int64_t kLastFileTimeSecond = 910692730085;  // the end of the year 30827
-
-int64_t FloorDiv(int64_t value, int64_t divisor) {
-  return value / divisor - (value % divisor < 0);
-}
-
-// Days since 1970-01-01 of a date in the proleptic Gregorian calendar, and back.
-int64_t DaysFromCivil(int64_t year, unsigned month, unsigned day) {
-  year -= month <= 2;
-  const int64_t era = FloorDiv(year, 400);
-  const auto yearOfEra = static_cast<unsigned>(year - era * 400);
-  const unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-  const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + static_cast<int64_t>(dayOfEra) - 719468;
-}
-
-void CivilFromDays(int64_t days, int64_t& year, unsigned& month, unsigned& day) {
-  days += 719468;
-  const int64_t era = FloorDiv(days, 146097);
-  const auto dayOfEra = static_cast<unsigned>(days - era * 146097);
-  const unsigned yearOfEra =
-      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const unsigned shifted = (5 * dayOfYear + 2) / 153;
-  day = dayOfYear - (153 * shifted + 2) / 5 + 1;
-  month = shifted < 10 ? shifted + 3 : shifted - 9;
-  year = static_cast<int64_t>(yearOfEra) + era * 400 + (month <= 2);
-}
 
 const TIME_ZONE_INFORMATION& TimeZone() {
   static const TIME_ZONE_INFORMATION zone = [] {
@@ -75,7 +47,7 @@ const TIME_ZONE_INFORMATION* RulesOf(WORD year) {
 }
 
 int64_t SecondsOf(const SYSTEMTIME& time) {
-  return DaysFromCivil(time.wYear, time.wMonth, time.wDay) * kSecondsPerDay + time.wHour * 3600 +
+  return DaysFromCivil(time.wYear, time.wMonth, time.wDay) * 86400 + time.wHour * 3600 +
          time.wMinute * 60 + time.wSecond;
 }
 
@@ -103,32 +75,11 @@ long OffsetAt(int64_t secondsSinceEpoch) {
 }  // namespace
 
 bool BreakDown(int64_t secondsSinceEpoch, TLocalTime& local) {
-  constexpr int64_t kFarthest = int64_t{INT_MAX} * 366 * kSecondsPerDay;
-  if (secondsSinceEpoch > kFarthest || secondsSinceEpoch < -kFarthest) {
-    return false;
-  }
   const long offset = OffsetAt(secondsSinceEpoch);
-  const int64_t seconds = secondsSinceEpoch + offset;
-  const int64_t days = FloorDiv(seconds, kSecondsPerDay);
-  const int64_t ofDay = seconds - days * kSecondsPerDay;
-  int64_t year = 0;
-  unsigned month = 0;
-  unsigned day = 0;
-  CivilFromDays(days, year, month, day);
-  if (year - 1900 > INT_MAX || year - 1900 < INT_MIN) {
+  if (!BreakDownUtc(secondsSinceEpoch + offset, local.Fields)) {
     return false;
   }
-  std::tm& fields = local.Fields;
-  fields = {};
-  fields.tm_year = static_cast<int>(year - 1900);
-  fields.tm_mon = static_cast<int>(month) - 1;
-  fields.tm_mday = static_cast<int>(day);
-  fields.tm_yday = static_cast<int>(days - DaysFromCivil(year, 1, 1));
-  fields.tm_wday = static_cast<int>(FloorDiv(days + 4, 7) * -7 + days + 4);
-  fields.tm_hour = static_cast<int>(ofDay / 3600);
-  fields.tm_min = static_cast<int>(ofDay / 60 % 60);
-  fields.tm_sec = static_cast<int>(ofDay % 60);
-  fields.tm_isdst = offset != StandardOffset();
+  local.Fields.tm_isdst = offset != StandardOffset();
   local.GmtOffset = offset;
   local.Zone = "";
   return true;

@@ -10,13 +10,16 @@ namespace quarrow {
 
 namespace {
 
-volatile std::sig_atomic_t* StopFlag = nullptr;
+volatile std::sig_atomic_t* GStopRequested = nullptr;
+std::atomic<int32_t>* GStopFlag = nullptr;
 
+// Runs on a thread of its own, which the system starts for the event.
 BOOL WINAPI RequestStop(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
     return FALSE;
   }
-  *StopFlag = 1;
+  *GStopRequested = 1;
+  GStopFlag->store(1);
   return TRUE;
 }
 
@@ -45,9 +48,19 @@ std::vector<std::string> ProgramArguments(int, char**) {
   return args;
 }
 
-void StopOnInterrupt(volatile std::sig_atomic_t& flag) {
-  StopFlag = &flag;
-  SetConsoleCtrlHandler(RequestStop, TRUE);
+void OccupyClosedStandardStreams() {}
+
+TStopOnInterrupt::TStopOnInterrupt(std::atomic<int32_t>& stopFlag,
+                                   volatile std::sig_atomic_t& requested) {
+  GStopFlag = &stopFlag;
+  GStopRequested = &requested;
+  FInstalled = SetConsoleCtrlHandler(RequestStop, TRUE) != 0;
+}
+
+TStopOnInterrupt::~TStopOnInterrupt() {
+  if (FInstalled) {
+    SetConsoleCtrlHandler(RequestStop, FALSE);
+  }
 }
 
 bool ErrorStreamIsTerminal() {

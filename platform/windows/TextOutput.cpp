@@ -37,8 +37,26 @@ int TTextOutput::Create(const std::string& path) {
   return 0;
 }
 
+// Windows has no files without a name; a save then uses a named temporary file.
+int TTextOutput::CreateUnnamed(const std::string&) {
+  return EOPNOTSUPP;
+}
+
+int TTextOutput::LinkAs(const std::string&) {
+  return EOPNOTSUPP;
+}
+
 int TTextOutput::Open(const std::string& path) {
   FFd = _wopen(WideFromUtf8(path).c_str(), kFlags | _O_TRUNC);
+  if (FFd < 0) {
+    return errno;
+  }
+  FBuffer.reserve(kBufferSize);
+  return 0;
+}
+
+int TTextOutput::Duplicate(int fd) {
+  FFd = _dup(fd);
   if (FFd < 0) {
     return errno;
   }
