@@ -35,7 +35,8 @@ class TTextOutput {
   int LinkAs(const std::string& path);
   // Opens an existing file, device or pipe for writing; a regular file is emptied.
   int Open(const std::string& path);
-  // Writes to a duplicate of the open descriptor `fd` (standard output, say), which stays open.
+  // Writes to a duplicate of the open descriptor `fd` (standard output, say), which stays open;
+  // the bytes go out as they are, on Windows too.
   int Duplicate(int fd);
   // Sets the permission bits of the open file (Windows keeps none: a no-op there).
   int SetMode(mode_t mode);

@@ -41,21 +41,54 @@ for workers in default 0; do
   cp "$work/windows.csv" "$work/windows-$workers.csv"
 done
 
-# The report's lines end with CR LF on the Windows console, as text does there; the CSV's end so
-# on both systems. Neither sizes nor dates hold a '\', and no name in the tree does.
+# Neither sizes nor dates hold a '\', and no name in the tree does.
 toLinux() { sed -e 's|z:\\|/|' -e 's|\\|/|g' "$@"; }
+# Files of one size and date are ranked by their paths, where '\' and '/' sort apart from other
+# characters: within such a tie the order may differ between the systems, nothing else may. $3
+# reads the keys off the lines (NUL-ended records with -z).
+sameRanking() {
+  local zero=()
+  [ "${4:-}" = -z ] && zero=(-z)
+  cmp -s <(sort "${zero[@]}" "$1") <(sort "${zero[@]}" "$2") &&
+    cmp -s <(sed "${zero[@]}" -e "$3" "$1") <(sed "${zero[@]}" -e "$3" "$2")
+}
+reportKeys='s/^\([^,]*,[^,]*\),.*/\1/'
 status=0
 for workers in default 0; do
-  toLinux -e 's/\r$//' "$work/windows-$workers.txt" >"$work/windows-translated.txt"
+  toLinux "$work/windows-$workers.txt" >"$work/windows-translated.txt"
   toLinux "$work/windows-$workers.csv" >"$work/windows-translated.csv"
   for kind in txt csv; do
-    if ! cmp -s "$work/linux.$kind" "$work/windows-translated.$kind"; then
+    if ! sameRanking "$work/linux.$kind" "$work/windows-translated.$kind" "$reportKeys"; then
       echo "The Windows build's $kind (-j $workers) differs from the Linux build's:"
       diff "$work/linux.$kind" "$work/windows-translated.$kind" | head -20
       status=1
     fi
   done
 done
+# The other outputs of the whole tree: the space on disk, JSON (whose strings double each '\') and
+# NUL-ended records.
+for output in on-disk json null; do
+  "$linux/quarrow-cli" -n 100000 "--$output" "$tree" >"$work/linux.$output" 2>/dev/null
+  "${wine[@]}" "$windows/quarrow-cli.exe" -n 100000 "--$output" "$winTree" </dev/null \
+    >"$work/windows.$output" 2>"$work/windows.err" ||
+    { echo "quarrow-cli.exe --$output failed: exit $?"; cat "$work/windows.err"; exit 1; }
+  case "$output" in
+    on-disk) toLinux "$work/windows.$output" ;;
+    json) sed -e 's|z:\\\\|/|g' -e 's|\\\\|/|g' "$work/windows.$output" ;;
+    null) sed -z -e 's|\tz:\\|\t/|' -e 's|\\|/|g' "$work/windows.$output" ;;
+  esac >"$work/windows-translated.$output"
+  case "$output" in
+    on-disk) keys=("$reportKeys") ;;
+    json) keys=('s/, "mtime".*//') ;;
+    null) keys=('s/\t.*//' -z) ;;
+  esac
+  if ! sameRanking "$work/linux.$output" "$work/windows-translated.$output" "${keys[@]}"; then
+    echo "The Windows build's --$output output differs from the Linux build's:"
+    diff -a "$work/linux.$output" "$work/windows-translated.$output" | head -10
+    status=1
+  fi
+done
+
 # A few calls more, each answered alike: a folder named in Cyrillic (Windows hands programs their
 # arguments in the ANSI code page, where it has no letters), and wrong calls with their exit codes.
 cyrillic="$(find "$tree" -name 'папка*' -type d | head -1)"
@@ -75,7 +108,7 @@ for call in "${calls[@]}"; do
   "$OLDPWD/$linux/quarrow-cli" "${args[@]}" >linux.out 2>linux.err || linuxCode=$?
   "${wine[@]}" "$OLDPWD/$windows/quarrow-cli.exe" "${args[@]}" </dev/null >windows.out 2>windows.err ||
     windowsCode=$?
-  toLinux -e 's/\r$//' windows.out >windows-translated.out
+  toLinux windows.out >windows-translated.out
   messages() { grep -v '^Run time' "$1" | tr -d '\r' || true; }
   if [ "$linuxCode" -ne "$windowsCode" ] || ! cmp -s linux.out windows-translated.out ||
     [ "$(messages linux.err)" != "$(messages windows.err)" ]; then
@@ -88,6 +121,6 @@ done
 cd "$OLDPWD"
 
 lines=$(($(wc -l <"$work/linux.txt") - 2))
-[ "$status" -eq 0 ] && echo "Windows build under Wine: the same report and CSV as the Linux build ($lines files)," \
-  "the same answers to ${#calls[@]} calls more"
+[ "$status" -eq 0 ] && echo "Windows build under Wine: the same report, CSV, JSON and records as the Linux build" \
+  "($lines files), the same answers to ${#calls[@]} calls more"
 exit "$status"

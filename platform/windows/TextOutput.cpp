@@ -60,6 +60,8 @@ int TTextOutput::Duplicate(int fd) {
   if (FFd < 0) {
     return errno;
   }
+  // The C library would turn each line feed into CR LF, also inside a name in NUL-ended records.
+  _setmode(FFd, _O_BINARY);
   FBuffer.reserve(kBufferSize);
   return 0;
 }
