@@ -82,8 +82,8 @@ const std::string& TDateTexts::ShortDateOf(const TLocalTime& time) {
   if (FSlots.empty()) {
     FSlots.resize(kSlots);
   }
-  TDay day{local.tm_year, local.tm_yday,  local.tm_mon,    local.tm_mday,
-           local.tm_wday, local.tm_isdst, time.GmtOffset,   time.Zone};
+  TDay day{local.tm_year, local.tm_yday,  local.tm_mon,   local.tm_mday,
+           local.tm_wday, local.tm_isdst, time.GmtOffset, time.Zone};
   const auto days =
       static_cast<uint64_t>(static_cast<int64_t>(local.tm_year) * 366 + local.tm_yday);
   TSlot& slot = FSlots[days % kSlots];

@@ -18,7 +18,8 @@ struct TLocalTime;
 std::string FormatDateText(int64_t secondsSinceEpoch, const TLocaleSettings& locale);
 
 // The same texts for many times: where the short date depends on nothing but the local day (and
-// its zone), it is made once per day and kept, so a text costs little more than breaking the time down.
+// its zone), it is made once per day and kept, so a text costs little more than breaking the time
+// down.
 class TDateTexts {
  public:
   explicit TDateTexts(const TLocaleSettings& locale);
