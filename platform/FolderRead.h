@@ -29,7 +29,8 @@ class TOpenFolder {
   // One thread at a time.
   TListed ReadNames(TNameChunk& names);
   // Fills `entry` with the metadata of the entry `name` of this folder: 0, or an errno value.
-  // Safe on several threads at once; `entry.Name` is left as it is.
+  // Safe on several threads at once; `entry.Name` is left as it is. `name` is one of the names in
+  // a chunk that ReadNames filled (on Windows the metadata is read from beside it).
   int Stat(const char* name, TDirEntry& entry) const;
 
  private:
