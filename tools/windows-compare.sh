@@ -120,6 +120,10 @@ for call in "${calls[@]}"; do
 done
 cd "$OLDPWD"
 
+if [ -n "$(find "$work" -maxdepth 1 -name '.quarrow-*')" ]; then
+  echo "A save of the Windows build left a temporary file behind."
+  status=1
+fi
 lines=$(($(wc -l <"$work/linux.txt") - 2))
 [ "$status" -eq 0 ] && echo "Windows build under Wine: the same report, CSV, JSON and records as the Linux build" \
   "($lines files), the same answers to ${#calls[@]} calls more"
