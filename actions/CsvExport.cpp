@@ -47,9 +47,10 @@ int NameTemporary(const std::string& folder, std::string& name, TRemovalOnSignal
   return EEXIST;
 }
 
-int WriteStream(const TFileList& list, const std::string& path, TWriteCall writeCall) {
+int WriteStream(const TFileList& list, const std::string& path, TWriteCall writeCall,
+                TPipeReader pipeReader) {
   TTextOutput output(writeCall);
-  if (const int error = output.Open(path); error != 0) {
+  if (const int error = output.Open(path, pipeReader == TPipeReader::Await); error != 0) {
     return error;
   }
   if (const int error = WriteCsvTo(output, list); error != 0) {
@@ -157,19 +158,20 @@ int WriteCsvTo(TTextOutput& output, const TFileList& list) {
   return 0;
 }
 
-int SaveCsvFileThrough(const TFileList& list, const std::string& fileName, TWriteCall writeCall) {
+int SaveCsvFileThrough(const TFileList& list, const std::string& fileName, TWriteCall writeCall,
+                       TPipeReader pipeReader) {
   // An existing file keeps its permission bits, and one the user may not write is not replaced. A
   // device or pipe is written to, never replaced.
   TSaveTarget target;
   if (const int error = ExamineSaveTarget(fileName, target); error != 0) {
     return error;
   }
-  return target.Kind == TTargetKind::Stream ? WriteStream(list, target.Path, writeCall)
+  return target.Kind == TTargetKind::Stream ? WriteStream(list, target.Path, writeCall, pipeReader)
                                             : ReplaceFile(list, target, writeCall);
 }
 
-int SaveCsvFile(const TFileList& list, const std::string& fileName) {
-  return SaveCsvFileThrough(list, fileName, &WriteBytes);
+int SaveCsvFile(const TFileList& list, const std::string& fileName, TPipeReader pipeReader) {
+  return SaveCsvFileThrough(list, fileName, &WriteBytes, pipeReader);
 }
 
 std::string SaveErrorText(int error) {

@@ -46,7 +46,9 @@ int TTextOutput::LinkAs(const std::string&) {
   return EOPNOTSUPP;
 }
 
-int TTextOutput::Open(const std::string& path) {
+// A named pipe opened by name is there only while its server waits for a client: no reader to
+// wait for.
+int TTextOutput::Open(const std::string& path, bool) {
   FFd = _wopen(WideFromUtf8(path).c_str(), kFlags | _O_TRUNC);
   if (FFd < 0) {
     return errno;
