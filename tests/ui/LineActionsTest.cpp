@@ -426,19 +426,21 @@ class TLineActionsTest : public QObject {
     TTempTree tree;
     tree.File("new\nline", 2000);
     tree.File("new?line", 1000);
+    tree.File("\xFF\xFE not UTF-8 \xE2\x82", 500);
     TDesktopRecord record;
     const auto form = FormOnTree(tree, RecordingDesktop(record));
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QVERIFY(ListAndWait(*form));
-    for (const int line : {0, 1}) {
+    for (const int line : {0, 1, 2}) {
       QTextCursor at(form->Memo1->document()->findBlockByNumber(line));
       at.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 3);
       QTest::mouseClick(form->Memo1->viewport(), Qt::LeftButton, {},
                         form->Memo1->cursorRect(at).center());
     }
     QCOMPARE(record.Revealed,
-             (std::vector<std::string>{tree.PathOf("new\nline"), tree.PathOf("new?line")}));
+             (std::vector<std::string>{tree.PathOf("new\nline"), tree.PathOf("new?line"),
+                                       tree.PathOf("\xFF\xFE not UTF-8 \xE2\x82")}));
   }
 
   void TheDeleteKeyTrashesOnlyAListedLineWithNothingSelected() {
