@@ -4,3 +4,5 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev)
 FONT_PACKAGES=(fonts-liberation2 fonts-dejavu-core)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev dbus "${FONT_PACKAGES[@]}")
 RUN_PACKAGES=(xdg-utils "${FONT_PACKAGES[@]}")
+# The terminal front end's tests: a JSON parser, and seccomp to take a filesystem feature away.
+TEST_PACKAGES+=(nlohmann-json3-dev libseccomp-dev)

@@ -273,13 +273,14 @@ TEST_F(FileListTest, AgreesWithTheDescribedListOverRandomOffers) {
 }
 
 TEST(EntryKey, LayoutBuildsAndReadsBack) {
-  const TEntryKey key = TEntryKey::Build(1024, "11/14/23 22:13", "/home/u/", "f.txt");
+  const TEntryKey key = TEntryKey::Build(1024, 1700000000, "11/14/23 22:13", "/home/u/", "f.txt");
   EXPECT_EQ(key.Text(), "0000000000001024   11/14/23 22:13/home/u/f.txt");
   EXPECT_EQ(key.SizeField(), "0000000000001024");
+  EXPECT_EQ(key.Mtime(), 1700000000);
   EXPECT_EQ(key.DateField(), "   11/14/23 22:13");
   EXPECT_EQ(key.Path(), "/home/u/f.txt");
 
-  const TEntryKey wide = TEntryKey::Build(1, "Donnerstag, 14.11.2023 22:13", "/", "x");
+  const TEntryKey wide = TEntryKey::Build(1, 0, "Donnerstag, 14.11.2023 22:13", "/", "x");
   EXPECT_EQ(wide.DateField(), "Donnerstag, 14.11.2023 22:13");  // kept whole
   EXPECT_EQ(wide.Path(), "/x");
 }
@@ -300,7 +301,7 @@ TEST(EntryKey, OrderIsFoldedThenPlainBytes) {
   std::vector<TEntryKey> keys;
   for (int i = 0; i < 300; ++i) {
     const std::string date = random() % 2 ? "11/14/23 22:13" : text(20);
-    keys.push_back(TEntryKey::Build(random() % 2, date, "/home/user/" + text(3), text(12)));
+    keys.push_back(TEntryKey::Build(random() % 2, 0, date, "/home/user/" + text(3), text(12)));
   }
   auto folded = [](std::string_view bytes) {
     std::string result(bytes);
