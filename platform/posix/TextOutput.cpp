@@ -9,6 +9,10 @@
 
 namespace quarrow {
 
+ssize_t WriteBytes(int fd, const void* data, size_t size) {
+  return ::write(fd, data, size);
+}
+
 TTextOutput::~TTextOutput() {
   if (FFd >= 0) {
     ::close(FFd);
@@ -43,9 +47,14 @@ int TTextOutput::LinkAs(const std::string& path) {
                                                                                           : errno;
 }
 
-int TTextOutput::Open(const std::string& path) {
-  FFd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+int TTextOutput::Open(const std::string& path, bool waitForReader) {
+  FFd = ::open(path.c_str(),
+               O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC | (waitForReader ? 0 : O_NONBLOCK));
   if (FFd < 0) {
+    return errno;
+  }
+  // Only the open may fail at once; writes wait for room as usual.
+  if (!waitForReader && ::fcntl(FFd, F_SETFL, ::fcntl(FFd, F_GETFL) & ~O_NONBLOCK) != 0) {
     return errno;
   }
   FBuffer.reserve(kBufferSize);
