@@ -31,8 +31,16 @@ long FilesChecked(const std::string& report) {
 // The walk with its read-ahead workers, and on its own thread alone.
 enum class TMode { ReadAhead, OwnThread };
 
+std::string Name(TMode mode) {
+  return mode == TMode::ReadAhead ? "ReadAhead" : "OwnThread";
+}
+
+void PrintTo(TMode mode, std::ostream* out) {
+  *out << Name(mode);
+}
+
 std::string ModeName(const ::testing::TestParamInfo<TMode>& mode) {
-  return mode.param == TMode::ReadAhead ? "ReadAhead" : "OwnThread";
+  return Name(mode.param);
 }
 
 class FaultFs : public ::testing::TestWithParam<TMode> {
