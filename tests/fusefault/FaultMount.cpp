@@ -46,6 +46,9 @@ std::string TFaultMount::Unavailable() {
            std::strerror(errno);
   }
   close(fuse);
+  if (geteuid() != 0 && access("/usr/bin/fusermount3", X_OK) != 0) {
+    return "these tests need root, or fusermount3 to mount as another user";
+  }
   return {};
 }
 

@@ -12,7 +12,8 @@ namespace quarrow::test {
 // every request still waiting on it, and the mount is detached.
 class TFaultMount {
  public:
-  // Whether mounts can be made here (/dev/fuse can be opened); else the reason, for a skip.
+  // Empty when mounts can be made here (/dev/fuse opens, and root or fusermount3 may mount);
+  // else the reason, for a skip.
   static std::string Unavailable();
 
   explicit TFaultMount(const std::string& scenario);
