@@ -59,7 +59,14 @@ void TTerminalWindow::SetRunTimeText(const std::string& text) {
   std::fprintf(stderr, "%s\n", text.c_str());
 }
 
-void TTerminalWindow::ProcessEvents(const TScanProgress& progress) {
+void TTerminalWindow::ShowUnreadFolders(int64_t count) {
+  if (count != 0) {
+    std::fprintf(stderr, "%lld %s could not be read\n", static_cast<long long>(count),
+                 count == 1 ? "folder" : "folders");
+  }
+}
+
+void TTerminalWindow::ShowProgress(const TScanProgress& progress) {
   if (FStopRequested) {
     FState.Tag = 1;
   }

@@ -27,7 +27,8 @@ class TTerminalWindow final : public TListingWindow {
   void ShowStop(bool) override {}
   void SetBusyCursor(bool busy) override;
   void SetRunTimeText(const std::string& text) override;
-  void ProcessEvents(const TScanProgress& progress) override;
+  void ShowProgress(const TScanProgress& progress) override;
+  void ShowUnreadFolders(int64_t count) override;
 
  private:
   void EraseProgress();

@@ -85,6 +85,15 @@ void TFileList::Reset(int32_t maxFiles) {
   AdviseHugePages(FEntries.data(), FEntries.capacity() * sizeof(TEntryKey));
 }
 
+void TFileList::CopyFrom(const TFileList& other) {
+  Reset(other.MaxFiles());
+  for (const TEntryKey& key : other.Entries()) {
+    FEntries.push_back(
+        TEntryKey::Build(key.Size(), key.DateField(), key.Path(), {}, &FFillingMemory));
+  }
+  FMinSize = other.MinSize();
+}
+
 const TFileList::TEntries& TFileList::Entries() const {
   if (!FSorted) {
     SortAndDropDuplicates();

@@ -33,11 +33,14 @@ class TFileList {
   // cost of two comparisons, before any text is built; otherwise its key is added, the smallest
   // entry making room for it when the list is full. A key already present changes nothing.
   void Offer(int64_t size, int64_t mtime, std::string_view folderPath, std::string_view name) {
-    if (size <= FMinSize && FEntries.size() >= FMaxFiles) {
-      return;
+    if (WouldAdmit(size)) {
+      Admit(size, mtime, folderPath, name);
     }
-    Admit(size, mtime, folderPath, name);
   }
+  // False when a file of `size` would be rejected at once.
+  bool WouldAdmit(int64_t size) const { return size > FMinSize || FEntries.size() < FMaxFiles; }
+  // Makes this list a read-only copy of `other`'s entries, in order, and of its MaxFiles.
+  void CopyFrom(const TFileList& other);
 
   int32_t MaxFiles() const { return static_cast<int32_t>(FMaxFiles); }
   // The size of the smallest entry; 0 while the list is empty.

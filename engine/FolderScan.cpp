@@ -15,7 +15,7 @@ void TFolderScan::EnterFolder(size_t depth, std::optional<TFileIdentity> expecte
 
   FProgress.FileCount = FState.FileCount;
   FProgress.Folder = FPath;
-  FWindow.ProcessEvents(FProgress);
+  FWindow.ShowProgress(FProgress);
   if (FState.Tag != 0) {
     return;
   }
@@ -52,7 +52,7 @@ void TFolderScan::ScanFolder(const std::string& rootPath) {
         break;
       case TEntryKind::File:
         ++FState.FileCount;
-        FState.FileList.Offer(entry.Size, entry.MTime, FPath, entry.Name);
+        FState.Offer(FOnDisk ? entry.Blocks * 512 : entry.Size, entry.MTime, FPath, entry.Name);
         break;
     }
   }

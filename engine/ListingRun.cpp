@@ -19,10 +19,11 @@ void Walk(TListingWindow& window, TRunState& state, const std::string& rootPath,
   if (options.Workers > 0) {
     readAhead.emplace(options.Workers, TReadAheadFolderSource::TFolderRead(), options.MostWorkers);
   }
-  TFolderScan scan(state, window, readAhead ? *readAhead : static_cast<TFolderSource&>(plain));
+  TFolderScan scan(state, window, readAhead ? *readAhead : static_cast<TFolderSource&>(plain),
+                   options.OnDisk);
   if (readAhead) {
     readAhead->SetWaitHook([&] {
-      window.ProcessEvents(scan.Progress());
+      window.ShowProgress(scan.Progress());
       return state.Tag == 0;
     });
   }
@@ -39,7 +40,8 @@ void RunListing(TListingWindow& window, TRunState& state, const TLocaleSettings&
   window.ShowStop(true);
   state.Tag = 0;
   state.FileCount = 0;
-  state.FileList.Reset(window.NumberValue());
+  state.UnreadFolders = 0;
+  state.ResetList(window.NumberValue());
   const TStopwatch stopwatch;
   const std::string rootPath = window.RootPath();
   if (!rootPath.empty()) {
@@ -48,6 +50,7 @@ void RunListing(TListingWindow& window, TRunState& state, const TLocaleSettings&
   window.AppendLines(ReportText(state.FileList, state.FileCount, locale));
   window.CaretToStart();
   window.SetRunTimeText(RunTimeText(stopwatch.Seconds(), locale));
+  window.ShowUnreadFolders(state.UnreadFolders);
   window.SetBusyCursor(false);
   window.ShowStop(false);
 }

@@ -1,21 +1,58 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string_view>
 
 #include "engine/FileList.h"
 
 namespace quarrow {
 
 // The state of a listing run, owned by the front end for its whole life: the ranked list keeps the
-// last run's files for the CSV export until the next run empties it.
+// last run's files for the CSV export until the next run empties it. The walk changes it on threads
+// of its own while the front end may read it: the counts and the stop flag are atomic, the list is
+// changed under a lock and read during a run only through Snapshot.
 struct TRunState {
-  explicit TRunState(const TLocaleSettings& locale) : FileList(locale) {}
+  explicit TRunState(const TLocaleSettings& locale) : FileList(locale), FLocale(locale) {}
 
+  // The last run's list. Read it directly only while no run is going on.
   TFileList FileList;  // holds MaxFiles and MinSize
-  int64_t FileCount = 0;
-  // The stop flag: 0 while the walk may go on, 1 once Stop was pressed. After a stop, FileCount
-  // counts the files examined before it and FileList holds what was ranked until then.
-  int32_t Tag = 0;
+  std::atomic<int64_t> FileCount = 0;
+  // Folders passed over because they, or part of them, could not be read.
+  std::atomic<int64_t> UnreadFolders = 0;
+  // The stop flag: 0 while the walk may go on, 1 once Stop was pressed; any thread may set it.
+  // After a stop, FileCount counts the files examined before it and FileList holds what was
+  // ranked until then.
+  std::atomic<int32_t> Tag = 0;
+
+  // The walk's admission: the rejection of a file too small for a full list takes no lock.
+  // Called by one thread at a time.
+  void Offer(int64_t size, int64_t mtime, std::string_view folderPath, std::string_view name) {
+    if (!FileList.WouldAdmit(size)) {
+      return;
+    }
+    const std::lock_guard lock(FListLock);
+    FileList.Offer(size, mtime, folderPath, name);
+  }
+  // Empties the list for a run that ranks `maxFiles`.
+  void ResetList(int32_t maxFiles) {
+    const std::lock_guard lock(FListLock);
+    FileList.Reset(maxFiles);
+  }
+  // A copy of the list as it stands, whole and in order: safe from any thread at any time, also
+  // while a run fills the list, which it does not hold up for longer than the copy takes.
+  std::shared_ptr<const TFileList> Snapshot() const {
+    auto copy = std::make_shared<TFileList>(FLocale);
+    const std::lock_guard lock(FListLock);
+    copy->CopyFrom(FileList);
+    return copy;
+  }
+
+ private:
+  const TLocaleSettings& FLocale;
+  mutable std::mutex FListLock;
 };
 
 }  // namespace quarrow

@@ -18,8 +18,9 @@ struct TDirEntry {
   bool IsFolder = false;
   uint64_t Device = 0;
   uint64_t Inode = 0;
-  int64_t Size = 0;   // st_size
-  int64_t MTime = 0;  // st_mtime, seconds since the epoch
+  int64_t Size = 0;    // st_size
+  int64_t MTime = 0;   // st_mtime, seconds since the epoch
+  int64_t Blocks = 0;  // st_blocks: the space on disk in units of 512 bytes
 };
 
 // Whether opening a folder follows a symbolic link in its last component.

@@ -6,7 +6,7 @@ namespace quarrow {
 
 void TFolderBatch::Add(const TDirEntry& entry) {
   FItems.push_back({FNames.size(), entry.Name.size(), entry.IsFolder, entry.Device, entry.Inode,
-                    entry.Size, entry.MTime});
+                    entry.Size, entry.MTime, entry.Blocks});
   FNames.append(entry.Name);
 }
 
@@ -17,7 +17,8 @@ TDirEntry TFolderBatch::At(size_t index) const {
           item.Device,
           item.Inode,
           item.Size,
-          item.MTime};
+          item.MTime,
+          item.Blocks};
 }
 
 bool ReadFolder(const std::string& folderPath, std::optional<TFileIdentity> expected,

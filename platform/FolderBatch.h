@@ -36,6 +36,7 @@ class TFolderBatch {
     uint64_t Inode;
     int64_t Size;
     int64_t MTime;
+    int64_t Blocks;
   };
   std::vector<TItem> FItems;
   std::string FNames;

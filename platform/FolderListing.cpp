@@ -68,8 +68,8 @@ bool TFolderListing::Stat(size_t index, TDirEntry& entry) const {
   if (fstatat(FFd, name.data(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
     return false;
   }
-  entry = {name,        S_ISDIR(info.st_mode), info.st_dev,
-           info.st_ino, info.st_size,          info.st_mtim.tv_sec};
+  entry = {name,         S_ISDIR(info.st_mode), info.st_dev,   info.st_ino,
+           info.st_size, info.st_mtim.tv_sec,   info.st_blocks};
   return true;
 }
 

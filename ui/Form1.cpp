@@ -208,6 +208,7 @@ void TForm1::ListBtnClick() {
     ShowNotice();
   });
   FSinceProgress.invalidate();
+  FUnreadFolders = 0;
   RunListing(*this, FRunState, FLocale);
 }
 
@@ -224,7 +225,8 @@ void TForm1::Button1Click() {
     return;
   }
   const QString fileName = SaveDialog1->selectedFiles().first();
-  if (const int error = SaveCsvFile(FRunState.FileList, QFile::encodeName(fileName).toStdString());
+  if (const int error =
+          SaveCsvFile(*FRunState.Snapshot(), QFile::encodeName(fileName).toStdString());
       error != 0) {
     FDesktop.ErrorBox(this, QString::fromStdString(SaveErrorText(error)) + '.');
   }
@@ -285,7 +287,11 @@ void TForm1::SetRunTimeText(const std::string& text) {
   TimeLbl->adjustSize();
 }
 
-void TForm1::ProcessEvents(const TScanProgress& progress) {
+void TForm1::ShowUnreadFolders(int64_t count) {
+  FUnreadFolders = count;
+}
+
+void TForm1::ShowProgress(const TScanProgress& progress) {
   if (!FSinceProgress.isValid() || FSinceProgress.elapsed() >= kProgressInterval) {
     FSinceProgress.start();
     const QString text = FromBytes(ProgressText(progress, FLocale));
@@ -296,6 +302,12 @@ void TForm1::ProcessEvents(const TScanProgress& progress) {
 }
 
 void TForm1::ShowNotice() {
+  if (FUnreadFolders != 0) {
+    StaticText1->setText(QString("%1 %2 could not be read")
+                             .arg(FUnreadFolders)
+                             .arg(FUnreadFolders == 1 ? "folder" : "folders"));
+    return;
+  }
   StaticText1->setText("Quarrow " QUARROW_VERSION
                        " – lists the largest files on a drive, largest first");
 }

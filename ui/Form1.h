@@ -60,7 +60,8 @@ class TForm1 final : public QWidget, public TListingWindow {
   void ShowStop(bool visible) override;
   void SetBusyCursor(bool busy) override;
   void SetRunTimeText(const std::string& text) override;
-  void ProcessEvents(const TScanProgress& progress) override;
+  void ShowProgress(const TScanProgress& progress) override;
+  void ShowUnreadFolders(int64_t count) override;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -85,6 +86,7 @@ class TForm1 final : public QWidget, public TListingWindow {
   TRunState FRunState;
   bool FRunning = false;
   bool FBusy = false;
+  int64_t FUnreadFolders = 0;
   QElapsedTimer FSinceProgress;
 };
 

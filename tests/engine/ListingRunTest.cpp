@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <fstream>
 
 #include "engine/ListingRun.h"
 #include "engine/ReportText.h"
@@ -26,8 +27,9 @@ TEST_F(ListingRunTest, RunsThroughTheWindowOperationsInOrder) {
   FTree.File("sub/large", 3000);
   FWindow.Number = 100;
   RunListing(FWindow, FState, FLocale);
-  EXPECT_EQ(FWindow.Calls, (std::vector<std::string>{"clear", "busy", "stop shown", "append",
-                                                     "caret", "run time", "idle", "stop hidden"}));
+  EXPECT_EQ(FWindow.Calls,
+            (std::vector<std::string>{"clear", "busy", "stop shown", "append", "caret", "run time",
+                                      "unread 0", "idle", "stop hidden"}));
   EXPECT_EQ(FWindow.Result, ReportText(FState.FileList, 2, FLocale));
   EXPECT_EQ(FWindow.Result.substr(0, 17), "           3,000,");
   EXPECT_TRUE(FWindow.Result.ends_with("small\n\n2 file sizes checked\n"));
@@ -65,6 +67,34 @@ TEST_F(ListingRunTest, NoDriveSelectedReportsACountOfZero) {
   FWindow.Number = 0;
   RunListing(FWindow, FState, FLocale);
   EXPECT_EQ(FWindow.Result, "\n1 file sizes checked\n");
+}
+
+TEST_F(ListingRunTest, SpaceOnDiskRanksASparseFileByTheBlocksItTakes) {
+  FTree.File("dense", 0);
+  std::ofstream(FTree.PathOf("dense")) << std::string(64 * 1024, 'x');
+  FTree.File("sparse", int64_t{1} << 30);  // made by extending an empty file: no blocks
+  const std::string sparse = FTree.PathOf("sparse");
+  FWindow.Number = 1;
+  RunListing(FWindow, FState, FLocale);
+  EXPECT_EQ(FState.FileList.Entries().back().Path(), sparse);
+  RunListing(FWindow, FState, FLocale, TScanOptions{.OnDisk = true});
+  ASSERT_EQ(FState.FileList.Count(), 1u);
+  EXPECT_EQ(FState.FileList.Entries().back().Path(), FTree.PathOf("dense"));
+  EXPECT_GE(FState.FileList.Entries().back().Size(), 64 * 1024);
+}
+
+TEST_F(ListingRunTest, ASnapshotHoldsTheListAsItStands) {
+  for (int i = 0; i < 5; ++i) {
+    FTree.File("f" + std::to_string(i), 100 + i);
+  }
+  FWindow.Number = 3;
+  RunListing(FWindow, FState, FLocale);
+  const auto snapshot = FState.Snapshot();
+  ASSERT_EQ(snapshot->Count(), 3u);
+  EXPECT_EQ(snapshot->MaxFiles(), 3);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(snapshot->Entries()[i].Text(), FState.FileList.Entries()[i].Text());
+  }
 }
 
 }  // namespace

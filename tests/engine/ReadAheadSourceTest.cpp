@@ -362,7 +362,7 @@ TEST(ReadAheadInMemory, KeepsProcessingEventsWhileAFolderIsBeingRead) {
         });
     TFolderScan scan(state, window, source);
     source.SetWaitHook([&] {
-      window.ProcessEvents(scan.Progress());
+      window.ShowProgress(scan.Progress());
       return state.Tag == 0;
     });
     window.OnEvents = [&](int call) {

@@ -17,7 +17,7 @@ class TRecordingWindow : public TListingWindow {
   std::string RunTime;
   std::vector<std::string> Calls;
   std::vector<std::string> FoldersEntered;
-  // Called from ProcessEvents with the number of the call (from 1), e.g. to press Stop.
+  // Called from ShowProgress with the number of the call (from 1), e.g. to press Stop.
   std::function<void(int)> OnEvents;
 
   std::string RootPath() override { return Root; }
@@ -37,7 +37,10 @@ class TRecordingWindow : public TListingWindow {
     RunTime = text;
     Calls.push_back("run time");
   }
-  void ProcessEvents(const TScanProgress& progress) override {
+  void ShowUnreadFolders(int64_t count) override {
+    Calls.push_back("unread " + std::to_string(count));
+  }
+  void ShowProgress(const TScanProgress& progress) override {
     FoldersEntered.emplace_back(progress.Folder);
     if (OnEvents) {
       OnEvents(static_cast<int>(FoldersEntered.size()));
