@@ -97,6 +97,17 @@ int TCliProcess::Finish(std::chrono::milliseconds limit) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+bool TCliProcess::AwaitOut(const std::string& ending, std::chrono::milliseconds limit) const {
+  const auto deadline = TClock::now() + limit;
+  while (!Out().ends_with(ending)) {
+    if (TClock::now() >= deadline) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
 std::string TCliProcess::Out() const {
   return Slurp(FCapture.PathOf("out"));
 }

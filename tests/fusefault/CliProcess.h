@@ -24,6 +24,8 @@ class TCliProcess {
   // Waits up to `limit` for the program to end: its exit status, 128 + the signal that ended it,
   // or -1 when it had not ended (it is then killed).
   int Finish(std::chrono::milliseconds limit);
+  // Waits up to `limit` for the standard output to end with `ending`; whether it did.
+  bool AwaitOut(const std::string& ending, std::chrono::milliseconds limit) const;
   std::string Out() const;
   std::string Err() const;
 

@@ -62,22 +62,39 @@ class FaultFs : public ::testing::TestWithParam<TMode> {
     if (GetParam() == TMode::OwnThread) {
       args = {"-j", "0"};
     }
-    args.push_back(FMount->Root());
+    FRoot = FMount->Root();
+    args.push_back(FRoot);
     FCli.emplace(args);
     return true;
   }
 
   bool Lists(const std::string& report, const std::string& relative) const {
-    return report.find("," + FMount->Root() + relative + "\n") != std::string::npos;
+    return report.find("," + FRoot + relative + "\n") != std::string::npos;
   }
   // Whether the report's first line, its largest file, is that file.
   bool ListsFirst(const std::string& report, const std::string& relative) const {
-    return report.substr(0, report.find('\n')).ends_with("," + FMount->Root() + relative);
+    return report.substr(0, report.find('\n')).ends_with("," + FRoot + relative);
+  }
+
+  // Sends Ctrl-C while a request hangs: the report must come without waiting for it. The program
+  // cannot be reaped while its thread waits in the kernel for an answer the filesystem has taken
+  // (no signal ends that wait), so its status is read once the filesystem is gone.
+  std::string ReportAfterInterrupt() {
+    FCli->Interrupt();
+    const bool reported = FCli->AwaitOut(" file sizes checked\n", kStopLimit);
+    const std::string report = FCli->Out();
+    EXPECT_TRUE(reported) << "Ctrl-C brought no report while a request hung:\n" << report;
+    FMount.reset();
+    const int status = FCli->Finish(kRunLimit);
+    EXPECT_TRUE(status == 130 || status == 0) << status;
+    EXPECT_TRUE(FCli->Err().starts_with("Run time: ")) << FCli->Err();
+    return report;
   }
 
   // The filesystem goes first: that fails whatever the program still waits for, so it can end.
   std::optional<TCliProcess> FCli;
   std::optional<TFaultMount> FMount;
+  std::string FRoot;
 };
 
 INSTANTIATE_TEST_SUITE_P(Modes, FaultFs, ::testing::Values(TMode::ReadAhead, TMode::OwnThread),
@@ -86,26 +103,17 @@ INSTANTIATE_TEST_SUITE_P(Modes, FaultFs, ::testing::Values(TMode::ReadAhead, TMo
 TEST_P(FaultFs, AStopEndsARunWhoseFolderListingNeverReturns) {
   ASSERT_TRUE(Start("hang-listing"));
   ASSERT_TRUE(FMount->AwaitHang(10s)) << "the walk never reached the listing that hangs";
-  FCli->Interrupt();
-  const int status = FCli->Finish(kStopLimit);
-  ASSERT_NE(status, -1) << "Ctrl-C did not end the run while a listing hung";
-  EXPECT_TRUE(status == 130 || status == 0) << status;
-  const std::string report = FCli->Out();
+  const std::string report = ReportAfterInterrupt();
   EXPECT_GE(FilesChecked(report), 3) << report;
   for (const char* met : {"early/e0001", "early/e0002", "early/e0003"}) {
     EXPECT_TRUE(Lists(report, met)) << met << " missing:\n" << report;
   }
-  EXPECT_TRUE(FCli->Err().starts_with("Run time: ")) << FCli->Err();
 }
 
 TEST_P(FaultFs, AStopEndsARunWhoseStatNeverReturnsAndKeepsTheFolderReadSoFar) {
   ASSERT_TRUE(Start("hang-stat"));
   ASSERT_TRUE(FMount->AwaitHang(10s)) << "the walk never reached the stat that hangs";
-  FCli->Interrupt();
-  const int status = FCli->Finish(kStopLimit);
-  ASSERT_NE(status, -1) << "Ctrl-C did not end the run while a stat hung";
-  EXPECT_TRUE(status == 130 || status == 0) << status;
-  const std::string report = FCli->Out();
+  const std::string report = ReportAfterInterrupt();
   // Every file listed before the one that hangs.
   EXPECT_EQ(FilesChecked(report), 59) << report;
   EXPECT_TRUE(ListsFirst(report, "folder/f0059")) << report;
