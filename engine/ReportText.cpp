@@ -90,22 +90,18 @@ std::string ReportText(const TFileList& list, int64_t fileCount, const TLocaleSe
     const size_t first = part * kLinesPerPart;
     parts[part] = PartText(entries, first, std::min(first + kLinesPerPart, entries.size()), locale);
   });
-  std::vector<size_t> offsets;
   size_t length = 0;
   for (const std::string& part : parts) {
-    offsets.push_back(length);
     length += part.size();
   }
   const std::string summary = '\n' + SummaryLine(fileCount, locale) + '\n';
   std::string text;
   text.reserve(length + summary.size());
   AdviseHugePages(text.data(), text.capacity());
-  text.resize(length);
-  ForEachOnCores(parts.size(), [&](size_t part) {
-    std::copy(parts[part].begin(), parts[part].end(),
-              text.begin() + static_cast<std::ptrdiff_t>(offsets[part]));
-    std::string().swap(parts[part]);
-  });
+  for (std::string& part : parts) {
+    text += part;
+    std::string().swap(part);
+  }
   text += summary;
   return text;
 }
