@@ -31,11 +31,9 @@ std::string Slurp(const std::string& path) {
   return text.str();
 }
 
-// Runs quarrow-cli (or a copy of it at `program`) in the C locale and UTC, from `folder`;
-// `whileRunning` gets its process id.
+// Runs quarrow-cli in the C locale and UTC, from `folder`; `whileRunning` gets its process id.
 TOutcome RunCli(const std::vector<std::string>& args, const std::string& folder = "/tmp",
-                const std::function<void(pid_t)>& whileRunning = nullptr,
-                const std::string& program = QUARROW_CLI) {
+                const std::function<void(pid_t)>& whileRunning = nullptr) {
   test::TTempTree capture;
   const std::string out = capture.PathOf("out"), err = capture.PathOf("err");
   posix_spawn_file_actions_t actions;
@@ -43,7 +41,7 @@ TOutcome RunCli(const std::vector<std::string>& args, const std::string& folder 
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  std::vector<std::string> argv{program};
+  std::vector<std::string> argv{QUARROW_CLI};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> argvPointers;
   for (auto& arg : argv) {
@@ -58,7 +56,7 @@ TOutcome RunCli(const std::vector<std::string>& args, const std::string& folder 
   envPointers.push_back(nullptr);
   pid_t child = 0;
   TOutcome outcome;
-  if (posix_spawn(&child, program.c_str(), &actions, nullptr, argvPointers.data(),
+  if (posix_spawn(&child, QUARROW_CLI, &actions, nullptr, argvPointers.data(),
                   envPointers.data()) != 0) {
     return outcome;
   }
@@ -145,11 +143,8 @@ TEST_F(CliTest, BadUsageExitsWithTwoAndOneLineReason) {
 
 TEST_F(CliTest, AnUnreadableRootReportsACountOfZero) {
   FTree.Chmod("a", 0);
-  // Where that user may run it, wherever the build folder lies.
-  FTree.Copy("bin/quarrow-cli", QUARROW_CLI);
   const std::string result = test::AsUnprivilegedUser([&] {
-    const TOutcome outcome =
-        RunCli({FTree.PathOf("a")}, "/tmp", nullptr, FTree.PathOf("bin/quarrow-cli"));
+    const TOutcome outcome = RunCli({FTree.PathOf("a")});
     return std::to_string(outcome.Status) + "|" + outcome.Out;
   });
   EXPECT_EQ(result, "0|\n0 file sizes checked\n");

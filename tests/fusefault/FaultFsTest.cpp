@@ -105,7 +105,7 @@ TEST_P(FaultFs, AStopEndsARunWhoseFolderListingNeverReturns) {
   ASSERT_TRUE(FMount->AwaitHang(10s)) << "the walk never reached the listing that hangs";
   const std::string report = ReportAfterInterrupt();
   EXPECT_GE(FilesChecked(report), 3) << report;
-  for (const char* met : {"early/e0001", "early/e0002", "early/e0003"}) {
+  for (const char* met : {"r0001", "r0002", "r0003"}) {
     EXPECT_TRUE(Lists(report, met)) << met << " missing:\n" << report;
   }
 }

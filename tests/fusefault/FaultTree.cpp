@@ -42,17 +42,17 @@ std::vector<std::string_view> TFaultTree::ScenarioNames() {
 std::optional<TFaultTree> TFaultTree::Scenario(std::string_view name) {
   TFaultTree tree;
   if (name == "hang-listing") {
-    // The walk meets "early" before "stuck"; "late" only a walk that reads ahead may reach.
-    const size_t early = tree.Add(0, "early", true);
+    // Whatever order the walk takes, the root's own files are met before the listing that hangs.
     for (size_t file = 1; file <= 3; ++file) {
-      tree.Add(early, Numbered("e", file), false, static_cast<int64_t>(1000 * file));
+      tree.Add(0, Numbered("r", file), false, static_cast<int64_t>(1000 * file));
     }
     const size_t stuck = tree.Add(0, "stuck", true);
     tree.FNodes[stuck].Fault = TFault::HangListing;
     tree.Add(stuck, "never-seen", false, 99);
-    tree.Add(tree.Add(0, "late", true), "l0001", false, 5);
+    tree.Add(tree.Add(0, "other", true), "o0001", false, 5);
   } else if (name == "hang-stat") {
-    // 59 files, then one whose attributes never come.
+    // 59 files, then one whose attributes never come: a walk that reads them in the listing's
+    // order has met all 59.
     const size_t folder = tree.Add(0, "folder", true);
     for (size_t file = 1; file <= 59; ++file) {
       tree.Add(folder, Numbered("f", file), false, static_cast<int64_t>(100 + file));

@@ -86,12 +86,6 @@ void TTempTree::Chmod(const std::string& relative, unsigned mode) const {
   Check(chmod(PathOf(relative).c_str(), mode) == 0, "chmod " + relative);
 }
 
-void TTempTree::Copy(const std::string& relative, const std::string& source) const {
-  const std::string path = PathOf(relative);
-  MakeParents(path);
-  std::filesystem::copy_file(source, path);
-}
-
 std::string AsUnprivilegedUser(const std::function<std::string()>& work) {
   if (geteuid() != 0) {
     return work();

@@ -26,8 +26,6 @@ class TTempTree {
   void File(const std::string& relative, int64_t size, int64_t mtime = 1700000000) const;
   void Symlink(const std::string& relative, const std::string& target) const;
   void Chmod(const std::string& relative, unsigned mode) const;
-  // Copies the file at `source`, with its permissions, into the tree (parents made as needed).
-  void Copy(const std::string& relative, const std::string& source) const;
 
  private:
   std::string FRoot;
