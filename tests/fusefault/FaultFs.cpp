@@ -134,8 +134,9 @@ int main(int argc, char** argv) {
   operations.getattr = GetAttr;
   operations.readdir = ReadDir;
   char foreground[] = "-f";
-  char options[] = "-o";
-  char readOnly[] = "ro,fsname=quarrow-faultfs";
-  char* fuseArgs[] = {argv[0], foreground, options, readOnly, argv[2], nullptr};
+  char optionFlag[] = "-o";
+  // A hanging request keeps its thread; the others are served by the rest.
+  char options[] = "ro,fsname=quarrow-faultfs,max_idle_threads=10";
+  char* fuseArgs[] = {argv[0], foreground, optionFlag, options, argv[2], nullptr};
   return fuse_main(5, fuseArgs, &operations, nullptr);
 }
