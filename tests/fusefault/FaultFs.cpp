@@ -135,7 +135,8 @@ int main(int argc, char** argv) {
   operations.readdir = ReadDir;
   char foreground[] = "-f";
   char optionFlag[] = "-o";
-  // A hanging request keeps its thread; the others are served by the rest.
+  // Requests are served on several threads (fuse_main without -s): one that hangs holds up none
+  // of the others.
   char options[] = "ro,fsname=quarrow-faultfs,max_idle_threads=10";
   char* fuseArgs[] = {argv[0], foreground, optionFlag, options, argv[2], nullptr};
   return fuse_main(5, fuseArgs, &operations, nullptr);
