@@ -10,7 +10,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   locale.TimeSep = input.Text();
   locale.DateFormat = input.Text();
   quarrow::TDateTexts texts(locale);
-  for (const int64_t at : {time, time + later, time + later * 7, time}) {
+  // Wrapping, so that times near the ends of the range are taken as they come.
+  const auto after = [&](uint64_t seconds) {
+    return static_cast<int64_t>(static_cast<uint64_t>(time) + seconds);
+  };
+  for (const int64_t at : {time, after(later), after(later * 7ull), time}) {
     quarrow::fuzz::Require(texts.Format(at) == quarrow::FormatDateText(at, locale));
   }
   return 0;
