@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "actions/CsvExportCleanup.h"
 #include "actions/CsvSave.h"
 
 namespace quarrow {
@@ -18,10 +19,16 @@ namespace {
 constexpr std::string_view kHeader = "Size,\"Modified Date\",Name\r\n";
 constexpr int kNameAttempts = 100;
 
+int FirstError(int first, int second) {
+  return first != 0 ? first : second;
+}
+
 std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
+
+constexpr int kMostLinks = 40;  // as many as the kernel follows in one path
 
 enum class TTargetKind { New, File, Stream };
 
@@ -31,66 +38,85 @@ struct TTarget {
   mode_t Mode = 0;
 };
 
-// The file a save replaces: the target of a symbolic link, as opening the name for writing would.
-std::string ResolvedPath(const std::string& fileName) {
-  struct stat info {};
-  if (lstat(fileName.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-    return fileName;
+// The file a save creates where `fileName` names nothing yet, as opening the name for writing
+// would: the name itself or, for a symbolic link that points nowhere, the end of its chain.
+int MissingTarget(const std::string& fileName, std::string& path) {
+  path = fileName;
+  for (int link = 0; link < kMostLinks; ++link) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0) {
+      return errno == ENOENT ? 0 : errno;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      return 0;
+    }
+    char target[PATH_MAX];
+    const ssize_t length = readlink(path.c_str(), target, sizeof target);
+    if (length < 0) {
+      return errno;
+    }
+    if (static_cast<size_t>(length) == sizeof target) {
+      return ENAMETOOLONG;
+    }
+    path = target[0] == '/' ? std::string(target, length)
+                            : FolderOf(path) + std::string(target, length);
   }
+  return ELOOP;
+}
+
+// The file a save replaces, its links resolved, so that the temporary file goes beside the file.
+std::string ExistingPath(const std::string& fileName) {
   char resolved[PATH_MAX];
   return realpath(fileName.c_str(), resolved) != nullptr ? std::string(resolved) : fileName;
 }
 
 // Checks the target before anything is written. An existing file keeps its permission bits, and
-// one the user may not write is not replaced. A device or pipe is written to, never replaced.
+// one the user may not write is not replaced. A device or pipe is written to, never replaced,
+// through the name given (which may be one of /proc's links, such as /dev/stdout).
 int ExamineTarget(const std::string& fileName, TTarget& target) {
-  target.Path = ResolvedPath(fileName);
   struct stat info {};
-  if (stat(target.Path.c_str(), &info) != 0) {
-    return errno == ENOENT ? 0 : errno;
+  if (stat(fileName.c_str(), &info) != 0) {
+    return errno == ENOENT ? MissingTarget(fileName, target.Path) : errno;
   }
   if (S_ISDIR(info.st_mode)) {
     return EISDIR;
   }
-  if (faccessat(AT_FDCWD, target.Path.c_str(), W_OK, AT_EACCESS) != 0) {
+  if (faccessat(AT_FDCWD, fileName.c_str(), W_OK, AT_EACCESS) != 0) {
     return errno;
   }
   target.Kind = S_ISREG(info.st_mode) ? TTargetKind::File : TTargetKind::Stream;
+  target.Path = target.Kind == TTargetKind::File ? ExistingPath(fileName) : fileName;
   target.Mode = info.st_mode & 07777;
   return 0;
 }
 
-int CreateTemporary(TTextOutput& output, const std::string& folder, std::string& name) {
-  std::random_device seed;
-  std::mt19937 random(seed());
+std::string TemporaryName(const std::string& folder) {
+  static std::mt19937 random(std::random_device{}());
   std::uniform_int_distribution<int> pick(0, 35);
+  std::string name = folder + ".quarrow-";
+  for (int i = 0; i < 8; ++i) {
+    const int c = pick(random);
+    name += static_cast<char>(c < 10 ? '0' + c : 'a' + c - 10);
+  }
+  return name + ".tmp";
+}
+
+// Names a fresh temporary file in `folder` through `make` (which gives EEXIST for a name taken),
+// and arms its removal on a signal.
+template <typename TMake>
+int NameTemporary(const std::string& folder, std::string& name, TRemovalOnSignal& removal,
+                  TMake make) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    name = folder + ".quarrow-";
-    for (int i = 0; i < 8; ++i) {
-      const int c = pick(random);
-      name += static_cast<char>(c < 10 ? '0' + c : 'a' + c - 10);
+    name = TemporaryName(folder);
+    const int error = make(name);
+    if (error == 0) {
+      removal.Arm(name);
     }
-    name += ".tmp";
-    if (const int error = output.Create(name); error != EEXIST) {
+    if (error != EEXIST) {
       return error;
     }
   }
   return EEXIST;
-}
-
-int WriteList(TTextOutput& output, const TFileList& list) {
-  if (const int error = output.Write(kHeader); error != 0) {
-    return error;
-  }
-  std::string line;
-  for (auto key = list.Entries().rbegin(); key != list.Entries().rend(); ++key) {
-    line = CsvLine(*key);
-    line += "\r\n";
-    if (const int error = output.Write(line); error != 0) {
-      return error;
-    }
-  }
-  return 0;
 }
 
 int WriteStream(const TFileList& list, const std::string& path, TWriteCall writeCall) {
@@ -98,42 +124,78 @@ int WriteStream(const TFileList& list, const std::string& path, TWriteCall write
   if (const int error = output.Open(path); error != 0) {
     return error;
   }
-  if (const int error = WriteList(output, list); error != 0) {
+  if (const int error = WriteCsvTo(output, list); error != 0) {
     return error;
   }
   return output.Close();
 }
 
-int WriteAndRename(TTextOutput& output, const TFileList& list, const std::string& temporary,
-                   const TTarget& target) {
+int WriteContent(TTextOutput& output, const TFileList& list, const TTarget& target) {
   if (target.Kind == TTargetKind::File) {
     if (const int error = output.SetMode(target.Mode); error != 0) {
       return error;
     }
   }
-  if (const int error = WriteList(output, list); error != 0) {
+  if (const int error = WriteCsvTo(output, list); error != 0) {
     return error;
   }
-  if (const int error = output.Sync(); error != 0) {
+  return output.Sync();
+}
+
+int RenameOver(const std::string& temporary, const std::string& target) {
+  if (rename(temporary.c_str(), target.c_str()) == 0) {
+    return 0;
+  }
+  const int error = errno;
+  unlink(temporary.c_str());
+  return error;
+}
+
+// The content goes to a file without a name, which gets one only once it is complete.
+int ReplaceThroughUnnamed(TTextOutput& output, const TFileList& list, const TTarget& target,
+                          const std::string& folder) {
+  if (const int error = WriteContent(output, list, target); error != 0) {
     return error;
   }
-  if (const int error = output.Close(); error != 0) {
+  TRemovalOnSignal removal;
+  std::string temporary;
+  if (const int error = NameTemporary(folder, temporary, removal,
+                                      [&](const std::string& name) { return output.LinkAs(name); });
+      error != 0) {
     return error;
   }
-  return rename(temporary.c_str(), target.Path.c_str()) == 0 ? 0 : errno;
+  const int error = RenameOver(temporary, target.Path);
+  return FirstError(error, output.Close());
+}
+
+// Where the filesystem has no files without a name: a named temporary file, removed on a failure
+// and on a signal.
+int ReplaceThroughNamed(TTextOutput& output, const TFileList& list, const TTarget& target,
+                        const std::string& folder) {
+  TRemovalOnSignal removal;
+  std::string temporary;
+  if (const int error = NameTemporary(folder, temporary, removal,
+                                      [&](const std::string& name) { return output.Create(name); });
+      error != 0) {
+    return error;
+  }
+  int error = WriteContent(output, list, target);
+  error = FirstError(error, output.Close());
+  if (error != 0) {
+    unlink(temporary.c_str());
+    return error;
+  }
+  return RenameOver(temporary, target.Path);
 }
 
 int ReplaceFile(const TFileList& list, const TTarget& target, TWriteCall writeCall) {
+  const std::string folder = FolderOf(target.Path);
   TTextOutput output(writeCall);
-  std::string temporary;
-  if (const int error = CreateTemporary(output, FolderOf(target.Path), temporary); error != 0) {
-    return error;
+  const int error = output.CreateUnnamed(folder.empty() ? "." : folder);
+  if (error == EOPNOTSUPP || error == EISDIR || error == EINVAL) {
+    return ReplaceThroughNamed(output, list, target, folder);
   }
-  const int error = WriteAndRename(output, list, temporary, target);
-  if (error != 0) {
-    unlink(temporary.c_str());
-  }
-  return error;
+  return error != 0 ? error : ReplaceThroughUnnamed(output, list, target, folder);
 }
 
 // The field in double quotes, any '"' in it doubled: the locale's date pattern may hold one too.
@@ -157,6 +219,21 @@ std::string CsvLine(const TEntryKey& key) {
   line += ',';
   AppendQuoted(line, key.Path());
   return line;
+}
+
+int WriteCsvTo(TTextOutput& output, const TFileList& list) {
+  if (const int error = output.Write(kHeader); error != 0) {
+    return error;
+  }
+  std::string line;
+  for (auto key = list.Entries().rbegin(); key != list.Entries().rend(); ++key) {
+    line = CsvLine(*key);
+    line += "\r\n";
+    if (const int error = output.Write(line); error != 0) {
+      return error;
+    }
+  }
+  return 0;
 }
 
 int SaveCsvFileThrough(const TFileList& list, const std::string& fileName, TWriteCall writeCall) {

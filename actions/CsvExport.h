@@ -4,6 +4,7 @@
 
 #include "engine/EntryKey.h"
 #include "engine/FileList.h"
+#include "platform/TextOutput.h"
 
 namespace quarrow {
 
@@ -12,9 +13,14 @@ namespace quarrow {
 std::string CsvLine(const TEntryKey& key);
 
 // Writes the ranked list, largest first, under the header Size,"Modified Date",Name, every line
-// ended by CR LF. The content goes to a temporary file beside `fileName`, which replaces the target
-// only once complete: a failed save leaves an earlier file as it was and no partial file behind.
-// Returns 0, or the errno of the step that failed.
+// ended by CR LF. Returns 0 or the errno of the write that failed.
+int WriteCsvTo(TTextOutput& output, const TFileList& list);
+
+// Saves the CSV as WriteCsvTo writes it. The content goes to a temporary file beside the target,
+// which replaces it only once complete: a failed save leaves an earlier file as it was and no
+// partial file behind, nor does a signal that ends the program during the save. A symbolic link
+// is followed to the file it names, which is created when missing; a device or pipe is written
+// to. Returns 0, or the errno of the step that failed.
 int SaveCsvFile(const TFileList& list, const std::string& fileName);
 
 // The message for a failed save: "Invalid filename", "File access denied", "Too many open files"

@@ -1,5 +1,6 @@
-// tree-gen ROOT [FILES [SEED]]: makes a seeded, realistic tree of FILES files below ROOT for
-// benchmarks; the same FILES and SEED always give the same tree.
+// tree-gen [--one-folder] ROOT [FILES [SEED]]: makes a seeded, realistic tree of FILES files below
+// ROOT for benchmarks, or with --one-folder all of them in ROOT itself; the same FILES and SEED
+// always give the same tree.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -30,8 +31,8 @@ std::optional<uint64_t> ParseCount(std::string_view text) {
 int Usage(const char* reason) {
   std::fprintf(stderr,
                "tree-gen: %s\n"
-               "usage: tree-gen ROOT [FILES [SEED]]  (FILES default 100000, at most %llu; SEED "
-               "default 1)\n",
+               "usage: tree-gen [--one-folder] ROOT [FILES [SEED]]  (FILES default 100000, at "
+               "most %llu; SEED default 1)\n",
                reason, static_cast<unsigned long long>(kMostFiles));
   return 2;
 }
@@ -55,6 +56,11 @@ bool PrepareRoot(const std::filesystem::path& root, std::string& reason) {
 
 int main(int argc, char** argv) {
   using namespace quarrow::bench;
+  const bool oneFolder = argc > 1 && std::string_view(argv[1]) == "--one-folder";
+  if (oneFolder) {
+    --argc;
+    ++argv;
+  }
   if (argc < 2 || argc > 4 || std::string_view(argv[1]).starts_with('-')) {
     return Usage("expects a root folder, and optionally a file count and a seed");
   }
@@ -73,7 +79,7 @@ int main(int argc, char** argv) {
   }
 
   const auto start = std::chrono::steady_clock::now();
-  const TTreePlan plan = PlanTree(*files, *seed);
+  const TTreePlan plan = oneFolder ? PlanOneFolder(*files) : PlanTree(*files, *seed);
   const std::string failure = WriteTree(plan, root, *seed, std::thread::hardware_concurrency());
   if (!failure.empty()) {
     std::fprintf(stderr, "tree-gen: %s\n", failure.c_str());

@@ -81,4 +81,11 @@ TTreePlan PlanTree(uint64_t fileCount, uint64_t seed) {
   return plan;
 }
 
+TTreePlan PlanOneFolder(uint64_t fileCount) {
+  TTreePlan plan;
+  plan.Folders.push_back({0, 0, 0, static_cast<uint32_t>(fileCount)});
+  plan.FileCount = fileCount;
+  return plan;
+}
+
 }  // namespace quarrow::bench

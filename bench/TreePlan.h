@@ -26,5 +26,7 @@ constexpr uint32_t kMaxDepth = 12;
 // kMaxDepth, file counts per folder log-normal, and from 40,000 files on a few folders of 10,000
 // files or more.
 TTreePlan PlanTree(uint64_t fileCount, uint64_t seed);
+// All `fileCount` files in the root.
+TTreePlan PlanOneFolder(uint64_t fileCount);
 
 }  // namespace quarrow::bench

@@ -1,5 +1,7 @@
 #include "cli/CliArgs.h"
 
+#include <getopt.h>
+
 #include <charconv>
 
 #include "engine/NumberField.h"
@@ -7,23 +9,52 @@
 namespace quarrow {
 
 const char* const kCliHelp =
-    "Usage: quarrow-cli [-n N] [-j N] [--csv FILE] [PATH]\n"
+    "Usage: quarrow-cli [OPTION]... [PATH]\n"
     "Lists the N largest files below PATH, largest first, staying on PATH's filesystem.\n"
     "\n"
-    "  PATH        the folder to walk (default: the mount point that holds the current folder)\n"
-    "  -n N        how many files to list (default 100)\n"
-    "  -j N        threads that read folders ahead of the walk, exactly N (default: one per\n"
-    "              core, up to four per core while they wait for the disk; 0 reads each\n"
-    "              folder on the walk's own thread)\n"
-    "  --csv FILE  also save the list as CSV for a spreadsheet\n"
-    "  -h, --help  show this help\n"
+    "  PATH              the folder to walk (default: the mount point that holds the current "
+    "folder)\n"
+    "  -n, --number=N    how many files to list (default 100; text that is no whole number reads "
+    "as 0)\n"
+    "  -j, --jobs=N      threads that read folders ahead of the walk, 0 to 1024 (default: per "
+    "core)\n"
+    "      --csv=FILE    also save the list as CSV; FILE - puts it on standard output, not the "
+    "report\n"
+    "      --on-disk     rank the space each file takes on disk instead of its size\n"
+    "      --null        instead of the report, per file: size TAB mtime (epoch seconds) TAB path "
+    "NUL\n"
+    "      --json        instead of the report: one JSON document with the root, the count and the "
+    "files\n"
+    "  -V, --version     show the version\n"
+    "  -h, --help        show this help\n"
+    "      --            end the options, so that PATH may begin with '-'\n"
     "\n"
     "The report goes to standard output: one line per file (size, last-write date and time, "
     "path),\n"
     "an empty line, and the number of files examined. The run time goes to standard error. Ctrl-C\n"
-    "stops the walk and reports what was found so far.\n";
+    "stops the walk and reports what was found so far.\n"
+    "Exit status: 0 complete, 130 stopped by Ctrl-C, 1 output or CSV not written or out of "
+    "memory,\n"
+    "2 a wrong call.\n";
+
+const char* const kCliVersion = "quarrow-cli " QUARROW_VERSION "\n";
 
 namespace {
+
+// The long options without a short form, numbered apart from every character.
+enum : int { kCsv = 256, kOnDisk, kNull, kJson };
+
+const option kLongOptions[] = {
+    {"number", required_argument, nullptr, 'n'},
+    {"jobs", required_argument, nullptr, 'j'},
+    {"csv", required_argument, nullptr, kCsv},
+    {"on-disk", no_argument, nullptr, kOnDisk},
+    {"null", no_argument, nullptr, kNull},
+    {"json", no_argument, nullptr, kJson},
+    {"version", no_argument, nullptr, 'V'},
+    {"help", no_argument, nullptr, 'h'},
+    {nullptr, 0, nullptr, 0},
+};
 
 std::optional<unsigned> ParseWorkers(const std::string& text) {
   unsigned value = 0;
@@ -34,39 +65,99 @@ std::optional<unsigned> ParseWorkers(const std::string& text) {
   return value;
 }
 
+// An option by both its names, for a message.
+std::string OptionName(int id) {
+  for (const option& entry : kLongOptions) {
+    if (entry.val == id && entry.name != nullptr) {
+      const std::string name = std::string("--") + entry.name;
+      return id < 256 ? std::string("-") + static_cast<char>(id) + " (" + name + ")" : name;
+    }
+  }
+  return std::string("-") + static_cast<char>(id);
+}
+
+// The reason for what getopt_long refused.
+std::string Refusal(int result, const std::string& word) {
+  if (result == ':') {
+    return "option " + OptionName(optopt) + " needs a value";
+  }
+  if (optopt == 0) {
+    return "unknown or ambiguous option " + word.substr(0, word.find('='));
+  }
+  if (OptionName(optopt).find("--") != std::string::npos) {
+    return "option " + OptionName(optopt) + " takes no value";
+  }
+  return "unknown option " + OptionName(optopt);
+}
+
+std::optional<std::string> SetFormat(TCliArgs& parsed, TOutputFormat format) {
+  if (parsed.Format != TOutputFormat::Report && parsed.Format != format) {
+    return "--null, --json and --csv - each take standard output: give one of them";
+  }
+  parsed.Format = format;
+  return std::nullopt;
+}
+
+std::optional<std::string> TakeOption(int option, const std::string& value, TCliArgs& parsed) {
+  switch (option) {
+    case 'n':
+      parsed.Number = ParseNumberField(value);
+      return std::nullopt;
+    case 'j':
+      if (!(parsed.Workers = ParseWorkers(value))) {
+        return "-j takes a number of threads from 0 to 1024";
+      }
+      return std::nullopt;
+    case kCsv:
+      if (value == "-") {
+        return SetFormat(parsed, TOutputFormat::Csv);
+      }
+      parsed.CsvFile = value;
+      return std::nullopt;
+    case kOnDisk:
+      parsed.OnDisk = true;
+      return std::nullopt;
+    case kNull:
+      return SetFormat(parsed, TOutputFormat::Null);
+    case kJson:
+      return SetFormat(parsed, TOutputFormat::Json);
+    case 'V':
+      parsed.Version = true;
+      return std::nullopt;
+    default:
+      parsed.Help = true;
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> ParseCliArgs(const std::vector<std::string>& args, TCliArgs& parsed) {
-  bool optionsEnded = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    const bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
-    if (!isOption) {
-      if (parsed.Path) {
-        return "more than one PATH given";
-      }
-      parsed.Path = arg;
-      continue;
+  std::vector<std::string> words{"quarrow-cli"};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+  const int argc = static_cast<int>(words.size());
+
+  optind = 0;  // getopt_long starts afresh
+  opterr = 0;
+  for (int result;
+       (result = getopt_long(argc, argv.data(), ":n:j:Vh", kLongOptions, nullptr)) != -1;) {
+    if (result == ':' || result == '?') {
+      return Refusal(result, argv[optind - 1]);
     }
-    if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg == "-h" || arg == "--help") {
-      parsed.Help = true;
-    } else if (arg == "-n" || arg == "-j" || arg == "--csv") {
-      if (i + 1 >= args.size()) {
-        return "option " + arg + " needs a value";
-      }
-      const std::string& value = args[++i];
-      if (arg == "-n") {
-        parsed.Number = ParseNumberField(value);
-      } else if (arg == "--csv") {
-        parsed.CsvFile = value;
-      } else if (!(parsed.Workers = ParseWorkers(value))) {
-        return "-j takes a number of threads from 0 to 1024";
-      }
-    } else {
-      return "unknown option " + arg;
+    if (const auto error = TakeOption(result, optarg ? optarg : "", parsed)) {
+      return error;
     }
+  }
+  if (argc - optind > 1) {
+    return "more than one PATH given";
+  }
+  if (optind < argc) {
+    parsed.Path = argv[optind];
   }
   return std::nullopt;
 }

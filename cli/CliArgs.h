@@ -7,18 +7,33 @@
 
 namespace quarrow {
 
-// quarrow-cli [-n N] [-j N] [--csv FILE] [PATH]
+// What standard output carries.
+enum class TOutputFormat {
+  Report,  // the report, as the window shows it
+  Csv,     // the CSV file's content
+  Null,    // NUL-ended records for scripts
+  Json,    // one JSON document
+};
+
+// quarrow-cli [OPTION]... [PATH]
 struct TCliArgs {
   std::optional<std::string> Path;  // the folder to walk; none: the current folder's drive
   int32_t Number = 100;
-  std::optional<std::string> CsvFile;
+  std::optional<std::string> CsvFile;  // a file to save the CSV to, besides standard output
   std::optional<unsigned> Workers;
+  bool OnDisk = false;
+  TOutputFormat Format = TOutputFormat::Report;
   bool Help = false;
+  bool Version = false;
 };
 
-// Parses the arguments after the program name. Returns the reason when they are no valid call.
+// Parses the arguments after the program name as GNU tools do: options and PATH in any order,
+// bundled short options, values attached or separate, long options abbreviated while unambiguous,
+// and "--" ending the options. Returns the reason when they are no valid call.
 std::optional<std::string> ParseCliArgs(const std::vector<std::string>& args, TCliArgs& parsed);
 
 extern const char* const kCliHelp;
+// "quarrow-cli" and the version, one line.
+extern const char* const kCliVersion;
 
 }  // namespace quarrow

@@ -35,17 +35,20 @@ std::string FitWidth(std::string text, size_t width) {
 
 TTerminalWindow::TTerminalWindow(TRunState& state, const TLocaleSettings& locale,
                                  std::string rootPath, int32_t number,
-                                 const volatile std::sig_atomic_t& stopRequested)
+                                 const volatile std::sig_atomic_t& stopRequested,
+                                 TTextOutput* report)
     : FState(state),
       FLocale(locale),
       FRootPath(std::move(rootPath)),
       FNumber(number),
       FStopRequested(stopRequested),
+      FReport(report),
       FShowProgress(isatty(STDERR_FILENO) == 1) {}
 
 void TTerminalWindow::AppendLines(std::string_view lines) {
-  std::fwrite(lines.data(), 1, lines.size(), stdout);
-  std::fflush(stdout);
+  if (FReport != nullptr && FReportError == 0) {
+    FReportError = FReport->Write(lines);
+  }
 }
 
 void TTerminalWindow::SetBusyCursor(bool busy) {

@@ -8,16 +8,22 @@
 #include "engine/RunState.h"
 #include "platform/LocaleSettings.h"
 #include "platform/Stopwatch.h"
+#include "platform/TextOutput.h"
 
 namespace quarrow {
 
-// The window operations over a terminal: the report to stdout, the run time to stderr, and on a
-// terminal live progress on stderr, redrawn at most ten times a second and erased at the end.
-// A stop request (Ctrl-C) is taken in like a Stop click, when events are processed.
+// The window operations over a terminal: the report to `report` (standard output, or none when
+// another format takes its place), the run time to stderr, and on a terminal live progress on
+// stderr, redrawn at most ten times a second and erased at the end. Ctrl-C sets the stop flag
+// itself; one that came before the run had reset the flag is taken in at the first progress.
 class TTerminalWindow final : public TListingWindow {
  public:
   TTerminalWindow(TRunState& state, const TLocaleSettings& locale, std::string rootPath,
-                  int32_t number, const volatile std::sig_atomic_t& stopRequested);
+                  int32_t number, const volatile std::sig_atomic_t& stopRequested,
+                  TTextOutput* report);
+
+  // 0, or the errno of the first failed write of the report.
+  int ReportError() const { return FReportError; }
 
   std::string RootPath() override { return FRootPath; }
   int32_t NumberValue() override { return FNumber; }
@@ -38,6 +44,8 @@ class TTerminalWindow final : public TListingWindow {
   const std::string FRootPath;
   const int32_t FNumber;
   const volatile std::sig_atomic_t& FStopRequested;
+  TTextOutput* const FReport;
+  int FReportError = 0;
   const bool FShowProgress;
   bool FProgressShown = false;
   TStopwatch FSinceStart;

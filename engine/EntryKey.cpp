@@ -64,10 +64,12 @@ int CompareTails(std::string_view left, std::string_view right) {
 
 }  // namespace
 
-TEntryKey TEntryKey::Build(int64_t size, std::string_view dateText, std::string_view folderPath,
-                           std::string_view name, std::pmr::memory_resource* memory) {
+TEntryKey TEntryKey::Build(int64_t size, int64_t mtime, std::string_view dateText,
+                           std::string_view folderPath, std::string_view name,
+                           std::pmr::memory_resource* memory) {
   TEntryKey key;
   key.FSize = size;
+  key.FMtime = mtime;
   const size_t padding = dateText.size() < kDateWidth ? kDateWidth - dateText.size() : 0;
   key.FPathStart = static_cast<uint32_t>(padding + dateText.size());
   key.FTailLength = static_cast<uint32_t>(key.FPathStart + folderPath.size() + name.size());
@@ -86,6 +88,7 @@ TEntryKey TEntryKey::Build(int64_t size, std::string_view dateText, std::string_
 
 TEntryKey::TEntryKey(TEntryKey&& other) noexcept
     : FSize(other.FSize),
+      FMtime(other.FMtime),
       FFoldedStart(other.FFoldedStart),
       FTail(std::exchange(other.FTail, nullptr)),
       FTailLength(other.FTailLength),
@@ -95,6 +98,7 @@ TEntryKey::TEntryKey(TEntryKey&& other) noexcept
 // The block this key held goes with `other`, which frees it.
 TEntryKey& TEntryKey::operator=(TEntryKey&& other) noexcept {
   std::swap(FSize, other.FSize);
+  std::swap(FMtime, other.FMtime);
   std::swap(FFoldedStart, other.FFoldedStart);
   std::swap(FTail, other.FTail);
   std::swap(FTailLength, other.FTailLength);

@@ -9,16 +9,16 @@ namespace quarrow {
 
 // The record of one ranked file. Its text is a 16-digit zero-padded size field, a date field of at
 // least 17 characters (the date text right-aligned; a longer text is kept whole) and the full path.
-// The size is held as a number, the rest in one block from the given memory, which stays in place
-// when the key is moved.
+// The size and the last-write time (seconds since the epoch) are held as numbers, the rest in one
+// block from the given memory, which stays in place when the key is moved.
 class TEntryKey {
  public:
   static constexpr size_t kSizeWidth = 16;
   static constexpr size_t kDateWidth = 17;
 
   // `memory` must outlive the key.
-  static TEntryKey Build(int64_t size, std::string_view dateText, std::string_view folderPath,
-                         std::string_view name,
+  static TEntryKey Build(int64_t size, int64_t mtime, std::string_view dateText,
+                         std::string_view folderPath, std::string_view name,
                          std::pmr::memory_resource* memory = std::pmr::new_delete_resource());
 
   TEntryKey(TEntryKey&& other) noexcept;
@@ -26,6 +26,7 @@ class TEntryKey {
   ~TEntryKey();
 
   int64_t Size() const { return FSize; }
+  int64_t Mtime() const { return FMtime; }
   // The size as 16 decimal digits with leading zeros (more digits only for sizes that need them).
   std::string SizeField() const;
   // The date text as stored, leading blanks included.
@@ -47,6 +48,7 @@ class TEntryKey {
   TEntryKey() = default;
 
   int64_t FSize = 0;
+  int64_t FMtime = 0;
   uint64_t FFoldedStart = 0;  // the first eight bytes of the tail folded, the first byte highest
   char* FTail = nullptr;
   uint32_t FTailLength = 0;

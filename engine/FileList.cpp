@@ -88,8 +88,8 @@ void TFileList::Reset(int32_t maxFiles) {
 void TFileList::CopyFrom(const TFileList& other) {
   Reset(other.MaxFiles());
   for (const TEntryKey& key : other.Entries()) {
-    FEntries.push_back(
-        TEntryKey::Build(key.Size(), key.DateField(), key.Path(), {}, &FFillingMemory));
+    FEntries.push_back(TEntryKey::Build(key.Size(), key.Mtime(), key.DateField(), key.Path(), {},
+                                        &FFillingMemory));
   }
   FMinSize = other.MinSize();
 }
@@ -116,7 +116,7 @@ void TFileList::Admit(int64_t size, int64_t mtime, std::string_view folderPath,
   if (FFilling) {
     memory = &FFillingMemory;
   }
-  TEntryKey key = TEntryKey::Build(size, FDates.Format(mtime), folderPath, name, memory);
+  TEntryKey key = TEntryKey::Build(size, mtime, FDates.Format(mtime), folderPath, name, memory);
   if (FFilling) {
     Append(std::move(key));
   } else {
@@ -151,6 +151,9 @@ void TFileList::MakeKeys() {
 }
 
 void TFileList::Rank(TEntryKey key) {
+  if (FEntries.size() >= FMaxFiles && !(FEntries.front() < key)) {
+    return;
+  }
   if (FKeys.empty()) {
     MakeKeys();
   }

@@ -29,16 +29,26 @@ class TFileList {
   // Empties the list and sets how many files it may hold; below 1 it ranks nothing.
   void Reset(int32_t maxFiles);
 
-  // The admission rule: a file no larger than the smallest entry of a full list is rejected at the
-  // cost of two comparisons, before any text is built; otherwise its key is added, the smallest
-  // entry making room for it when the list is full. A key already present changes nothing.
+  // The admission rule: a file smaller than the smallest entry of a full list is rejected at the
+  // cost of two comparisons, before any text is built; one as large as it enters only if its key
+  // sorts after the smallest key, so that the list holds the greatest keys whatever order the
+  // files come in. An admitted key is added, the smallest entry making room for it when the list
+  // is full. A key already present changes nothing.
   void Offer(int64_t size, int64_t mtime, std::string_view folderPath, std::string_view name) {
     if (WouldAdmit(size)) {
       Admit(size, mtime, folderPath, name);
     }
   }
   // False when a file of `size` would be rejected at once.
-  bool WouldAdmit(int64_t size) const { return size > FMinSize || FEntries.size() < FMaxFiles; }
+  bool WouldAdmit(int64_t size) const { return size >= FMinSize || FEntries.size() < FMaxFiles; }
+  // The smallest size Offer may still admit: INT64_MIN while there is room, INT64_MAX when the
+  // list ranks nothing.
+  int64_t AdmissionFloor() const {
+    if (FMaxFiles == 0) {
+      return INT64_MAX;
+    }
+    return FEntries.size() < FMaxFiles ? INT64_MIN : FMinSize;
+  }
   // Makes this list a read-only copy of `other`'s entries, in order, and of its MaxFiles.
   void CopyFrom(const TFileList& other);
 

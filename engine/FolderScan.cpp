@@ -1,61 +1,259 @@
 #include "engine/FolderScan.h"
 
+#include <cerrno>
+#include <chrono>
+#include <new>
+#include <thread>
+
 #include "engine/EntryFilter.h"
+#include "platform/CpuTime.h"
 
 namespace quarrow {
 
-void TFolderScan::EnterFolder(size_t depth, std::optional<TFileIdentity> expected) {
-  if (FFrames.size() <= depth) {
-    FFrames.resize(depth + 1);
-  }
-  TFrame& frame = FFrames[depth];
-  frame.Next = 0;
-  frame.PathLength = FPath.size();
-  frame.Batch.Clear();
+namespace {
 
-  FProgress.FileCount = FState.FileCount;
-  FProgress.Folder = FPath;
-  FWindow.ShowProgress(FProgress);
-  if (FState.Tag != 0) {
-    return;
-  }
-  FSource.Read(FPath, expected, frame.Batch);
-  FProgress.EntriesSeen += frame.Batch.Size();
+// Entries stat'ed between two looks at the stop flag: a stat on a cold disk may take milliseconds.
+constexpr size_t kStopCheckEntries = 64;
+// A worker short of descriptors while the walk holds none open waits this many times a
+// millisecond before it gives the folder up as unread: the limit is then taken by others.
+constexpr int kDescriptorWaits = 2000;
+constexpr auto kDescriptorWait = std::chrono::milliseconds(1);
+// How often a worker adds up the time it spent blocked in the kernel.
+constexpr int64_t kBlockedSampleNanos = 100'000'000;
+
+int64_t NowNanos() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
-void TFolderScan::ScanFolder(const std::string& rootPath) {
-  const auto root = FolderIdentity(rootPath);
-  if (!root) {
-    return;
+// A folder that vanished or was replaced since it was listed is not an unread one.
+bool Vanished(int error) {
+  return error == ENOENT || error == ENOTDIR || error == ELOOP;
+}
+
+bool InAncestry(const TAncestry* folder, const TFileIdentity& identity) {
+  for (; folder != nullptr; folder = folder->Parent.get()) {
+    if (folder->Identity == identity) {
+      return true;
+    }
   }
-  FPath = rootPath;
-  EnterFolder(0, std::nullopt);
-  size_t depth = 0;
-  while (true) {
-    TFrame& frame = FFrames[depth];
-    if (FState.Tag != 0 || frame.Next >= frame.Batch.Size()) {
-      if (depth == 0) {
+  return false;
+}
+
+}  // namespace
+
+void TFolderScan::Work() {
+  std::unique_ptr<TChunkTask> chunk;
+  TPendingFolder folder;
+  FSampledAt = NowNanos();
+  const TThreadTimes start = CallingThreadTimes();
+  FBusyNanosAtSample = start.OnCpuNanos + start.RunnableNanos;
+  try {
+    while (true) {
+      const int64_t waitFrom = NowNanos();
+      const bool took = FShared.Take(chunk, folder);
+      FIdleNanos += NowNanos() - waitFrom;
+      if (!took) {
         break;
       }
-      --depth;
-      FPath.resize(FFrames[depth].PathLength);
-      continue;
+      if (chunk) {
+        StatChunk(*chunk->Folder, chunk->Names, 1);
+        chunk.reset();
+      } else {
+        ScanFolder(std::move(folder), 0);
+      }
+      FShared.Finish();
     }
-    const TDirEntry entry = frame.Batch.At(frame.Next++);
-    switch (ClassifyEntry(entry.Name, entry.IsFolder, entry.Device, root->Device)) {
-      case TEntryKind::PassOver:
-        break;
-      case TEntryKind::Folder:
-        FPath.append(entry.Name);
-        FPath += '/';
-        EnterFolder(++depth, TFileIdentity{entry.Device, entry.Inode});
-        break;
-      case TEntryKind::File:
-        ++FState.FileCount;
-        FState.Offer(FOnDisk ? entry.Blocks * 512 : entry.Size, entry.MTime, FPath, entry.Name);
-        break;
+  } catch (const std::bad_alloc&) {
+    FShared.OutOfMemory = true;
+    FShared.Stop();
+  }
+}
+
+void TFolderScan::ScanFolder(TPendingFolder pending, size_t held) {
+  const std::shared_ptr<TFolderInRead> folder = Open(pending, held);
+  if (!folder) {
+    return;
+  }
+  FShared.ShowFolder(folder->Path);
+  SampleBlockedTime();
+  size_t listed = 0;
+  while (!FShared.Stopping()) {
+    if (Tick) {
+      Tick();
+    }
+    std::unique_ptr<TChunkTask> task = TakeSpare(held);
+    task->Names.Clear();
+    const TListed result = folder->Folder->ReadNames(task->Names);
+    if (result == TListed::Failed) {
+      CountUnread(*folder);
+    }
+    listed += task->Names.Size();
+    FShared.EntriesSeen.fetch_add(task->Names.Size(), std::memory_order_relaxed);
+    if (task->Names.Size() > 0) {
+      task->Folder = folder;
+      const bool handedOver = FShared.ChunkLimit > 0 && listed > FShared.Tuning.SplitFrom &&
+                              result == TListed::Names && FShared.OfferChunk(task);
+      if (!handedOver) {
+        StatChunk(*folder, task->Names, held + 1);
+        task->Folder.reset();
+      }
+    }
+    if (task) {
+      FSpare[held] = std::move(task);
+    }
+    if (result != TListed::Names) {
+      break;
     }
   }
+}
+
+std::shared_ptr<TFolderInRead> TFolderScan::Open(TPendingFolder& pending, size_t held) {
+  int error = 0;
+  for (int waits = 0;; ++waits) {
+    std::unique_ptr<TFolder> opened = FShared.Source->Open(
+        pending.Path,
+        pending.Root ? std::nullopt : std::optional<TFileIdentity>(pending.Self->Identity), error);
+    if (opened) {
+      ++FShared.OpenFolders;
+      TWalkShared* shared = &FShared;
+      return std::shared_ptr<TFolderInRead>(
+          new TFolderInRead{std::move(opened), std::move(pending.Path), std::move(pending.Self)},
+          [shared](TFolderInRead* folder) {
+            delete folder;
+            --shared->OpenFolders;
+          });
+    }
+    if (error != EMFILE && error != ENFILE) {
+      if (!Vanished(error)) {
+        FShared.CountUnread();
+      }
+      return nullptr;
+    }
+    // Out of descriptors: not a folder that may not be read. A thread that holds folders open
+    // queues it for later; one that holds none waits until others close theirs, helping with
+    // the buffers handed over meanwhile, since each of those holds its folder open.
+    if (held > 0) {
+      std::vector<TPendingFolder> later;
+      later.push_back(std::move(pending));
+      FShared.PushAll(later, 0);
+      return nullptr;
+    }
+    if (FShared.Stopping()) {
+      return nullptr;
+    }
+    if (std::unique_ptr<TChunkTask> chunk = FShared.TakeChunkNow()) {
+      StatChunk(*chunk->Folder, chunk->Names, 1);
+      waits = 0;
+      continue;
+    }
+    if (FShared.OpenFolders == 0 && waits >= kDescriptorWaits) {
+      FShared.CountUnread();
+      return nullptr;
+    }
+    std::this_thread::sleep_for(kDescriptorWait);
+  }
+}
+
+void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size_t held) {
+  FCandidates.clear();
+  std::vector<TPendingFolder> subfolders;
+  const int64_t floor = FShared.Floor();
+  int64_t files = 0;
+  bool unread = false;
+  TDirEntry entry;
+  for (size_t at = 0; at < names.Size(); ++at) {
+    if (at % kStopCheckEntries == kStopCheckEntries - 1 && FShared.Stopping()) {
+      break;
+    }
+    const char* name = names.Name(at);
+    entry.Name = name;
+    if (const int error = folder.Folder->Stat(name, entry); error != 0) {
+      unread |= error != ENOENT;
+      continue;
+    }
+    switch (ClassifyEntry(entry.Name, entry.IsFolder, entry.Device, FShared.RootDevice)) {
+      case TEntryKind::PassOver:
+        break;
+      case TEntryKind::File: {
+        ++files;
+        const int64_t size = FShared.OnDisk ? entry.Blocks * 512 : entry.Size;
+        if (size >= floor) {
+          FCandidates.push_back({size, entry.MTime, at});
+        }
+        break;
+      }
+      case TEntryKind::Folder: {
+        std::string path = folder.Path;
+        path.append(entry.Name) += '/';
+        if (!PassesOverFolder(folder, entry, path)) {
+          subfolders.push_back({std::move(path),
+                                std::make_shared<const TAncestry>(
+                                    TAncestry{{entry.Device, entry.Inode}, folder.Self}),
+                                false});
+        }
+        break;
+      }
+    }
+  }
+  if (unread) {
+    CountUnread(folder);
+  }
+  FShared.Offer(FCandidates, folder.Path, names, files);
+  const size_t queued = FShared.PushWhileRoom(subfolders);
+  for (size_t at = queued; at < subfolders.size(); ++at) {
+    if (held >= FShared.Tuning.MostDepth || FShared.Stopping()) {
+      FShared.PushAll(subfolders, at);
+      break;
+    }
+    ScanFolder(std::move(subfolders[at]), held);
+  }
+}
+
+// A mount point of any filesystem, the same as the root's or not, is not entered; nor is a
+// folder that is one of its own ancestors, as a faulty filesystem may report.
+bool TFolderScan::PassesOverFolder(const TFolderInRead& parent, const TDirEntry& entry,
+                                   const std::string& path) {
+  if (entry.MountRootKnown ? entry.IsMountRoot : FShared.InMountTable(path)) {
+    return true;
+  }
+  return InAncestry(parent.Self.get(), {entry.Device, entry.Inode});
+}
+
+void TFolderScan::CountUnread(TFolderInRead& folder) {
+  if (!folder.Unread.exchange(true)) {
+    FShared.CountUnread();
+  }
+}
+
+std::unique_ptr<TChunkTask> TFolderScan::TakeSpare(size_t held) {
+  if (FSpare.size() <= held) {
+    FSpare.resize(held + 1);
+  }
+  if (!FSpare[held]) {
+    return std::make_unique<TChunkTask>();
+  }
+  return std::move(FSpare[held]);
+}
+
+// Time blocked is what a worker spent neither on a processor, nor waiting for one, nor idle for
+// want of work: waiting for the disk, mostly.
+void TFolderScan::SampleBlockedTime() {
+  const int64_t now = NowNanos();
+  if (now - FSampledAt < kBlockedSampleNanos) {
+    return;
+  }
+  const TThreadTimes times = CallingThreadTimes();
+  const int64_t busy = times.OnCpuNanos + times.RunnableNanos;
+  const int64_t blocked =
+      (now - FSampledAt) - (busy - FBusyNanosAtSample) - (FIdleNanos - FIdleAtSample);
+  if (busy > 0 && blocked > 0) {
+    FShared.BlockedNanos.fetch_add(blocked, std::memory_order_relaxed);
+  }
+  FSampledAt = now;
+  FBusyNanosAtSample = busy;
+  FIdleAtSample = FIdleNanos;
 }
 
 }  // namespace quarrow

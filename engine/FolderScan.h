@@ -1,50 +1,47 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
+#include <functional>
+#include <memory>
 #include <vector>
 
-#include "engine/FolderSource.h"
-#include "engine/ListingWindow.h"
-#include "engine/RunState.h"
+#include "engine/WalkShared.h"
 
 namespace quarrow {
 
-// The walk: every folder below a root, depth first in the directory's own order, each file counted
-// and offered to the ranked list. It stays on the root's filesystem and follows no link. Progress
-// is shown once on entering each folder; a stop (Tag set to 1) ends the walk at its next entry.
-// Folders that cannot be read contribute nothing. An explicit stack and a folder read in full
-// before its subfolders are walked keep deep trees from exhausting the stack or the descriptors.
+// One worker of the walk. It takes tasks from the shared queue: a folder, which it reads buffer by
+// buffer, stat'ing each buffer's entries relative to the open folder, counting and offering files
+// and queueing subfolders; or a buffer of names that the reader of a large folder handed over.
+// While the queue is full it walks a subfolder at once, depth first. It stays on the root's
+// filesystem, enters no mount point, no folder that is one of its own ancestors, and follows no
+// link. A stop is seen between buffers and every few dozen entries.
 class TFolderScan {
  public:
-  // `onDisk` ranks the space each file takes on disk instead of its size.
-  TFolderScan(TRunState& state, TListingWindow& window, TFolderSource& source, bool onDisk = false)
-      : FState(state), FWindow(window), FSource(source), FOnDisk(onDisk) {}
+  explicit TFolderScan(TWalkShared& shared) : FShared(shared) {}
 
-  // The filesystem's count of used inodes, shown as the total to expect; 0 when unknown.
-  void SetExpectedEntries(uint64_t expected) { FProgress.ExpectedEntries = expected; }
-  // How far the walk has come, as last handed to ShowProgress.
-  const TScanProgress& Progress() const { return FProgress; }
+  // Called between buffers when the walk runs on the thread that watches it.
+  std::function<void()> Tick;
 
-  // Walks the folder at `rootPath` (ending in '/'). A root that cannot be read counts nothing.
-  void ScanFolder(const std::string& rootPath);
+  // Takes and does tasks until the walk is done or stopped; running out of memory stops the walk.
+  void Work();
 
  private:
-  struct TFrame {
-    TFolderBatch Batch;
-    size_t Next = 0;
-    size_t PathLength = 0;
-  };
+  // `held`: the folders this thread holds open already.
+  void ScanFolder(TPendingFolder folder, size_t held);
+  void StatChunk(TFolderInRead& folder, const TNameChunk& names, size_t held);
+  std::shared_ptr<TFolderInRead> Open(TPendingFolder& folder, size_t held);
+  bool PassesOverFolder(const TFolderInRead& parent, const TDirEntry& entry,
+                        const std::string& path);
+  void CountUnread(TFolderInRead& folder);
+  std::unique_ptr<TChunkTask> TakeSpare(size_t held);
+  void SampleBlockedTime();
 
-  void EnterFolder(size_t depth, std::optional<TFileIdentity> expected);
-
-  TRunState& FState;
-  TListingWindow& FWindow;
-  TFolderSource& FSource;
-  const bool FOnDisk;
-  TScanProgress FProgress;
-  std::string FPath;
-  std::vector<TFrame> FFrames;  // kept between folders so their batches are reused
+  TWalkShared& FShared;
+  std::vector<TCandidate> FCandidates;
+  std::vector<std::unique_ptr<TChunkTask>> FSpare;  // a buffer of names per level held
+  int64_t FSampledAt = 0;
+  int64_t FIdleNanos = 0;
+  int64_t FBusyNanosAtSample = 0;
+  int64_t FIdleAtSample = 0;
 };
 
 }  // namespace quarrow

@@ -1,33 +1,38 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
-#include "platform/FolderBatch.h"
-#include "platform/FolderReader.h"
+#include "platform/DirEntry.h"
 
 namespace quarrow {
 
-// Where the walk gets each folder's entries from. Every implementation gives exactly what a plain
-// read of the folder gives, in the same order; faster ones only read ahead.
+// One folder being read: its names in buffers, then each name's metadata.
+class TFolder {
+ public:
+  virtual ~TFolder() = default;
+  // Appends the next names to `names`; End once all are read, Failed when the rest cannot be.
+  // One thread at a time.
+  virtual TListed ReadNames(TNameChunk& names) = 0;
+  // The metadata of the entry `name`: 0, or an errno value. Safe on several threads at once.
+  virtual int Stat(const char* name, TDirEntry& entry) const = 0;
+};
+
+// Where the walk reads folders from: the disk, or a test's fake. Safe on several threads at once.
 class TFolderSource {
  public:
   virtual ~TFolderSource() = default;
-  // Fills `batch` with the folder's entries; false when the folder cannot be read. `expected` is
-  // the folder's identity as its parent listed it, nullopt for the walk's root (a root given as a
-  // symbolic link is followed; no other link is).
-  virtual bool Read(const std::string& folderPath, std::optional<TFileIdentity> expected,
-                    TFolderBatch& batch) = 0;
+  // The folder at `folderPath` (ending in '/'), if it is still the `expected` one (nullopt for
+  // the walk's root, which may be given as a symbolic link); nullptr with `error` set (an errno
+  // value, ENOENT for a folder that vanished or was replaced) when it cannot be opened.
+  virtual std::unique_ptr<TFolder> Open(const std::string& folderPath,
+                                        std::optional<TFileIdentity> expected, int& error) = 0;
+  // The identity of the walk's root; nullopt when it is not a folder.
+  virtual std::optional<TFileIdentity> RootIdentity(const std::string& rootPath) = 0;
 };
 
-// Reads each folder when the walk asks for it, on the walk's thread.
-class TPlainFolderSource final : public TFolderSource {
- public:
-  bool Read(const std::string& folderPath, std::optional<TFileIdentity> expected,
-            TFolderBatch& batch) override {
-    return ReadFolder(folderPath, expected, expected ? TLinkPolicy::NoFollow : TLinkPolicy::Follow,
-                      batch);
-  }
-};
+// The folders on disk.
+std::shared_ptr<TFolderSource> DiskFolderSource();
 
 }  // namespace quarrow

@@ -1,10 +1,10 @@
 #include "engine/ListingRun.h"
 
-#include <optional>
+#include <algorithm>
+#include <new>
 
-#include "engine/FolderScan.h"
-#include "engine/ReadAheadSource.h"
 #include "engine/ReportText.h"
+#include "engine/Walk.h"
 #include "platform/Stopwatch.h"
 #include "platform/UsedInodes.h"
 
@@ -14,21 +14,17 @@ namespace {
 
 void Walk(TListingWindow& window, TRunState& state, const std::string& rootPath,
           const TScanOptions& options) {
-  TPlainFolderSource plain;
-  std::optional<TReadAheadFolderSource> readAhead;
-  if (options.Workers > 0) {
-    readAhead.emplace(options.Workers, TReadAheadFolderSource::TFolderRead(), options.MostWorkers);
-  }
-  TFolderScan scan(state, window, readAhead ? *readAhead : static_cast<TFolderSource&>(plain),
-                   options.OnDisk);
-  if (readAhead) {
-    readAhead->SetWaitHook([&] {
-      window.ShowProgress(scan.Progress());
-      return state.Tag == 0;
-    });
-  }
-  scan.SetExpectedEntries(UsedInodesOfMount(rootPath));
-  scan.ScanFolder(rootPath);
+  TWalkSetup setup;
+  setup.Source = options.Source;
+  setup.Workers = std::max(options.Workers, 1u);
+  setup.MostWorkers = options.Workers == 0 ? 1 : std::max(options.MostWorkers, options.Workers);
+  setup.HandOver = options.Workers > 1;
+  setup.OnDisk = options.OnDisk;
+  setup.Tuning = options.Tuning;
+  TWalk walk(state, rootPath, setup);
+  walk.Run(
+      state.Tag, [&](const TScanProgress& progress) { window.ShowProgress(progress); },
+      UsedInodesOfMount(rootPath));
 }
 
 }  // namespace
@@ -45,7 +41,13 @@ void RunListing(TListingWindow& window, TRunState& state, const TLocaleSettings&
   const TStopwatch stopwatch;
   const std::string rootPath = window.RootPath();
   if (!rootPath.empty()) {
-    Walk(window, state, rootPath, options);
+    try {
+      Walk(window, state, rootPath, options);
+    } catch (const std::bad_alloc&) {
+      window.SetBusyCursor(false);
+      window.ShowStop(false);
+      throw;
+    }
   }
   window.AppendLines(ReportText(state.FileList, state.FileCount, locale));
   window.CaretToStart();

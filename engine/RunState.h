@@ -36,6 +36,14 @@ struct TRunState {
     const std::lock_guard lock(FListLock);
     FileList.Offer(size, mtime, folderPath, name);
   }
+  // The walk's batched admission: `offer` offers to the list, held under the lock for the whole
+  // batch. Returns the smallest size the list may admit afterwards (see AdmissionFloor).
+  template <typename TOffer>
+  int64_t OfferUnderLock(const TOffer& offer) {
+    const std::lock_guard lock(FListLock);
+    offer(FileList);
+    return FileList.AdmissionFloor();
+  }
   // Empties the list for a run that ranks `maxFiles`.
   void ResetList(int32_t maxFiles) {
     const std::lock_guard lock(FListLock);

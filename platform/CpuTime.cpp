@@ -1,13 +1,31 @@
 #include "platform/CpuTime.h"
 
-#include <time.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 namespace quarrow {
 
-double ProcessCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+TThreadTimes CallingThreadTimes() {
+  TThreadTimes times;
+  const int fd = open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return times;
+  }
+  char text[128];
+  const ssize_t read = ::read(fd, text, sizeof text - 1);
+  close(fd);
+  if (read <= 0) {
+    return times;
+  }
+  text[read] = '\0';
+  long long onCpu = 0;
+  long long runnable = 0;
+  if (std::sscanf(text, "%lld %lld", &onCpu, &runnable) == 2) {
+    times = {onCpu, runnable};
+  }
+  return times;
 }
 
 }  // namespace quarrow

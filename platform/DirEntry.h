@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace quarrow {
 
@@ -12,18 +13,42 @@ struct TFileIdentity {
   bool operator==(const TFileIdentity&) const = default;
 };
 
-// One entry as the folder's own listing and lstat report it.
+// One entry and its own metadata (that of a symbolic link, not of its target).
 struct TDirEntry {
-  std::string_view Name;  // valid until the next call that fills this entry
+  std::string_view Name;
   bool IsFolder = false;
+  // Whether a filesystem is mounted on the entry; known only where the kernel says so.
+  bool MountRootKnown = false;
+  bool IsMountRoot = false;
   uint64_t Device = 0;
   uint64_t Inode = 0;
-  int64_t Size = 0;    // st_size
-  int64_t MTime = 0;   // st_mtime, seconds since the epoch
-  int64_t Blocks = 0;  // st_blocks: the space on disk in units of 512 bytes
+  int64_t Size = 0;    // bytes
+  int64_t Blocks = 0;  // 512-byte blocks on disk
+  int64_t MTime = 0;   // last write, seconds since the epoch
 };
 
-// Whether opening a folder follows a symbolic link in its last component.
-enum class TLinkPolicy { NoFollow, Follow };
+// Names read from a folder in one go, in the directory's order, "." and ".." left out. Each name
+// is stored with a terminating NUL, so that it can be handed to the kernel as it is.
+class TNameChunk {
+ public:
+  void Clear() {
+    FBytes.clear();
+    FStarts.clear();
+  }
+  void Add(std::string_view name) {
+    FStarts.push_back(static_cast<uint32_t>(FBytes.size()));
+    FBytes.insert(FBytes.end(), name.begin(), name.end());
+    FBytes.push_back('\0');
+  }
+  size_t Size() const { return FStarts.size(); }
+  const char* Name(size_t index) const { return FBytes.data() + FStarts[index]; }
+
+ private:
+  std::vector<char> FBytes;
+  std::vector<uint32_t> FStarts;
+};
+
+// How a read of a folder's next names went.
+enum class TListed { Names, End, Failed };
 
 }  // namespace quarrow

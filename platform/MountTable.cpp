@@ -118,12 +118,13 @@ std::string AsRootPath(std::string path) {
 }
 
 std::string CurrentDriveRootPath() {
-  std::string folder;
-  if (char* cwd = getcwd(nullptr, 0)) {
-    folder = cwd;
-    free(cwd);
+  char* cwd = getcwd(nullptr, 0);
+  if (cwd == nullptr) {
+    return {};
   }
-  return AsRootPath(MountPointOf(folder.empty() ? "/" : folder, ReadMountTable()));
+  const std::string folder = cwd;
+  free(cwd);
+  return AsRootPath(MountPointOf(folder, ReadMountTable()));
 }
 
 }  // namespace quarrow

@@ -31,7 +31,8 @@ std::string MountPointOf(std::string_view absolutePath, const std::vector<TMount
 // A folder path as a run's root: the path with one trailing '/' added when missing.
 std::string AsRootPath(std::string path);
 
-// The root path of the mount point that holds the current folder.
+// The root path of the mount point that holds the current folder; empty when the current folder
+// is gone (deleted).
 std::string CurrentDriveRootPath();
 
 }  // namespace quarrow

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 namespace quarrow {
 
@@ -23,8 +24,36 @@ int TTextOutput::Create(const std::string& path) {
   return 0;
 }
 
+int TTextOutput::CreateUnnamed(const std::string& folder) {
+  FFd = ::open(folder.c_str(), O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+  if (FFd < 0) {
+    return errno;
+  }
+  FBuffer.reserve(kBufferSize);
+  return 0;
+}
+
+// Linking by the descriptor itself needs a privilege; its entry in /proc does not.
+int TTextOutput::LinkAs(const std::string& path) {
+  if (::linkat(FFd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) {
+    return 0;
+  }
+  const std::string self = "/proc/self/fd/" + std::to_string(FFd);
+  return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
+                                                                                          : errno;
+}
+
 int TTextOutput::Open(const std::string& path) {
   FFd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+  if (FFd < 0) {
+    return errno;
+  }
+  FBuffer.reserve(kBufferSize);
+  return 0;
+}
+
+int TTextOutput::Duplicate(int fd) {
+  FFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (FFd < 0) {
     return errno;
   }

@@ -24,8 +24,15 @@ class TTextOutput {
 
   // Creates a new file for writing with mode 0666 less the umask; EEXIST when the name is taken.
   int Create(const std::string& path);
+  // Creates a file without a name in `folder` (O_TMPFILE), which a crash or a signal cannot leave
+  // behind; EOPNOTSUPP, EISDIR or EINVAL where the filesystem or the kernel has no such files.
+  int CreateUnnamed(const std::string& folder);
+  // Gives the file made by CreateUnnamed the name `path`; EEXIST when the name is taken.
+  int LinkAs(const std::string& path);
   // Opens an existing file, device or pipe for writing; a regular file is emptied.
   int Open(const std::string& path);
+  // Writes to a duplicate of the open descriptor `fd` (standard output, say), which stays open.
+  int Duplicate(int fd);
   // Sets the permission bits of the open file.
   int SetMode(mode_t mode);
   // Appends to the buffer, writing it out whenever it fills.

@@ -7,3 +7,5 @@ TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev dbus "${FONT_PACKAGES[
 # The checks of test.sh beyond the suite: formatting, and fuzzing with clang's libFuzzer.
 CHECK_PACKAGES=(clang-format clang-14 libclang-rt-14-dev libfuzzer-14-dev)
 RUN_PACKAGES=(xdg-utils "${FONT_PACKAGES[@]}")
+# The terminal front end's tests: a JSON parser, and seccomp to take a filesystem feature away.
+TEST_PACKAGES+=(nlohmann-json3-dev libseccomp-dev)

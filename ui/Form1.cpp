@@ -209,7 +209,7 @@ void TForm1::ListBtnClick() {
   });
   FSinceProgress.invalidate();
   FUnreadFolders = 0;
-  RunListing(*this, FRunState, FLocale);
+  RunListing(*this, FRunState, FLocale, ScanOptions);
 }
 
 void TForm1::StopBtnClick() {

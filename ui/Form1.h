@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "engine/ListingRun.h"
 #include "engine/ListingWindow.h"
 #include "engine/RunState.h"
 #include "platform/LocaleSettings.h"
@@ -44,6 +45,8 @@ class TForm1 final : public QWidget, public TListingWindow {
   QFileDialog* const SaveDialog1 = new QFileDialog(this);
 
   const TRunState& RunState() const { return FRunState; }
+  // How runs walk; tests give a fake folder source here.
+  TScanOptions ScanOptions;
 
   void ListBtnClick();
   void StopBtnClick();

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <seccomp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -123,14 +128,51 @@ TEST_F(CsvExportTest, SavingTwiceReplacesTheFileAndKeepsItsPermissions) {
   EXPECT_EQ(Names(FTree.Root()), (std::set<std::string>{"list.csv"}));
 }
 
-TEST_F(CsvExportTest, ASymbolicLinkIsFollowedToTheFileItNames) {
-  FTree.Folder("real");
-  Put(FTree.PathOf("real/list.csv"), "earlier");
-  FTree.Symlink("link.csv", "real/list.csv");
+struct TLinkCase {
+  const char* Case;
+  // Name and target; a target beginning with '/' is the absolute path of that place in the tree.
+  std::vector<std::pair<std::string, std::string>> Links;
+  std::string Written;  // the file that gets the list
+};
+
+// As opening the name for writing would: the file at the end of the links gets the list, made
+// when missing; the links stay links, and nothing else appears.
+TEST_F(CsvExportTest, ASymbolicLinkIsFollowedToTheFileItNamesEvenAMissingOne) {
+  const TLinkCase cases[] = {
+      {"to an existing file", {{"link.csv", "real/earlier.csv"}}, "real/earlier.csv"},
+      {"to a missing file", {{"link.csv", "real/new.csv"}}, "real/new.csv"},
+      {"by an absolute path", {{"link.csv", "/real/abs.csv"}}, "real/abs.csv"},
+      {"through a link in another folder",
+       {{"link.csv", "real/hop.csv"}, {"real/hop.csv", "../other/end.csv"}},
+       "other/end.csv"},
+  };
   FList.Offer(1, kTime, "/", "new");
-  ASSERT_EQ(SaveCsvFile(FList, FTree.PathOf("link.csv")), 0);
-  EXPECT_TRUE(std::filesystem::is_symlink(FTree.PathOf("link.csv")));
-  EXPECT_NE(Contents(FTree.PathOf("real/list.csv")).find("\"/new\""), std::string::npos);
+  for (const auto& c : cases) {
+    test::TTempTree tree;
+    tree.Folder("real");
+    tree.Folder("other");
+    Put(tree.PathOf("real/earlier.csv"), "earlier");
+    for (const auto& [name, target] : c.Links) {
+      tree.Symlink(name, target.starts_with("/") ? tree.PathOf(target.substr(1)) : target);
+    }
+    ASSERT_EQ(SaveCsvFile(FList, tree.PathOf("link.csv")), 0) << c.Case;
+    for (const auto& [name, target] : c.Links) {
+      EXPECT_TRUE(std::filesystem::is_symlink(tree.PathOf(name))) << c.Case << " " << name;
+    }
+    EXPECT_NE(Contents(tree.PathOf(c.Written)).find("\"/new\""), std::string::npos) << c.Case;
+    EXPECT_EQ(Names(tree.Root()), (std::set<std::string>{"link.csv", "real", "other"})) << c.Case;
+  }
+}
+
+TEST_F(CsvExportTest, ALinkThatLeadsNowhereIsLeftAsItWas) {
+  FTree.Symlink("loop.csv", "loop.csv");
+  FTree.Symlink("lost.csv", "no/such/folder.csv");
+  FList.Offer(1, kTime, "/", "new");
+  EXPECT_EQ(SaveCsvFile(FList, FTree.PathOf("loop.csv")), ELOOP);
+  EXPECT_EQ(SaveErrorText(SaveCsvFile(FList, FTree.PathOf("lost.csv"))), "Invalid filename");
+  EXPECT_TRUE(std::filesystem::is_symlink(FTree.PathOf("loop.csv")));
+  EXPECT_TRUE(std::filesystem::is_symlink(FTree.PathOf("lost.csv")));
+  EXPECT_EQ(Names(FTree.Root()), (std::set<std::string>{"loop.csv", "lost.csv"}));
 }
 
 TEST_F(CsvExportTest, ADeviceOrPipeIsWrittenToNotReplaced) {
@@ -150,6 +192,20 @@ TEST_F(CsvExportTest, ADeviceOrPipeIsWrittenToNotReplaced) {
   ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
   EXPECT_EQ(Names(FTree.Root()), (std::set<std::string>{"pipe"}));
+}
+
+// /dev/stdout and its like are links in /proc whose text names no file.
+TEST_F(CsvExportTest, APipeIsReachedThroughItsDescriptorsLink) {
+  int pipeEnds[2];
+  ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK), 0);
+  FList.Offer(1, kTime, "/", "piped");
+  EXPECT_EQ(SaveCsvFile(FList, "/proc/self/fd/" + std::to_string(pipeEnds[1])), 0);
+  char buffer[4096];
+  const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
+  close(pipeEnds[0]);
+  close(pipeEnds[1]);
+  EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0),
+            "Size,\"Modified Date\",Name\r\n0000000000000001,\"   11/14/23 22:13\",\"/piped\"\r\n");
 }
 
 struct TFailure {
@@ -226,6 +282,92 @@ TEST_F(CsvExportTest, AFullDeviceGivesItsCodeAndLeavesNoPartialFile) {
   EXPECT_EQ(GWrittenToFullDevice, 3000u);
   EXPECT_EQ(Contents(FTree.PathOf("list.csv")), "earlier");
   EXPECT_EQ(Names(FTree.Root()), (std::set<std::string>{"list.csv"}));
+}
+
+// The save's first write reports whether a temporary file has a name in the folder at that point,
+// then raises the signal.
+int GSignal = 0;
+int GReport = -1;
+std::string GFolder;
+ssize_t ReportAndRaise(int, const void*, size_t) {
+  const std::set<std::string> names = Names(GFolder);
+  const bool named = std::any_of(names.begin(), names.end(),
+                                 [](const std::string& name) { return name.ends_with(".tmp"); });
+  if (write(GReport, named ? "named" : "unnamed", named ? 5 : 7) < 0) {
+    _exit(2);
+  }
+  raise(GSignal);
+  _exit(3);  // the signal did not end the process
+}
+
+// Makes every open of a file without a name fail, as a filesystem without such files does.
+void RefuseUnnamedFiles() {
+  scmp_filter_ctx filter = seccomp_init(SCMP_ACT_ALLOW);
+  const scmp_datum_t flag = O_TMPFILE & ~O_DIRECTORY;
+  if (filter == nullptr ||
+      seccomp_rule_add(filter, SCMP_ACT_ERRNO(EOPNOTSUPP), SCMP_SYS(openat), 1,
+                       SCMP_A2(SCMP_CMP_MASKED_EQ, flag, flag)) != 0 ||
+      seccomp_rule_add(filter, SCMP_ACT_ERRNO(EOPNOTSUPP), SCMP_SYS(open), 1,
+                       SCMP_A1(SCMP_CMP_MASKED_EQ, flag, flag)) != 0 ||
+      seccomp_load(filter) != 0) {
+    _exit(4);
+  }
+  seccomp_release(filter);
+}
+
+// A save that a signal ends leaves the earlier file as it was and no temporary file, whether the
+// filesystem has files without a name or the save names its temporary file.
+TEST_F(CsvExportTest, ASignalDuringASaveLeavesNoTemporaryFile) {
+  Put(FTree.PathOf("list.csv"), "earlier");
+  FList.Offer(1, kTime, "/", "new");
+  for (const bool unnamed : {true, false}) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+      int channel[2];
+      ASSERT_EQ(pipe(channel), 0);
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        close(channel[0]);
+        GSignal = signal;
+        GReport = channel[1];
+        GFolder = FTree.Root();
+        if (!unnamed) {
+          RefuseUnnamedFiles();
+        }
+        SaveCsvFileThrough(FList, FTree.PathOf("list.csv"), &ReportAndRaise);
+        _exit(5);
+      }
+      close(channel[1]);
+      char seen[16] = {};
+      EXPECT_GT(read(channel[0], seen, sizeof seen - 1), 0);
+      close(channel[0]);
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      const std::string where =
+          std::string(unnamed ? "unnamed" : "named") + " " + strsignal(signal);
+      EXPECT_EQ(seen, std::string(unnamed ? "unnamed" : "named")) << where;
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << where << " " << status;
+      EXPECT_EQ(Names(FTree.Root()), (std::set<std::string>{"list.csv"})) << where;
+      EXPECT_EQ(Contents(FTree.PathOf("list.csv")), "earlier") << where;
+    }
+  }
+}
+
+// An ignored signal leaves the save to finish.
+TEST_F(CsvExportTest, AnIgnoredSignalLetsTheSaveFinish) {
+  FList.Offer(1, kTime, "/", "new");
+  const auto previous = signal(SIGHUP, SIG_IGN);
+  GSignal = SIGHUP;
+  GReport = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  GFolder = FTree.Root();
+  auto raiseThenWrite = [](int fd, const void* data, size_t size) {
+    raise(GSignal);
+    return ::write(fd, data, size);
+  };
+  EXPECT_EQ(SaveCsvFileThrough(FList, FTree.PathOf("list.csv"), raiseThenWrite), 0);
+  signal(SIGHUP, previous);
+  close(GReport);
+  EXPECT_NE(Contents(FTree.PathOf("list.csv")).find("\"/new\""), std::string::npos);
 }
 
 TEST(SaveErrorText, ChoosesTheTextByTheMeaningOfTheError) {

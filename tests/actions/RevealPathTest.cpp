@@ -11,7 +11,7 @@ std::string ReportLine(int64_t size, const std::string& date, const std::string&
   TLocaleSettings locale;
   locale.ThousandsSep = thousandsSep;
   std::string line;
-  AppendReportLine(line, TEntryKey::Build(size, date, "", path), locale);
+  AppendReportLine(line, TEntryKey::Build(size, 0, date, "", path), locale);
   return line;
 }
 

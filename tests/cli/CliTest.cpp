@@ -1,28 +1,44 @@
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <vector>
 
 #include "platform/MountTable.h"
 #include "tests/support/TempTree.h"
 
-extern char** environ;
-
 namespace quarrow {
 namespace {
 
 struct TOutcome {
-  int Status = -1;
+  int Status = -1;  // the exit status, 128 + the signal that ended it, -2 after the timeout
   std::string Out;
   std::string Err;
 };
+
+// How a test runs the program, besides its arguments.
+struct TRunOptions {
+  std::string Program = QUARROW_CLI;
+  std::string Folder = "/tmp";
+  // Runs in the child just before the program starts: async-signal-safe calls only.
+  std::function<void()> InChild = nullptr;
+  // Runs in the test while the program runs, with its process id.
+  std::function<void(pid_t)> WhileRunning = nullptr;
+};
+
+constexpr int kTimeoutSeconds = 60;
 
 std::string Slurp(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -31,44 +47,64 @@ std::string Slurp(const std::string& path) {
   return text.str();
 }
 
-// Runs quarrow-cli in the C locale and UTC, from `folder`; `whileRunning` gets its process id.
-TOutcome RunCli(const std::vector<std::string>& args, const std::string& folder = "/tmp",
-                const std::function<void(pid_t)>& whileRunning = nullptr) {
+// Waits for the program to end; one that outlives the timeout is killed.
+int WaitFor(pid_t child) {
+  for (int waited = 0; waited < kTimeoutSeconds * 100; ++waited) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) {
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    usleep(10000);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return -2;
+}
+
+// Runs quarrow-cli in the C locale and UTC.
+TOutcome RunCli(const std::vector<std::string>& args, const TRunOptions& options = {}) {
   test::TTempTree capture;
-  const std::string out = capture.PathOf("out"), err = capture.PathOf("err");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT, 0644);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  std::vector<std::string> argv{QUARROW_CLI};
-  argv.insert(argv.end(), args.begin(), args.end());
-  std::vector<char*> argvPointers;
-  for (auto& arg : argv) {
-    argvPointers.push_back(arg.data());
+  const std::string outPath = capture.PathOf("out"), errPath = capture.PathOf("err");
+  const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  std::vector<std::string> words{options.Program};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& word : words) {
+    argv.push_back(word.data());
   }
-  argvPointers.push_back(nullptr);
+  argv.push_back(nullptr);
   std::vector<std::string> env{"LC_ALL=C", "TZ=UTC", "PATH=/usr/bin:/bin"};
-  std::vector<char*> envPointers;
+  std::vector<char*> envp;
   for (auto& var : env) {
-    envPointers.push_back(var.data());
+    envp.push_back(var.data());
   }
-  envPointers.push_back(nullptr);
-  pid_t child = 0;
+  envp.push_back(nullptr);
+
+  const pid_t child = fork();
+  if (child == 0) {
+    if (dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0 ||
+        chdir(options.Folder.c_str()) != 0) {
+      _exit(126);
+    }
+    if (options.InChild) {
+      options.InChild();
+    }
+    execve(options.Program.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  close(out);
+  close(err);
   TOutcome outcome;
-  if (posix_spawn(&child, QUARROW_CLI, &actions, nullptr, argvPointers.data(),
-                  envPointers.data()) != 0) {
+  if (child < 0) {
     return outcome;
   }
-  posix_spawn_file_actions_destroy(&actions);
-  if (whileRunning) {
-    whileRunning(child);
+  if (options.WhileRunning) {
+    options.WhileRunning(child);
   }
-  int status = 0;
-  waitpid(child, &status, 0);
-  outcome.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  outcome.Out = Slurp(out);
-  outcome.Err = Slurp(err);
+  outcome.Status = WaitFor(child);
+  outcome.Out = Slurp(outPath);
+  outcome.Err = Slurp(errPath);
   return outcome;
 }
 
@@ -82,6 +118,48 @@ bool CatchesInterrupt(pid_t process) {
     }
   }
   return false;
+}
+
+bool AnyThread(pid_t process, const std::function<bool(const std::string&)>& holds) {
+  const std::string tasks = "/proc/" + std::to_string(process) + "/task";
+  DIR* folder = opendir(tasks.c_str());
+  if (folder == nullptr) {
+    return false;
+  }
+  bool found = false;
+  while (dirent* entry = readdir(folder)) {
+    found = found || (entry->d_name[0] != '.' && holds(tasks + "/" + entry->d_name));
+  }
+  closedir(folder);
+  return found;
+}
+
+// Whether one of the process's threads sleeps in the kernel function `name`.
+bool SleepsIn(pid_t process, const std::string& name) {
+  return AnyThread(process, [&](const std::string& task) {
+    std::ifstream file(task + "/wchan");
+    std::string function;
+    return file >> function && function == name;
+  });
+}
+
+// Polls `condition` every 0.1 ms for up to the timeout.
+bool Eventually(const std::function<bool()>& condition) {
+  for (int wait = 0; wait < kTimeoutSeconds * 10000; ++wait) {
+    if (condition()) {
+      return true;
+    }
+    usleep(100);
+  }
+  return false;
+}
+
+std::string Bytes(std::initializer_list<int> bytes) {
+  std::string text;
+  for (const int byte : bytes) {
+    text += static_cast<char>(byte);
+  }
+  return text;
 }
 
 class CliTest : public ::testing::Test {
@@ -122,6 +200,23 @@ TEST_F(CliTest, NumberOptionReadsLikeTheNumberField) {
   }
 }
 
+TEST_F(CliTest, EveryFormOfTheOptionsGivesTheSameReport) {
+  const std::string root = FTree.Root();
+  const std::string expected = RunCli({"-n", "1", root}).Out;
+  ASSERT_TRUE(expected.ends_with("a/big\n\n3 file sizes checked\n")) << expected;
+  const std::vector<std::vector<std::string>> calls = {
+      {"-n1", root},           {"--number=1", root},
+      {"--number", "1", root}, {root, "-n", "1"},
+      {"-n", "1", "--", root}, {"-j", "0", "-n1", root},
+      {"-j1024", "-n1", root}, {"--jobs=1024", "--number=1", root},
+  };
+  for (const auto& call : calls) {
+    const TOutcome outcome = RunCli(call);
+    EXPECT_EQ(outcome.Status, 0) << call[0] << " " << call[1];
+    EXPECT_EQ(outcome.Out, expected) << call[0] << " " << call[1];
+  }
+}
+
 TEST_F(CliTest, BadUsageExitsWithTwoAndOneLineReason) {
   FTree.File("plain-file", 1);
   const std::vector<std::vector<std::string>> calls = {{FTree.PathOf("missing")},
@@ -129,56 +224,278 @@ TEST_F(CliTest, BadUsageExitsWithTwoAndOneLineReason) {
                                                        {"--bogus"},
                                                        {"-n"},
                                                        {FTree.Root(), FTree.Root()},
-                                                       {"-j", "0x"}};
+                                                       {"-j", "0x"},
+                                                       {"-j", "1025"},
+                                                       {"--json=1"},
+                                                       {"--null", "--json", FTree.Root()},
+                                                       {"--csv", "-", "--json", FTree.Root()}};
   for (const auto& call : calls) {
     const TOutcome outcome = RunCli(call);
     EXPECT_EQ(outcome.Status, 2) << call[0];
     EXPECT_EQ(outcome.Out, "");
     EXPECT_EQ(std::count(outcome.Err.begin(), outcome.Err.end(), '\n'), 1) << outcome.Err;
   }
+}
+
+TEST_F(CliTest, HelpNamesEveryOptionAndVersionTheProjectVersion) {
   const TOutcome help = RunCli({"--help"});
   EXPECT_EQ(help.Status, 0);
-  EXPECT_NE(help.Out.find("Usage: quarrow-cli"), std::string::npos);
-}
-
-TEST_F(CliTest, AnUnreadableRootReportsACountOfZero) {
-  FTree.Chmod("a", 0);
-  const std::string result = test::AsUnprivilegedUser([&] {
-    const TOutcome outcome = RunCli({FTree.PathOf("a")});
-    return std::to_string(outcome.Status) + "|" + outcome.Out;
-  });
-  EXPECT_EQ(result, "0|\n0 file sizes checked\n");
-}
-
-TEST(Cli, WithoutAPathWalksTheDriveOfTheCurrentFolder) {
-  // A small filesystem of its own, so the walk stays short.
-  const std::string drive = "/dev/shm";
-  if (MountPointOf(drive, ReadMountTable()) != drive) {
-    GTEST_SKIP() << drive << " is no mount point here";
+  EXPECT_TRUE(help.Out.starts_with("Usage: quarrow-cli")) << help.Out;
+  for (const std::string option :
+       {"\n  -n, --number=N ", "\n  -j, --jobs=N ", "\n      --csv=FILE ", "\n      --on-disk ",
+        "\n      --null ", "\n      --json ", "\n  -V, --version ", "\n  -h, --help ",
+        "\n      -- "}) {
+    EXPECT_NE(help.Out.find(option), std::string::npos) << option;
   }
-  test::TTempTree tree(drive);
-  tree.File("sub/file", 5);
-  const TOutcome outcome = RunCli({"-n", "1"}, tree.PathOf("sub"));
-  EXPECT_EQ(outcome.Status, 0);
-  EXPECT_TRUE(outcome.Out.ends_with(" file sizes checked\n"));
-  EXPECT_EQ(outcome.Out.substr(35, drive.size() + 1), drive + "/") << outcome.Out;
+  for (const std::string option : {"-V", "--version"}) {
+    const TOutcome version = RunCli({option});
+    EXPECT_EQ(version.Status, 0);
+    EXPECT_EQ(version.Out, "quarrow-cli " QUARROW_VERSION "\n");
+  }
 }
 
-TEST_F(CliTest, CtrlCStopsTheWalkAndStillReports) {
-  for (int i = 0; i < 2000; ++i) {
-    FTree.File("many/d" + std::to_string(i % 200) + "/f" + std::to_string(i), i);
-  }
-  const TOutcome outcome = RunCli({FTree.Root()}, "/tmp", [](pid_t child) {
-    // Sent once the handler is in place (else the default action would end the process), which
-    // may be before the walk or after it: either way the report must come.
-    for (int wait = 0; wait < 50000 && !CatchesInterrupt(child); ++wait) {
-      usleep(100);
+TEST_F(CliTest, ADoubleDashLetsAPathBeginWithAMinus) {
+  FTree.File("-d/f", 7);
+  const TOutcome listed = RunCli({"--", "-d"}, {.Folder = FTree.Root()});
+  EXPECT_EQ(listed.Status, 0);
+  EXPECT_TRUE(listed.Out.ends_with(",-d/f\n\n1 file sizes checked\n")) << listed.Out;
+  EXPECT_EQ(RunCli({"-d"}, {.Folder = FTree.Root()}).Status, 2);
+}
+
+// The path bytes that --json's %XX escapes stand for.
+std::string Unescaped(const std::string& text) {
+  std::string bytes;
+  for (size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '%' && at + 2 < text.size()) {
+      bytes += static_cast<char>(std::stoi(text.substr(at + 1, 2), nullptr, 16));
+      at += 2;
+    } else {
+      bytes += text[at];
     }
-    kill(child, SIGINT);
-  });
+  }
+  return bytes;
+}
+
+struct TFile {
+  int64_t Size;
+  int64_t Mtime;
+  bool operator==(const TFile&) const = default;
+};
+
+TEST(Cli, NullRecordsAndJsonKeepEveryByteOfEveryName) {
+  test::TTempTree tree;
+  // Every byte but '/' in a name, and sequences that are and are not valid UTF-8.
+  std::vector<std::string> names;
+  for (int byte = 1; byte < 256; ++byte) {
+    if (byte != '/') {
+      names.push_back("n" + Bytes({byte}) + "n");
+    }
+  }
+  const std::pair<std::string, std::string> escapes[] = {
+      {"\xC3\xA9", "\xC3\xA9"},                  // e acute
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // beyond the basic plane
+      {"\xC3", "%C3"},                           // cut short
+      {"\xC0\xAF", "%C0%AF"},                    // overlong
+      {"\xED\xA0\x80", "%ED%A0%80"},             // a surrogate
+      {"\xF4\x90\x80\x80", "%F4%90%80%80"},      // beyond U+10FFFF
+      {"%41", "%2541"},
+  };
+  for (const auto& [name, escaped] : escapes) {
+    names.push_back("u" + name);
+  }
+  std::map<std::string, TFile> expected;
+  for (size_t i = 0; i < names.size(); ++i) {
+    tree.File("bytes/" + names[i], static_cast<int64_t>(i) + 1,
+              1700000000 + static_cast<int64_t>(i));
+    expected[tree.PathOf("bytes/" + names[i])] = {static_cast<int64_t>(i) + 1,
+                                                  1700000000 + static_cast<int64_t>(i)};
+  }
+
+  const TOutcome null = RunCli({"--null", "-n", "1000", tree.Root()});
+  EXPECT_EQ(null.Status, 0);
+  std::map<std::string, TFile> records;
+  int64_t lastSize = INT64_MAX;
+  std::istringstream stream(null.Out);
+  for (std::string record; std::getline(stream, record, '\0');) {
+    const size_t tab1 = record.find('\t'), tab2 = record.find('\t', tab1 + 1);
+    ASSERT_NE(tab2, std::string::npos) << record;
+    const TFile file{std::stoll(record.substr(0, tab1)),
+                     std::stoll(record.substr(tab1 + 1, tab2 - tab1 - 1))};
+    EXPECT_LT(file.Size, lastSize);  // largest first
+    lastSize = file.Size;
+    records[record.substr(tab2 + 1)] = file;
+  }
+  EXPECT_EQ(records, expected);
+  EXPECT_TRUE(null.Out.ends_with(std::string(1, '\0')));
+
+  const TOutcome json = RunCli({"--json", "-n", "1000", tree.Root()});
+  EXPECT_EQ(json.Status, 0);
+  const nlohmann::json document = nlohmann::json::parse(json.Out);  // refuses text that is no UTF-8
+  EXPECT_EQ(document["root"], tree.Root());
+  EXPECT_EQ(document["file_count"], names.size());
+  std::map<std::string, TFile> files;
+  std::map<std::string, std::string> asWritten;
+  for (const auto& file : document["files"]) {
+    const std::string path = file["path"];
+    files[Unescaped(path)] = {file["size"], file["mtime"]};
+    asWritten[Unescaped(path)] = path;
+  }
+  EXPECT_EQ(files, expected);
+  for (const auto& [name, escaped] : escapes) {
+    EXPECT_EQ(asWritten[tree.PathOf("bytes/u" + name)], tree.PathOf("bytes/u" + escaped));
+  }
+}
+
+TEST(Cli, JsonTellsTheRunAndTheTimesInUtc) {
+  test::TTempTree tree;
+  tree.File("new", 3, 1700000000);
+  tree.File("epoch", 2, 0);
+  tree.File("old", 1, -1);
+  const TOutcome outcome = RunCli({"--json", tree.Root()});
   EXPECT_EQ(outcome.Status, 0);
-  EXPECT_TRUE(outcome.Out.ends_with(" file sizes checked\n"));
-  EXPECT_TRUE(outcome.Err.starts_with("Run time: "));
+  const auto document = nlohmann::json::parse(outcome.Out);
+  EXPECT_EQ(document["on_disk"], false);
+  EXPECT_EQ(document["stopped"], false);
+  EXPECT_EQ(document["unread_folders"], 0);
+  ASSERT_EQ(document["files"].size(), 3u);
+  EXPECT_EQ(document["files"][0]["mtime_utc"], "2023-11-14T22:13:20Z");
+  EXPECT_EQ(document["files"][1]["mtime_utc"], "1970-01-01T00:00:00Z");
+  EXPECT_EQ(document["files"][2]["mtime_utc"], "1969-12-31T23:59:59Z");
+  EXPECT_EQ(document["files"][2]["mtime"], -1);
+
+  const auto empty = nlohmann::json::parse(RunCli({"--json", "-n", "0", tree.Root()}).Out);
+  EXPECT_EQ(empty["file_count"], 3);
+  EXPECT_TRUE(empty["files"].empty());
+}
+
+TEST_F(CliTest, CsvOnStandardOutputIsTheFileItWouldSave) {
+  const std::string csv = FTree.PathOf("list.csv");
+  ASSERT_EQ(RunCli({"--csv", csv, FTree.PathOf("a")}).Status, 0);
+  const TOutcome outcome = RunCli({"--csv", "-", FTree.PathOf("a")});
+  EXPECT_EQ(outcome.Status, 0);
+  EXPECT_EQ(outcome.Out, Slurp(csv));
+  EXPECT_TRUE(outcome.Out.starts_with("Size,\"Modified Date\",Name\r\n0000000003000000,"));
+}
+
+TEST(Cli, OnDiskRanksTheSpaceFilesTake) {
+  test::TTempTree tree;
+  tree.File("sparse", 10000000);
+  std::ofstream(tree.PathOf("dense"), std::ios::binary) << std::string(65536, 'x');
+  struct stat dense {};
+  ASSERT_EQ(stat(tree.PathOf("dense").c_str(), &dense), 0);
+  const std::string bySize = RunCli({"--null", tree.Root()}).Out;
+  EXPECT_TRUE(bySize.starts_with("10000000\t")) << bySize;
+  const std::string onDisk = RunCli({"--null", "--on-disk", tree.Root()}).Out;
+  EXPECT_TRUE(onDisk.starts_with(std::to_string(dense.st_blocks * 512) + "\t")) << onDisk;
+  EXPECT_NE(onDisk.find(std::string(1, '\0') + "0\t"), std::string::npos) << onDisk;
+}
+
+TEST_F(CliTest, AnOutputThatCannotBeWrittenExitsWithOne) {
+  const std::pair<const char*, std::function<void()>> outputs[] = {
+      {"a full device",
+       [] {
+         const int full = open("/dev/full", O_WRONLY);
+         dup2(full, STDOUT_FILENO);
+       }},
+      {"a closed descriptor", [] { close(STDOUT_FILENO); }},
+  };
+  for (const auto& [output, inChild] : outputs) {
+    for (const std::string format : {"--number=100", "--null", "--json", "--csv=-"}) {
+      const TOutcome outcome = RunCli({format, FTree.Root()}, {.InChild = inChild});
+      EXPECT_EQ(outcome.Status, 1) << output << " " << format;
+      EXPECT_NE(outcome.Err.find("\nquarrow-cli: cannot write standard output: "),
+                std::string::npos)
+          << outcome.Err;
+    }
+  }
+}
+
+TEST_F(CliTest, WithoutAPathInADeletedFolderExitsWithTwo) {
+  const std::string gone = FTree.PathOf("gone");
+  FTree.Folder("gone");
+  const TOutcome outcome = RunCli({"-n", "1"}, {.InChild = [&] {
+                                    if (chdir(gone.c_str()) != 0 || rmdir(gone.c_str()) != 0) {
+                                      _exit(125);
+                                    }
+                                  }});
+  EXPECT_EQ(outcome.Status, 2);
+  EXPECT_EQ(outcome.Out, "");
+  EXPECT_NE(outcome.Err.find("the current folder no longer exists"), std::string::npos)
+      << outcome.Err;
+}
+
+TEST_F(CliTest, RunningOutOfMemorySaysSo) {
+  const TOutcome outcome = RunCli({"-j", "0", "-n", "2147483647", FTree.Root()}, {.InChild = [] {
+                                    const rlimit limit{150 << 20, 150 << 20};
+                                    setrlimit(RLIMIT_AS, &limit);
+                                  }});
+  EXPECT_EQ(outcome.Status, 1);
+  EXPECT_EQ(outcome.Err, "Out of memory.\n");
+}
+
+// Whether the process holds a folder below `prefix` open: a walk that is still under way.
+bool ReadsFolderBelow(pid_t process, const std::string& prefix) {
+  const std::string fds = "/proc/" + std::to_string(process) + "/fd";
+  DIR* folder = opendir(fds.c_str());
+  if (folder == nullptr) {
+    return false;
+  }
+  bool reads = false;
+  while (dirent* entry = readdir(folder)) {
+    char target[4096];
+    const ssize_t length = readlinkat(dirfd(folder), entry->d_name, target, sizeof target - 1);
+    reads = reads || (length > 0 && std::string_view(target, length).starts_with(prefix));
+  }
+  closedir(folder);
+  return reads;
+}
+
+// The program is frozen (SIGSTOP) while it reads a folder of the tree, and Ctrl-C comes before it
+// goes on, so the walk is known to be under way when the signal arrives, whatever the machine's
+// speed; exit status 130 says that it set the stop flag. A freeze that came too late is tried
+// again.
+TEST(Cli, CtrlCStopsTheWalkAndStillReports) {
+  test::TTempTree tree;
+  constexpr int kFiles = 4000;
+  for (int i = 0; i < kFiles; ++i) {
+    tree.File("many/d" + std::to_string(i % 400) + "/f" + std::to_string(i), i);
+  }
+  const std::string walked = tree.PathOf("many/d");
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    bool underWay = false;
+    const TOutcome outcome = RunCli(
+        {"-j", "0", tree.Root()}, {.WhileRunning = [&](pid_t child) {
+          Eventually([&] { return CatchesInterrupt(child) && ReadsFolderBelow(child, walked); });
+          kill(child, SIGSTOP);
+          siginfo_t state{};
+          waitid(P_PID, child, &state, WSTOPPED | WEXITED | WNOWAIT);
+          underWay = state.si_code == CLD_STOPPED && ReadsFolderBelow(child, walked);
+          kill(child, SIGINT);
+          kill(child, SIGCONT);
+        }});
+    if (!underWay) {
+      continue;
+    }
+    EXPECT_EQ(outcome.Status, 130);
+    EXPECT_TRUE(outcome.Out.ends_with(" file sizes checked\n")) << outcome.Out;
+    EXPECT_TRUE(outcome.Err.starts_with("Run time: ")) << outcome.Err;
+    EXPECT_NE(outcome.Err.find("\nThe run was stopped"), std::string::npos) << outcome.Err;
+    return;
+  }
+  FAIL() << "the walk never was caught under way";
+}
+
+// A pipe that nobody reads holds the save's open; Ctrl-C ends it after the report.
+TEST_F(CliTest, CtrlCEndsASaveThatWaitsForAReader) {
+  const std::string fifo = FTree.PathOf("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const TOutcome outcome =
+      RunCli({"--csv", fifo, FTree.PathOf("a")}, {.WhileRunning = [](pid_t child) {
+               EXPECT_TRUE(Eventually([&] { return SleepsIn(child, "wait_for_partner"); }));
+               kill(child, SIGINT);
+             }});
+  EXPECT_EQ(outcome.Status, 130);
+  EXPECT_TRUE(outcome.Out.ends_with("\n2 file sizes checked\n")) << outcome.Out;
 }
 
 TEST_F(CliTest, SavesTheCsvFileOrSaysWhyNot) {
@@ -193,6 +510,33 @@ TEST_F(CliTest, SavesTheCsvFileOrSaysWhyNot) {
   EXPECT_TRUE(failed.Err.starts_with("Run time: ")) << failed.Err;
   EXPECT_TRUE(failed.Err.ends_with(" seconds\nInvalid filename.\n")) << failed.Err;
   EXPECT_TRUE(failed.Out.ends_with(" file sizes checked\n"));
+}
+
+TEST_F(CliTest, AnUnreadableRootReportsACountOfZero) {
+  FTree.Chmod("a", 0);
+  // Where that user may run it, wherever the build folder lies.
+  FTree.Folder("bin");
+  std::filesystem::copy_file(QUARROW_CLI, FTree.PathOf("bin/quarrow-cli"));
+  const std::string result = test::AsUnprivilegedUser([&] {
+    const TOutcome outcome =
+        RunCli({FTree.PathOf("a")}, {.Program = FTree.PathOf("bin/quarrow-cli")});
+    return std::to_string(outcome.Status) + "|" + outcome.Out;
+  });
+  EXPECT_EQ(result, "0|\n0 file sizes checked\n");
+}
+
+TEST(Cli, WithoutAPathWalksTheDriveOfTheCurrentFolder) {
+  // A small filesystem of its own, so the walk stays short.
+  const std::string drive = "/dev/shm";
+  if (MountPointOf(drive, ReadMountTable()) != drive) {
+    GTEST_SKIP() << drive << " is no mount point here";
+  }
+  test::TTempTree tree(drive);
+  tree.File("sub/file", 5);
+  const TOutcome outcome = RunCli({"-n", "1"}, {.Folder = tree.PathOf("sub")});
+  EXPECT_EQ(outcome.Status, 0);
+  EXPECT_TRUE(outcome.Out.ends_with(" file sizes checked\n"));
+  EXPECT_EQ(outcome.Out.substr(35, drive.size() + 1), drive + "/") << outcome.Out;
 }
 
 }  // namespace

@@ -42,12 +42,20 @@ TEST_F(FileListTest, KeepsTheLargestAndTracksTheSmallest) {
   EXPECT_EQ(FList.MinSize(), 5000000);
 }
 
-TEST_F(FileListTest, AtTheBoundaryTheFirstOfferedStay) {
-  FList.Reset(2);
-  FList.Offer(10, 0, "/", "first");
-  FList.Offer(10, 0, "/", "second");
-  FList.Offer(10, 0, "/", "a-third-that-would-sort-first");
-  EXPECT_EQ(Ranked(), (Ranking{"10 /second", "10 /first"}));
+// Files of one size at the boundary: the greatest keys stay, whichever came first, so a walk
+// that reads folders in any order ranks the same files.
+TEST_F(FileListTest, AtTheBoundaryTheKeyOrderDecides) {
+  const std::vector<std::string> orders[] = {
+      {"b", "a", "c", "a"}, {"c", "b", "a"}, {"a", "c", "b"}};
+  for (const auto& order : orders) {
+    FList.Reset(2);
+    for (const std::string& name : order) {
+      FList.Offer(10, 0, "/", name);
+    }
+    FList.Offer(5, 0, "/", "smaller");
+    EXPECT_EQ(Ranked(), (Ranking{"10 /c", "10 /b"}));
+    EXPECT_EQ(FList.MinSize(), 10);
+  }
 }
 
 TEST_F(FileListTest, EvictsTheFirstInKeyOrder) {
@@ -173,14 +181,14 @@ TEST_F(FileListTest, ReadWhileFillingAndRankingGoesOn) {
   EXPECT_EQ(FList.MinSize(), 25);
 }
 
-// The ranked list as first described: a set in key order, compared the plain way.
+// The ranked list as described: a set in key order, compared the plain way, keeping the greatest.
 class TReferenceList {
  public:
   TReferenceList(const TLocaleSettings& locale, size_t maxFiles)
       : FLocale(locale), FMaxFiles(maxFiles) {}
 
   void Offer(int64_t size, int64_t mtime, const std::string& path) {
-    if (FMaxFiles == 0 || (size <= MinSize() && FKeys.size() >= FMaxFiles)) {
+    if (FMaxFiles == 0 || (size < MinSize() && FKeys.size() >= FMaxFiles)) {
       return;
     }
     std::string date = FormatDateText(mtime, FLocale);
@@ -265,13 +273,14 @@ TEST_F(FileListTest, AgreesWithTheDescribedListOverRandomOffers) {
 }
 
 TEST(EntryKey, LayoutBuildsAndReadsBack) {
-  const TEntryKey key = TEntryKey::Build(1024, "11/14/23 22:13", "/home/u/", "f.txt");
+  const TEntryKey key = TEntryKey::Build(1024, 1700000000, "11/14/23 22:13", "/home/u/", "f.txt");
   EXPECT_EQ(key.Text(), "0000000000001024   11/14/23 22:13/home/u/f.txt");
   EXPECT_EQ(key.SizeField(), "0000000000001024");
+  EXPECT_EQ(key.Mtime(), 1700000000);
   EXPECT_EQ(key.DateField(), "   11/14/23 22:13");
   EXPECT_EQ(key.Path(), "/home/u/f.txt");
 
-  const TEntryKey wide = TEntryKey::Build(1, "Donnerstag, 14.11.2023 22:13", "/", "x");
+  const TEntryKey wide = TEntryKey::Build(1, 0, "Donnerstag, 14.11.2023 22:13", "/", "x");
   EXPECT_EQ(wide.DateField(), "Donnerstag, 14.11.2023 22:13");  // kept whole
   EXPECT_EQ(wide.Path(), "/x");
 }
@@ -292,7 +301,7 @@ TEST(EntryKey, OrderIsFoldedThenPlainBytes) {
   std::vector<TEntryKey> keys;
   for (int i = 0; i < 300; ++i) {
     const std::string date = random() % 2 ? "11/14/23 22:13" : text(20);
-    keys.push_back(TEntryKey::Build(random() % 2, date, "/home/user/" + text(3), text(12)));
+    keys.push_back(TEntryKey::Build(random() % 2, 0, date, "/home/user/" + text(3), text(12)));
   }
   auto folded = [](std::string_view bytes) {
     std::string result(bytes);

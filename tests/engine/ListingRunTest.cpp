@@ -42,20 +42,20 @@ TEST_F(ListingRunTest, EachRunStartsAfresh) {
   FTree.File("b/two", 2);
   FTree.File("b/three", 3);
   FWindow.Root = FTree.PathOf("b/");
-  FWindow.Number = 1;
-  FWindow.OnEvents = [&](int) { FState.Tag = 1; };  // the first run is stopped at once
+  FWindow.Number = 5;
   RunListing(FWindow, FState, FLocale);
-  EXPECT_EQ(FWindow.Result, "\n0 file sizes checked\n");
+  EXPECT_EQ(FState.FileCount, 2);
 
-  FWindow.OnEvents = nullptr;
+  FState.Tag = 1;  // a stop pressed after the run ended does not stop the next one
   FWindow.Root = FTree.PathOf("a/");
-  FWindow.FoldersEntered.clear();
+  FWindow.Number = 1;
   RunListing(FWindow, FState, FLocale);
   EXPECT_EQ(FState.Tag, 0);
   EXPECT_EQ(FState.FileList.MaxFiles(), 1);
   EXPECT_EQ(FState.FileCount, 1);
   ASSERT_EQ(FState.FileList.Count(), 1u);
   EXPECT_EQ(FState.FileList.Entries().begin()->Path(), FTree.PathOf("a/one"));
+  EXPECT_TRUE(FWindow.Result.ends_with("\n1 file sizes checked\n"));
 }
 
 TEST_F(ListingRunTest, NoDriveSelectedReportsACountOfZero) {
@@ -77,7 +77,9 @@ TEST_F(ListingRunTest, SpaceOnDiskRanksASparseFileByTheBlocksItTakes) {
   FWindow.Number = 1;
   RunListing(FWindow, FState, FLocale);
   EXPECT_EQ(FState.FileList.Entries().back().Path(), sparse);
-  RunListing(FWindow, FState, FLocale, TScanOptions{.OnDisk = true});
+  TScanOptions onDisk;
+  onDisk.OnDisk = true;
+  RunListing(FWindow, FState, FLocale, onDisk);
   ASSERT_EQ(FState.FileList.Count(), 1u);
   EXPECT_EQ(FState.FileList.Entries().back().Path(), FTree.PathOf("dense"));
   EXPECT_GE(FState.FileList.Entries().back().Size(), 64 * 1024);

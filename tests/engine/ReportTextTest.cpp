@@ -12,7 +12,7 @@ using test::Locale;
 
 std::string Line(int64_t size, const std::string& path, const TLocaleSettings& locale) {
   std::string line;
-  AppendReportLine(line, TEntryKey::Build(size, "11/14/23 22:13", "", path), locale);
+  AppendReportLine(line, TEntryKey::Build(size, 0, "11/14/23 22:13", "", path), locale);
   return line;
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/ReportText.h"
+#include "tests/support/FakeFolderSource.h"
 #include "tests/ui/FormFixture.h"
 #include "ui/DesignScale.h"
 
@@ -12,13 +13,20 @@ namespace quarrow::test {
 
 namespace {
 
-// A tree as deep as it is long: folder i holds one file of i + 1 bytes and folder i + 1.
-void MakeDeepTree(const TTempTree& tree, int depth) {
+// A tree as deep as it is long, as a fake folder source at the tree's root: folder i holds one
+// file of i + 1 bytes and folder i + 1, and the folder at `blockAt` hangs until released, so that
+// a run stays in the middle for as long as a test needs.
+std::shared_ptr<TFakeFolderSource> HangingDeepTree(const TTempTree& tree, int depth, int blockAt) {
+  auto source = std::make_shared<TFakeFolderSource>(tree.Root());
   std::string folder;
   for (int i = 0; i < depth; ++i) {
     folder += "d/";
-    tree.File(folder + "f" + std::to_string(i), i + 1);
+    source->File(folder + "f" + std::to_string(i), i + 1);
+    if (i == blockAt) {
+      source->ListingBlocksAfter(folder, 0);
+    }
   }
+  return source;
 }
 
 // Calls `tick` each time the running walk processes events, until the timer goes.
@@ -72,9 +80,10 @@ class TFormTest : public QObject {
 
   void DuringRunStopShownListButtonWaitsProgressShown() {
     TTempTree tree;
-    MakeDeepTree(tree, 50);
+    const auto source = HangingDeepTree(tree, 50, 30);
     TDesktopRecord record;
     const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->ScanOptions.Source = source;
     form->show();
     bool seen = false;
     bool listEnabled = true;
@@ -91,6 +100,7 @@ class TFormTest : public QObject {
                      QApplication::overrideCursor()->shape() == Qt::WaitCursor;
         progress = form->StaticText1->text();
         result = form->Memo1->toPlainText();
+        source->Release();
       }
     });
 
@@ -109,9 +119,10 @@ class TFormTest : public QObject {
   void StopInTheMiddleReportsWhatWasRankedSoFar() {
     constexpr int kDepth = 300;
     TTempTree tree;
-    MakeDeepTree(tree, kDepth);
+    const auto source = HangingDeepTree(tree, kDepth, 200);
     TDesktopRecord record;
     const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->ScanOptions.Source = source;
     form->show();
     form->NbrEdt->setValue(10);
     const TDuringRun stop([&] {
@@ -132,14 +143,16 @@ class TFormTest : public QObject {
     QVERIFY(form->Memo1->toPlainText().endsWith(
         QString::fromStdString(SummaryLine(state.FileCount, locale)) + '\n'));
     QVERIFY(form->StopBtn->isHidden());
+    source->Release();
   }
 
   void ClosingDuringRunStopsTheWalkAndEndsTheProgram() {
     constexpr int kDepth = 300;
     TTempTree tree;
-    MakeDeepTree(tree, kDepth);
+    const auto source = HangingDeepTree(tree, kDepth, 200);
     TDesktopRecord record;
     const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->ScanOptions.Source = source;
     form->show();
     const TDuringRun close([&] {
       if (form->RunState().FileCount >= 100 && form->isVisible()) {
@@ -156,6 +169,7 @@ class TFormTest : public QObject {
     QVERIFY(form->RunState().FileCount < kDepth);
     QCOMPARE(form->RunState().Tag, 1);
     QVERIFY(!form->isVisible());
+    source->Release();
   }
 
   void RunTimeLabelOpensTheHomePage() {

@@ -1,0 +1,150 @@
+#include "engine/Walk.h"
+
+#include <algorithm>
+#include <chrono>
+#include <new>
+#include <system_error>
+
+#include "engine/FolderScan.h"
+#include "platform/Cores.h"
+#include "platform/Descriptors.h"
+
+namespace quarrow {
+
+namespace {
+
+// How often the watching thread looks at the stop flag, and shows progress.
+constexpr int64_t kStopPollNanos = 20'000'000;
+constexpr int64_t kProgressNanos = 50'000'000;
+// Workers are added when, over a sample, they spent more than this share of their time blocked
+// in the kernel (waiting for the disk); lower grows sooner on a slow disk.
+constexpr int64_t kGrowthSampleNanos = 200'000'000;
+constexpr double kBlockedShare = 0.5;
+// After a stop, how long the walk waits for its workers to end before it leaves them behind.
+constexpr int64_t kWorkersOutNanos = 50'000'000;
+
+int64_t NowNanos() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+TWalk::TWalk(TRunState& state, const std::string& rootPath, const TWalkSetup& setup)
+    : FShared(std::make_shared<TWalkShared>(
+          state, setup.Source ? setup.Source : DiskFolderSource(), setup.Tuning, setup.OnDisk,
+          setup.HandOver && setup.Workers > 1
+              ? setup.Tuning.ChunksPerWorker * std::max(setup.Workers, 1u)
+              : 0)),
+      FSetup(setup) {
+  const auto root = FShared->Source->RootIdentity(rootPath);
+  if (!root) {
+    FShared->Stop();
+    return;
+  }
+  FShared->RootDevice = root->Device;
+  FShared->PushRoot({rootPath, std::make_shared<const TAncestry>(TAncestry{*root, nullptr}), true});
+}
+
+TWalk::~TWalk() {
+  Close();
+}
+
+void TWalk::StartWorkers(size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    FShared->WorkerStarted();
+    try {
+      FThreads.emplace_back([shared = FShared] {
+        TFolderScan(*shared).Work();
+        shared->WorkerEnded();
+      });
+    } catch (const std::system_error&) {
+      FShared->WorkerEnded();
+      return;
+    }
+  }
+}
+
+void TWalk::Run(const std::atomic<int32_t>& stop,
+                const std::function<void(const TScanProgress&)>& progress,
+                uint64_t expectedEntries) {
+  const auto show = [&] {
+    progress({std::max<int64_t>(FShared->FileCount(), 0), FShared->EntriesSeen, expectedEntries,
+              FShared->ShownFolder()});
+  };
+  if (!FShared->Stopping()) {
+    // Each worker holds a few folders open; room for all is made while there is one thread, as
+    // the kernel pays a grace period each time a table shared by threads grows.
+    WidenDescriptorTable(64 + 4 * std::max(FSetup.MostWorkers, FSetup.Workers));
+    StartWorkers(std::max(FSetup.Workers, 1u));
+  }
+  int64_t nextProgress = NowNanos() + kProgressNanos;
+  FSampledAt = NowNanos();
+  if (FThreads.empty() && !FShared->Stopping()) {
+    TFolderScan scan(*FShared);
+    scan.Tick = [&] {
+      if (stop != 0) {
+        FShared->Stop();
+      } else if (NowNanos() >= nextProgress) {
+        show();
+        nextProgress = NowNanos() + kProgressNanos;
+      }
+    };
+    scan.Work();
+  }
+  while (!FShared->Stopping() && !FShared->WaitDone(kStopPollNanos)) {
+    if (stop != 0) {
+      break;
+    }
+    const int64_t now = NowNanos();
+    if (now >= nextProgress) {
+      show();
+      nextProgress = now + kProgressNanos;
+    }
+    GrowIfWaitingForDisk(now);
+  }
+  Close();
+  if (FShared->OutOfMemory) {
+    throw std::bad_alloc();
+  }
+}
+
+// Workers blocked in the kernel most of the time wait for a disk that serves many requests at
+// once better than a few; more of them then read more folders at the same time. Time spent
+// waiting for a processor (a busy machine) is not counted.
+void TWalk::GrowIfWaitingForDisk(int64_t now) {
+  if (FThreads.size() >= FSetup.MostWorkers || now - FSampledAt < kGrowthSampleNanos) {
+    return;
+  }
+  const int64_t blocked = FShared->BlockedNanos;
+  const double share =
+      static_cast<double>(blocked - FBlockedAtSample) /
+      (static_cast<double>(now - FSampledAt) * static_cast<double>(FThreads.size()));
+  FSampledAt = now;
+  FBlockedAtSample = blocked;
+  if (share > kBlockedShare) {
+    const size_t grown =
+        std::min<size_t>(FSetup.MostWorkers, FThreads.size() + std::max(1u, AvailableCores() / 4));
+    StartWorkers(grown - FThreads.size());
+  }
+}
+
+void TWalk::Close() {
+  if (FClosed) {
+    return;
+  }
+  FClosed = true;
+  FShared->Stop();
+  FShared->CloseState();
+  const bool allOut = FShared->WaitWorkersOut(kWorkersOutNanos);
+  for (std::thread& thread : FThreads) {
+    if (allOut) {
+      thread.join();
+    } else {
+      thread.detach();
+    }
+  }
+}
+
+}  // namespace quarrow

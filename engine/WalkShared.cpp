@@ -1,0 +1,227 @@
+#include "engine/WalkShared.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/MountTable.h"
+
+namespace quarrow {
+
+namespace {
+
+// The progress line names a folder being read; it is renewed at most this often.
+constexpr int64_t kShownFolderNanos = 50'000'000;
+
+int64_t NowNanos() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+}  // namespace
+
+TWalkShared::TWalkShared(TRunState& state, std::shared_ptr<TFolderSource> source,
+                         const TWalkTuning& tuning, bool onDisk, size_t chunkLimit)
+    : Source(std::move(source)),
+      Tuning(tuning),
+      OnDisk(onDisk),
+      ChunkLimit(chunkLimit),
+      FState(&state),
+      FFloor(state.FileList.AdmissionFloor()) {}
+
+void TWalkShared::PushRoot(TPendingFolder root) {
+  const std::lock_guard lock(FMutex);
+  FFolders.push_back(std::move(root));
+}
+
+size_t TWalkShared::PushWhileRoom(std::vector<TPendingFolder>& folders) {
+  size_t pushed = 0;
+  {
+    const std::lock_guard lock(FMutex);
+    while (pushed < folders.size() && FFolders.size() < Tuning.MostPending) {
+      FFolders.push_back(std::move(folders[pushed++]));
+    }
+    MostFoldersQueued = std::max<size_t>(MostFoldersQueued, FFolders.size());
+    if (FIdle == 0 || pushed == 0) {
+      return pushed;
+    }
+  }
+  FWork.notify_all();
+  return pushed;
+}
+
+void TWalkShared::PushAll(std::vector<TPendingFolder>& folders, size_t from) {
+  if (from >= folders.size()) {
+    return;
+  }
+  {
+    const std::lock_guard lock(FMutex);
+    for (size_t at = from; at < folders.size(); ++at) {
+      FFolders.push_back(std::move(folders[at]));
+    }
+    MostFoldersQueued = std::max<size_t>(MostFoldersQueued, FFolders.size());
+  }
+  FWork.notify_all();
+}
+
+bool TWalkShared::OfferChunk(std::unique_ptr<TChunkTask>& task) {
+  {
+    const std::lock_guard lock(FMutex);
+    if (FChunks.size() >= ChunkLimit) {
+      return false;
+    }
+    FChunks.push_back(std::move(task));
+  }
+  ++ChunksHandedOver;
+  FWork.notify_one();
+  return true;
+}
+
+bool TWalkShared::Take(std::unique_ptr<TChunkTask>& chunk, TPendingFolder& folder) {
+  std::unique_lock lock(FMutex);
+  while (true) {
+    if (FDone || Stopping()) {
+      return false;
+    }
+    if (!FChunks.empty()) {
+      chunk = std::move(FChunks.front());
+      FChunks.pop_front();
+      ++FBusy;
+      return true;
+    }
+    if (!FFolders.empty()) {
+      folder = std::move(FFolders.back());
+      FFolders.pop_back();
+      ++FBusy;
+      return true;
+    }
+    if (FBusy == 0) {
+      FDone = true;
+      lock.unlock();
+      FWork.notify_all();
+      FDoneChanged.notify_all();
+      return false;
+    }
+    ++FIdle;
+    FWork.wait(lock);
+    --FIdle;
+  }
+}
+
+std::unique_ptr<TChunkTask> TWalkShared::TakeChunkNow() {
+  const std::lock_guard lock(FMutex);
+  if (FChunks.empty()) {
+    return nullptr;
+  }
+  auto chunk = std::move(FChunks.front());
+  FChunks.pop_front();
+  return chunk;
+}
+
+void TWalkShared::Finish() {
+  const std::lock_guard lock(FMutex);
+  --FBusy;
+  if (FBusy == 0 && FFolders.empty() && FChunks.empty()) {
+    FDone = true;
+    FWork.notify_all();
+    FDoneChanged.notify_all();
+  }
+}
+
+void TWalkShared::WorkerStarted() {
+  const std::lock_guard lock(FMutex);
+  ++FRunning;
+}
+
+void TWalkShared::WorkerEnded() {
+  const std::lock_guard lock(FMutex);
+  if (--FRunning == 0) {
+    FDoneChanged.notify_all();
+  }
+}
+
+bool TWalkShared::WaitDone(int64_t nanos) {
+  std::unique_lock lock(FMutex);
+  return FDoneChanged.wait_for(lock, std::chrono::nanoseconds(nanos), [&] { return FDone; });
+}
+
+bool TWalkShared::WaitWorkersOut(int64_t nanos) {
+  std::unique_lock lock(FMutex);
+  return FDoneChanged.wait_for(lock, std::chrono::nanoseconds(nanos),
+                               [&] { return FRunning == 0; });
+}
+
+bool TWalkShared::Done() {
+  const std::lock_guard lock(FMutex);
+  return FDone;
+}
+
+void TWalkShared::Offer(const std::vector<TCandidate>& candidates, const std::string& folderPath,
+                        const TNameChunk& names, int64_t files) {
+  const std::lock_guard lock(FOfferMutex);
+  if (FState == nullptr) {
+    return;
+  }
+  FState->FileCount.fetch_add(files, std::memory_order_relaxed);
+  if (candidates.empty()) {
+    return;
+  }
+  FFloor = FState->OfferUnderLock([&](TFileList& list) {
+    for (const TCandidate& candidate : candidates) {
+      list.Offer(candidate.Size, candidate.MTime, folderPath, names.Name(candidate.Name));
+    }
+  });
+}
+
+void TWalkShared::CountUnread() {
+  const std::lock_guard lock(FOfferMutex);
+  if (FState != nullptr) {
+    ++FState->UnreadFolders;
+  }
+}
+
+int64_t TWalkShared::FileCount() {
+  const std::lock_guard lock(FOfferMutex);
+  return FState != nullptr ? FState->FileCount.load() : -1;
+}
+
+void TWalkShared::CloseState() {
+  const std::lock_guard lock(FOfferMutex);
+  FState = nullptr;
+}
+
+void TWalkShared::Stop() {
+  {
+    const std::lock_guard lock(FMutex);
+    FStopping = true;
+  }
+  FWork.notify_all();
+  FDoneChanged.notify_all();
+}
+
+bool TWalkShared::InMountTable(const std::string& folderPath) {
+  std::call_once(FMountsRead, [&] {
+    for (TMount& mount : ReadMountTable()) {
+      FMountPoints.insert(std::move(mount.MountPoint));
+    }
+  });
+  return FMountPoints.contains(folderPath.substr(0, folderPath.size() - 1));
+}
+
+void TWalkShared::ShowFolder(const std::string& path) {
+  const int64_t now = NowNanos();
+  int64_t shownAt = FShownAt.load(std::memory_order_relaxed);
+  if (now - shownAt < kShownFolderNanos ||
+      !FShownAt.compare_exchange_strong(shownAt, now, std::memory_order_relaxed)) {
+    return;
+  }
+  const std::lock_guard lock(FShownMutex);
+  FShownFolder = path;
+}
+
+std::string TWalkShared::ShownFolder() {
+  const std::lock_guard lock(FShownMutex);
+  return FShownFolder;
+}
+
+}  // namespace quarrow

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/DirEntry.h"
+
+namespace quarrow {
+
+// One folder open for reading its entries. Opening follows no symbolic link in the last component
+// unless asked to (a root path given by the user), takes paths of PATH_MAX bytes or more piece by
+// piece, and succeeds only while the path still names the `expected` folder.
+class TOpenFolder {
+ public:
+  // Open() tells whether it worked; Error() then says why not (an errno value; ENOENT as well for
+  // a path that names another folder than the one expected).
+  TOpenFolder(const std::string& folderPath, std::optional<TFileIdentity> expected,
+              bool followLink);
+  ~TOpenFolder();
+  TOpenFolder(const TOpenFolder&) = delete;
+  TOpenFolder& operator=(const TOpenFolder&) = delete;
+
+  bool Open() const { return FFd >= 0; }
+  int Error() const { return FError; }
+
+  // Appends the next buffer's worth of names; Failed (with Error() set) when the kernel refuses.
+  // One thread at a time.
+  TListed ReadNames(TNameChunk& names);
+  // Fills `entry` with the metadata of the entry `name` of this folder: 0, or an errno value.
+  // Safe on several threads at once; `entry.Name` is left as it is.
+  int Stat(const char* name, TDirEntry& entry) const;
+
+ private:
+  int FFd = -1;
+  int FError = 0;
+};
+
+// The identity of the folder a path names, following links (as a root path given by the user is
+// followed); nullopt when it is not a folder's path.
+std::optional<TFileIdentity> FolderIdentity(const std::string& folderPath);
+
+}  // namespace quarrow

@@ -1,0 +1,429 @@
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <new>
+#include <random>
+#include <thread>
+
+#include "engine/EntryFilter.h"
+#include "engine/ListingRun.h"
+#include "engine/ReportText.h"
+#include "engine/Walk.h"
+#include "tests/support/FakeFolderSource.h"
+#include "tests/support/RecordingWindow.h"
+#include "tests/support/TempTree.h"
+
+namespace quarrow {
+namespace {
+
+const TLocaleSettings kLocale;
+
+struct TRunResult {
+  std::string Report;
+  int64_t FileCount = 0;
+  int64_t Unread = 0;
+  double Seconds = 0;
+};
+
+// A whole run through the window operations; `onProgress` may set the stop flag.
+TRunResult RunWalk(const std::string& root, const TScanOptions& options, int32_t number = 1000,
+                   const std::function<void(TRunState&)>& onProgress = {}) {
+  TRunState state(kLocale);
+  test::TRecordingWindow window;
+  window.Root = root;
+  window.Number = number;
+  if (onProgress) {
+    window.OnEvents = [&](int) { onProgress(state); };
+  }
+  const auto start = std::chrono::steady_clock::now();
+  RunListing(window, state, kLocale, options);
+  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+  return {window.Result, state.FileCount, state.UnreadFolders, seconds.count()};
+}
+
+TScanOptions Workers(unsigned workers, std::shared_ptr<TFolderSource> source = nullptr) {
+  TScanOptions options;
+  options.Workers = workers;
+  options.MostWorkers = workers;
+  options.Source = std::move(source);
+  return options;
+}
+
+// The plain single-thread read, written out on its own: depth first in the directory's order,
+// each entry lstat'ed by its full path, offered to the list in that order.
+void PlainRead(const std::string& folder, dev_t device, TFileList& list, int64_t& files) {
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) {
+    return;
+  }
+  while (const dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    struct stat info {};
+    if (lstat((folder + name).c_str(), &info) != 0) {
+      continue;
+    }
+    switch (ClassifyEntry(name, S_ISDIR(info.st_mode), info.st_dev, device)) {
+      case TEntryKind::PassOver:
+        break;
+      case TEntryKind::Folder:
+        PlainRead(folder + name + "/", device, list, files);
+        break;
+      case TEntryKind::File:
+        ++files;
+        list.Offer(info.st_size, info.st_mtim.tv_sec, folder, name);
+        break;
+    }
+  }
+  closedir(dir);
+}
+
+std::string PlainReport(const std::string& root, int32_t number) {
+  struct stat info {};
+  stat(root.c_str(), &info);
+  TFileList list(kLocale);
+  list.Reset(number);
+  int64_t files = 0;
+  PlainRead(root, info.st_dev, list, files);
+  return ReportText(list, files, kLocale);
+}
+
+// A seeded tree with odd names, many files of the same size (ties at the list's boundary), names
+// beginning with "..", links, names passed over, and a folder large enough to be shared.
+class WalkOnDisk : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Tree = new test::TTempTree;
+    std::mt19937 random(5);
+    const std::vector<std::string> names = {
+        "a",       "b c",      "line\nbreak", "quote\"d",     "comma,", "\xc3\xa9t\xc3\xa9",
+        ".hidden", "RECYCLED", "$Recycle",    "$RECYCLE.BIN", "..",     "..a",
+        "Z"};
+    std::vector<std::string> folders = {"", "..d/"};
+    for (int i = 0; i < 80; ++i) {
+      const std::string parent = folders[random() % folders.size()];
+      folders.push_back(parent + names[random() % names.size()] + std::to_string(i % 7) + "/");
+      Tree->Folder(folders.back());
+    }
+    for (int i = 0; i < 600; ++i) {
+      const std::string& folder = folders[random() % folders.size()];
+      const int64_t size = i % 3 == 0 ? 4096 : static_cast<int64_t>(random() % 100000);
+      Tree->File(folder + names[random() % names.size()] + std::to_string(i), size,
+                 1000000000 + static_cast<int64_t>(random() % 900000000));
+    }
+    Tree->File("..a", 99999);
+    Tree->File("..d/inside", 88888);
+    Tree->File("RECYCLED", 99999999);
+    Tree->Symlink("link-to-a-folder", folders[2]);
+    Tree->Symlink("broken-link", "nowhere");
+    for (int i = 0; i < 5000; ++i) {
+      Tree->File("large/" + std::to_string(i), i % 50);
+    }
+  }
+  static void TearDownTestSuite() { delete Tree; }
+
+  static test::TTempTree* Tree;
+};
+
+test::TTempTree* WalkOnDisk::Tree = nullptr;
+
+TEST_F(WalkOnDisk, ACompleteRunGivesThePlainReadsReport) {
+  for (const int32_t number : {1, 7, 150, 100000}) {
+    const std::string plain = PlainReport(Tree->Root(), number);
+    for (const unsigned workers : {0u, 1u, 2u, 16u}) {
+      TScanOptions options = Workers(workers);
+      options.Tuning.SplitFrom = 64;
+      options.Tuning.MostPending = 4;
+      const TRunResult run = RunWalk(Tree->Root(), options, number);
+      EXPECT_EQ(run.Report, plain) << "-j " << workers << ", N " << number;
+      EXPECT_EQ(run.Unread, 0);
+    }
+  }
+  const std::string all = PlainReport(Tree->Root(), 100000);
+  EXPECT_NE(all.find(Tree->PathOf("..a\n")), std::string::npos);
+  EXPECT_NE(all.find(Tree->PathOf("..d/inside\n")), std::string::npos);
+  EXPECT_EQ(all.find("99,999,999"), std::string::npos);
+}
+
+TEST(Walk, PassesOverOnlyTheNamedEntries) {
+  test::TTempTree tree;
+  const std::vector<std::pair<std::string, bool>> entries = {
+      {"plain", true},
+      {".hidden-file", true},
+      {".hidden-folder/inside", true},
+      {"RECYCLED", false},
+      {"ReCyClEd/inside", false},
+      {"$recycle/inside", false},
+      {"$RECYCLE.BIN/inside", true},  // only whole names are passed over
+      {"recycled2", true},
+      {"deep/er/RECYCLED", false},
+      {"..a", true},
+      {"..d/inside", true},
+      {"...", true}};
+  for (const auto& [path, counted] : entries) {
+    tree.File(path, 1);
+  }
+  tree.Symlink("link-to-folder", "deep");  // a file of its own, not followed
+  const TRunResult run = RunWalk(tree.Root(), Workers(2));
+  int64_t expected = 1;
+  for (const auto& [path, counted] : entries) {
+    EXPECT_EQ(run.Report.find(tree.PathOf(path) + "\n") != std::string::npos, counted) << path;
+    expected += counted ? 1 : 0;
+  }
+  EXPECT_EQ(run.FileCount, expected);
+}
+
+TEST(Walk, ARootThatCannotBeReadCountsNothing) {
+  test::TTempTree tree;
+  tree.File("file", 1);
+  for (const std::string& root : {tree.PathOf("missing/"), tree.PathOf("file/")}) {
+    const TRunResult run = RunWalk(root, Workers(2));
+    EXPECT_EQ(run.FileCount, 0) << root;
+  }
+}
+
+TEST(Walk, ARootGivenAsALinkIsFollowed) {
+  test::TTempTree tree;
+  tree.File("real/file", 1);
+  tree.Symlink("alias", "real");
+  const TRunResult run = RunWalk(tree.PathOf("alias/"), Workers(2));
+  EXPECT_EQ(run.FileCount, 1);
+  EXPECT_NE(run.Report.find(tree.PathOf("alias/file")), std::string::npos);
+}
+
+TEST(Walk, DeepTreesAreWalkedBeyondPathMax) {
+  test::TTempTree tree;
+  constexpr int kLevels = 3000;  // 6,000 bytes of path, deeper than the kernel takes at once
+  int fd = open(tree.Root().c_str(), O_RDONLY | O_DIRECTORY);
+  for (int level = 0; level < kLevels; ++level) {
+    close(openat(fd, "f", O_WRONLY | O_CREAT, 0644));
+    ASSERT_EQ(mkdirat(fd, "d", 0755), 0);
+    const int next = openat(fd, "d", O_RDONLY | O_DIRECTORY);
+    close(fd);
+    fd = next;
+  }
+  close(fd);
+  for (const unsigned workers : {0u, 4u}) {
+    EXPECT_EQ(RunWalk(tree.Root(), Workers(workers)).FileCount, kLevels);
+  }
+}
+
+TEST(Walk, UnreadableFoldersAreCounted) {
+  test::TTempTree tree;
+  tree.File("open/file", 1);
+  tree.File("closed/file", 2);
+  tree.File("listable-only/file", 3);
+  tree.File("zz-after/file", 4);
+  tree.Chmod("closed", 0);
+  tree.Chmod("listable-only", 0444);  // may be listed, not searched: no entry's metadata
+  const std::string counted = test::AsUnprivilegedUser([&] {
+    const TRunResult run = RunWalk(tree.Root(), Workers(0));
+    return std::to_string(run.FileCount) + " " + std::to_string(run.Unread);
+  });
+  EXPECT_EQ(counted, "2 2");
+}
+
+TEST(Walk, BindMountsAreNotEntered) {
+  test::TTempTree tree;
+  tree.File("a/file", 1);
+  tree.Folder("a/inner");
+  tree.Folder("b");
+  // The folder bound inside itself, and next to itself: the same device, other mounts.
+  if (mount(tree.PathOf("a").c_str(), tree.PathOf("b").c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+      mount(tree.PathOf("a").c_str(), tree.PathOf("a/inner").c_str(), nullptr, MS_BIND, nullptr) !=
+          0) {
+    umount2(tree.PathOf("b").c_str(), MNT_DETACH);
+    GTEST_SKIP() << "no bind mount here (needs root and a mount namespace that allows it)";
+  }
+  const TRunResult run = RunWalk(tree.Root(), Workers(2));
+  umount2(tree.PathOf("a/inner").c_str(), MNT_DETACH);
+  umount2(tree.PathOf("b").c_str(), MNT_DETACH);
+  EXPECT_EQ(run.FileCount, 1);
+  EXPECT_EQ(run.Unread, 0);
+}
+
+// The walk below a fake root, and what the recorder saw.
+TRunResult FakeRun(const std::shared_ptr<test::TFakeFolderSource>& source, unsigned workers,
+                   int32_t number = 1000) {
+  return RunWalk(source->Root(), Workers(workers, source), number);
+}
+
+TEST(Walk, FaultsOfAFilesystemAreCountedAndWalkedAround) {
+  auto source = std::make_shared<test::TFakeFolderSource>();
+  source->File("top", 1);
+  source->File("a/b/one", 10);
+  source->Cycle("a/b/back-to-a", "a");  // a folder with its ancestor's identity
+  source->Cycle("a/self", "a");
+  source->MountPoint("mounted");  // same device, a filesystem mounted on it
+  source->File("mounted/hidden", 99);
+  for (int i = 0; i < 10; ++i) {
+    source->File("eio/f" + std::to_string(i), 100 + i);
+  }
+  source->ListingFailsAfter("eio", 6);  // counted once, the six listed kept
+  source->File("stats/ok", 5);
+  source->File("stats/failing", 6);
+  source->File("stats/also-failing", 7);
+  source->StatFails("stats/failing", EIO);
+  source->StatFails("stats/also-failing", EACCES);  // one folder, counted once
+  source->File("vanishing/gone", 8);
+  source->File("vanishing/kept", 9);
+  source->StatFails("vanishing/gone", ENOENT);  // removed meanwhile: nothing to tell
+  source->File("denied/inside", 1);
+  source->OpenFails("denied", EACCES);
+  source->Folder("replaced");
+  source->OpenFails("replaced", ENOENT);
+  for (const unsigned workers : {0u, 3u}) {
+    const TRunResult run = FakeRun(source, workers);
+    EXPECT_EQ(run.FileCount, 1 + 1 + 6 + 1 + 1) << workers;
+    EXPECT_EQ(run.Unread, 3) << workers;
+    EXPECT_EQ(run.Report.find("hidden"), std::string::npos);
+    EXPECT_NE(run.Report.find("/fake/eio/f5\n"), std::string::npos);
+  }
+}
+
+TEST(Walk, AStopReturnsWhileAReadNeverDoes) {
+  for (const bool inStat : {false, true}) {
+    for (const unsigned workers : {0u, 4u}) {
+      auto source = std::make_shared<test::TFakeFolderSource>();
+      for (int i = 0; i < 12; ++i) {
+        source->File("hangs/f" + std::to_string(i), 1000 + i);
+      }
+      if (inStat) {
+        source->StatBlocks("hangs/f9");
+      } else {
+        source->ListingBlocksAfter("hangs", 8);
+      }
+      std::atomic<bool> blocked = false;
+      std::thread stopper([&] { blocked = source->WaitUntilBlocked(); });
+      const TRunResult run =
+          RunWalk(source->Root(), Workers(workers, source), 100, [&](TRunState& state) {
+            if (blocked) {
+              state.Tag = 1;
+            }
+          });
+      stopper.join();
+      EXPECT_TRUE(blocked);
+      EXPECT_LT(run.Seconds, 1.0);
+      // Files met in the hung folder before it hung are kept.
+      EXPECT_NE(run.Report.find("/fake/hangs/f7\n"), std::string::npos) << workers << inStat;
+      source->Release();  // the worker left behind ends; its run is long gone
+    }
+  }
+}
+
+TEST(Walk, ALargeFolderIsSharedAndBounded) {
+  auto source = std::make_shared<test::TFakeFolderSource>();
+  source->GeneratedFiles("huge", 20000);
+  source->GeneratedFolders("wide", 20000);
+  source->SetNamesPerRead(50);
+  const TRunResult plainRun = FakeRun(source, 0, 300);
+  EXPECT_EQ(plainRun.FileCount, 40000);
+  const std::string& plain = plainRun.Report;
+
+  TRunState state(kLocale);
+  state.ResetList(300);
+  TWalkSetup setup;
+  setup.Source = source;
+  setup.Workers = 4;
+  setup.MostWorkers = 4;
+  setup.Tuning.SplitFrom = 100;
+  setup.Tuning.MostPending = 64;
+  setup.Tuning.MostDepth = 2;
+  TWalk walk(state, source->Root(), setup);
+  walk.Run(
+      state.Tag, [](const TScanProgress&) {}, 0);
+  EXPECT_EQ(ReportText(state.FileList, state.FileCount, kLocale), plain);
+  EXPECT_GT(walk.ChunksHandedOver(), 0u);
+  EXPECT_LE(walk.MostFoldersQueued(), 64u);
+  // Each worker holds a folder and the levels it walks at once, and the chunks handed over theirs.
+  EXPECT_LE(source->MostOpen(), 4 * 3 + 8);
+}
+
+TEST(Walk, RunningOutOfMemoryIsReportedToTheCaller) {
+  auto source = std::make_shared<test::TFakeFolderSource>();
+  source->File("a/file", 1);
+  source->OpenRunsOutOfMemory("a");
+  for (const unsigned workers : {0u, 2u}) {
+    TRunState state(kLocale);
+    test::TRecordingWindow window;
+    window.Root = source->Root();
+    EXPECT_THROW(RunListing(window, state, kLocale, Workers(workers, source)), std::bad_alloc);
+    EXPECT_EQ(window.Calls,
+              (std::vector<std::string>{"clear", "busy", "stop shown", "idle", "stop hidden"}));
+  }
+}
+
+// The files a run counts in a child process, after `limit` has limited it.
+int64_t CountInChild(const std::string& root, unsigned workers,
+                     const std::function<bool()>& limit) {
+  int channel[2];
+  EXPECT_EQ(pipe(channel), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    if (!limit()) {
+      _exit(3);
+    }
+    const int64_t count = RunWalk(root, Workers(workers)).FileCount;
+    _exit(write(channel[1], &count, sizeof count) == sizeof count ? 0 : 4);
+  }
+  close(channel[1]);
+  int64_t count = -1;
+  if (read(channel[0], &count, sizeof count) != sizeof count) {
+    count = -1;
+  }
+  close(channel[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  return count;
+}
+
+TEST(Walk, RunningOutOfDescriptorsDropsNoFolder) {
+  test::TTempTree tree;
+  int64_t files = 0;
+  for (int i = 0; i < 40; ++i) {
+    for (int j = 0; j < 5; ++j) {
+      tree.File("a" + std::to_string(i) + "/b" + std::to_string(j) + "/c/file", 1);
+      ++files;
+    }
+  }
+  // The lowest descriptor free to the child: the limit leaves it a handful to open folders with.
+  const int first = open("/", O_PATH | O_CLOEXEC);
+  close(first);
+  const rlimit low{static_cast<rlim_t>(first + 6), static_cast<rlim_t>(first + 6)};
+  for (const unsigned workers : {1u, 8u}) {
+    EXPECT_EQ(
+        CountInChild(tree.Root(), workers, [&] { return setrlimit(RLIMIT_NOFILE, &low) == 0; }),
+        files)
+        << workers;
+  }
+}
+
+TEST(Walk, WhereNoThreadCanBeStartedTheCallerWalks) {
+  test::TTempTree tree;
+  for (int i = 0; i < 30; ++i) {
+    tree.File("a" + std::to_string(i % 4) + "/f" + std::to_string(i), i);
+  }
+  const auto noThreads = [] {
+    // Root is not bound by the limit on processes; another user is.
+    constexpr uid_t kNobody = 65534;
+    const rlimit none{0, 0};
+    return (geteuid() != 0 || setresuid(kNobody, kNobody, kNobody) == 0) &&
+           setrlimit(RLIMIT_NPROC, &none) == 0;
+  };
+  EXPECT_EQ(CountInChild(tree.Root(), 4, noThreads), 30);
+}
+
+}  // namespace
+}  // namespace quarrow

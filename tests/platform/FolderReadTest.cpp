@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/Descriptors.h"
+#include "platform/FolderRead.h"
+#include "platform/UsedInodes.h"
+#include "tests/support/TempTree.h"
+
+namespace quarrow {
+namespace {
+
+// Every name of the folder with its metadata, in the order read.
+std::string ReadAll(TOpenFolder& folder) {
+  TNameChunk names;
+  TListed listed;
+  while ((listed = folder.ReadNames(names)) == TListed::Names) {
+  }
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < names.Size(); ++i) {
+    TDirEntry entry;
+    const int error = folder.Stat(names.Name(i), entry);
+    lines.push_back(
+        std::string(names.Name(i)) + (entry.IsFolder ? "/ " : " ") +
+        (error != 0 ? "error" : std::to_string(entry.Size) + " " + std::to_string(entry.MTime)));
+  }
+  std::sort(lines.begin(), lines.end());
+  std::string text = listed == TListed::End ? "" : "failed\n";
+  for (const std::string& line : lines) {
+    text += line + "\n";
+  }
+  return text;
+}
+
+TEST(FolderRead, ListsEveryNameButDotAndDotDotWithItsOwnMetadata) {
+  test::TTempTree tree;
+  tree.File("big", 5000000, 1600000000);
+  tree.File(".hidden", 7, 1);
+  tree.File("..a", 8, 2);
+  tree.File("...", 9, 3);
+  tree.File("..d/inside", 1);
+  tree.File("line\nbreak", 3, 4);
+  tree.Symlink("link", "big");
+  TOpenFolder folder(tree.Root(), std::nullopt, true);
+  ASSERT_TRUE(folder.Open());
+  const std::string big = "big 5000000 1600000000\n";
+  struct stat link {};
+  ASSERT_EQ(lstat(tree.PathOf("link").c_str(), &link), 0);
+  const std::string linkLine = "link 3 " + std::to_string(link.st_mtim.tv_sec) + "\n";
+  struct stat folderInfo {};
+  ASSERT_EQ(lstat(tree.PathOf("..d").c_str(), &folderInfo), 0);
+  EXPECT_EQ(ReadAll(folder), "... 9 3\n..a 8 2\n..d/ " + std::to_string(folderInfo.st_size) + " " +
+                                 std::to_string(folderInfo.st_mtim.tv_sec) + "\n.hidden 7 1\n" +
+                                 big + "line\nbreak 3 4\n" + linkLine);
+
+  // Thousands of names come in several buffers, all of them once.
+  for (int i = 0; i < 3000; ++i) {
+    tree.File("many/" + std::to_string(i), i);
+  }
+  TOpenFolder many(tree.PathOf("many/"), FolderIdentity(tree.PathOf("many/")), false);
+  TNameChunk names;
+  int reads = 0;
+  while (many.ReadNames(names) == TListed::Names) {
+    ++reads;
+  }
+  EXPECT_EQ(names.Size(), 3000u);
+  EXPECT_GT(reads, 1);
+}
+
+TEST(FolderRead, OpensOnlyTheFolderExpected) {
+  test::TTempTree tree;
+  tree.File("sub/file", 1);
+  tree.Symlink("link-to-sub", "sub");
+  tree.File("closed/inside", 1);
+  tree.Chmod("closed", 0);
+  const auto sub = FolderIdentity(tree.PathOf("sub/"));
+  ASSERT_TRUE(sub);
+  const auto linked = FolderIdentity(tree.PathOf("link-to-sub/"));
+  struct TCase {
+    std::string Path;
+    std::optional<TFileIdentity> Expected;
+    bool FollowLink;
+    int Error;
+  };
+  const TCase cases[] = {
+      {tree.PathOf("sub/"), sub, false, 0},
+      {tree.PathOf("sub/"), TFileIdentity{sub->Device, sub->Inode + 1}, false, ENOENT},
+      {tree.PathOf("link-to-sub/"), linked, false, ENOTDIR},  // a link put in a folder's place
+      {tree.PathOf("link-to-sub/"), std::nullopt, true, 0},   // a root given as a link
+      {tree.PathOf("sub/file/"), std::nullopt, false, ENOTDIR},
+      {tree.PathOf("missing/"), std::nullopt, false, ENOENT},
+      {tree.PathOf("closed/"), std::nullopt, false, EACCES},
+  };
+  const std::string results = test::AsUnprivilegedUser([&] {
+    std::string mismatches;
+    for (const TCase& c : cases) {
+      const TOpenFolder folder(c.Path, c.Expected, c.FollowLink);
+      if (folder.Open() != (c.Error == 0) || (c.Error != 0 && folder.Error() != c.Error)) {
+        mismatches += c.Path + ": " + std::to_string(folder.Error()) + "\n";
+      }
+    }
+    return mismatches;
+  });
+  EXPECT_EQ(results, "");
+}
+
+TEST(FolderRead, KnowsAMountRootWhereTheKernelTells) {
+  TOpenFolder root("/", std::nullopt, true);
+  ASSERT_TRUE(root.Open());
+  TDirEntry proc;
+  ASSERT_EQ(root.Stat("proc", proc), 0);
+  if (proc.MountRootKnown) {
+    EXPECT_TRUE(proc.IsMountRoot);
+    TDirEntry etc;
+    ASSERT_EQ(root.Stat("etc", etc), 0);
+    EXPECT_FALSE(etc.IsMountRoot);
+  }
+}
+
+int DescriptorTableSize() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("FDSize:")) {
+      return std::stoi(line.substr(7));
+    }
+  }
+  return 0;
+}
+
+TEST(Descriptors, TheTableIsWidenedOnce) {
+  WidenDescriptorTable(700);
+  EXPECT_GE(DescriptorTableSize(), 700);
+  // The descriptor used to widen it is closed again.
+  struct stat info {};
+  EXPECT_NE(fstat(699, &info), 0);
+}
+
+TEST(UsedInodes, CountedOnlyForAMountPoint) {
+  test::TTempTree tree;
+  EXPECT_EQ(UsedInodesOfMount(tree.Root()), 0u);  // a folder inside a filesystem
+  EXPECT_EQ(UsedInodesOfMount(tree.PathOf("missing/")), 0u);
+  struct statvfs counts {};
+  ASSERT_EQ(statvfs("/", &counts), 0);
+  if (counts.f_files > 0) {
+    EXPECT_GT(UsedInodesOfMount("/"), 0u);  // other tests may be making files meanwhile
+    EXPECT_LE(UsedInodesOfMount("/"), counts.f_files);
+  }
+  EXPECT_EQ(UsedInodesOfMount("/proc/"), 0u);  // a filesystem that keeps no inode counts
+}
+
+}  // namespace
+}  // namespace quarrow

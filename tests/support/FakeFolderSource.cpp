@@ -1,0 +1,254 @@
+#include "tests/support/FakeFolderSource.h"
+
+#include <cerrno>
+#include <chrono>
+#include <new>
+#include <stdexcept>
+
+namespace quarrow::test {
+
+namespace {
+
+// One folder being read: names handed out `namesPerRead` at a time, with the folder's faults.
+class TFakeFolder final : public TFolder {
+ public:
+  TFakeFolder(TFakeFolderSource& source, const TFakeFolderSource::TFolderData& data)
+      : FSource(source), FData(data) {}
+  ~TFakeFolder() override { FSource.Closed(); }
+
+  TListed ReadNames(TNameChunk& names) override {
+    const size_t total = FData.Entries.size() + FData.GeneratedFiles + FData.GeneratedFolders;
+    for (size_t given = 0; given < FSource.NamesPerRead(); ++given, ++FNext) {
+      if (FNext == FData.BlockAfter) {
+        FSource.Block();
+      }
+      if (FNext == FData.FailAfter) {
+        return given > 0 ? TListed::Names : TListed::Failed;
+      }
+      if (FNext >= total) {
+        return given > 0 ? TListed::Names : TListed::End;
+      }
+      names.Add(NameAt(FNext));
+    }
+    return TListed::Names;
+  }
+
+  int Stat(const char* name, TDirEntry& entry) const override {
+    const std::string_view wanted = name;
+    for (const auto& stored : FData.Entries) {
+      if (stored.Name != wanted) {
+        continue;
+      }
+      if (stored.StatBlocks) {
+        FSource.Block();
+      }
+      if (stored.StatError != 0) {
+        return stored.StatError;
+      }
+      entry.IsFolder = stored.IsFolder;
+      entry.MountRootKnown = true;
+      entry.IsMountRoot = stored.MountRoot;
+      entry.Device = TFakeFolderSource::kDevice;
+      entry.Inode = stored.Inode;
+      entry.Size = stored.Size;
+      entry.Blocks = stored.Blocks;
+      entry.MTime = stored.MTime;
+      return 0;
+    }
+    const bool folder = wanted.starts_with('d');
+    const size_t index = std::stoul(std::string(wanted.substr(1)));  // generated: "f<i>", "d<i>"
+    entry.IsFolder = folder;
+    entry.MountRootKnown = true;
+    entry.IsMountRoot = false;
+    entry.Device = TFakeFolderSource::kDevice;
+    entry.Inode = folder ? FData.GeneratedBase + index : 1;
+    entry.Size = static_cast<int64_t>(index);
+    entry.Blocks = 0;
+    entry.MTime = 1700000000;
+    return 0;
+  }
+
+ private:
+  std::string NameAt(size_t index) const {
+    if (index < FData.Entries.size()) {
+      return FData.Entries[index].Name;
+    }
+    index -= FData.Entries.size();
+    if (index < FData.GeneratedFiles) {
+      return "f" + std::to_string(index);
+    }
+    return "d" + std::to_string(index - FData.GeneratedFiles);
+  }
+
+  TFakeFolderSource& FSource;
+  const TFakeFolderSource::TFolderData& FData;
+  size_t FNext = 0;
+};
+
+std::pair<std::string, std::string> SplitLast(const std::string& path) {
+  const std::string trimmed = path.ends_with('/') ? path.substr(0, path.size() - 1) : path;
+  const size_t slash = trimmed.rfind('/');
+  if (slash == std::string::npos) {
+    return {"", trimmed};
+  }
+  return {trimmed.substr(0, slash + 1), trimmed.substr(slash + 1)};
+}
+
+}  // namespace
+
+TFakeFolderSource::TFakeFolderSource(std::string root) : FRoot(std::move(root)) {
+  FFolderPaths[""] = 1;
+  FFolders[1];
+}
+
+TFakeFolderSource::~TFakeFolderSource() {
+  Release();
+}
+
+uint64_t TFakeFolderSource::FolderInode(const std::string& path) {
+  const std::string folder = path.empty() || path.ends_with('/') ? path : path + "/";
+  if (const auto found = FFolderPaths.find(folder); found != FFolderPaths.end()) {
+    return found->second;
+  }
+  const auto [parent, name] = SplitLast(folder);
+  const uint64_t parentInode = FolderInode(parent);
+  const uint64_t inode = FNextInode++;
+  FFolders[parentInode].Entries.push_back({.Name = name, .IsFolder = true, .Inode = inode});
+  FFolders[inode];
+  FFolderPaths[folder] = inode;
+  return inode;
+}
+
+TFakeFolderSource::TEntry& TFakeFolderSource::EntryAt(const std::string& path) {
+  const auto [parent, name] = SplitLast(path);
+  for (TEntry& entry : FFolders[FolderInode(parent)].Entries) {
+    if (entry.Name == name) {
+      return entry;
+    }
+  }
+  throw std::logic_error("no fake entry " + path);
+}
+
+void TFakeFolderSource::Folder(const std::string& path) {
+  FolderInode(path);
+}
+
+void TFakeFolderSource::File(const std::string& path, int64_t size, int64_t mtime, int64_t blocks) {
+  const auto [parent, name] = SplitLast(path);
+  FFolders[FolderInode(parent)].Entries.push_back(
+      {.Name = name, .Inode = FNextInode++, .Size = size, .MTime = mtime, .Blocks = blocks});
+}
+
+void TFakeFolderSource::Cycle(const std::string& path, const std::string& ancestor) {
+  const auto [parent, name] = SplitLast(path);
+  FFolders[FolderInode(parent)].Entries.push_back(
+      {.Name = name, .IsFolder = true, .Inode = FolderInode(ancestor)});
+}
+
+void TFakeFolderSource::MountPoint(const std::string& path) {
+  FolderInode(path);
+  EntryAt(path).MountRoot = true;
+}
+
+void TFakeFolderSource::GeneratedFiles(const std::string& folder, size_t count) {
+  FFolders[FolderInode(folder)].GeneratedFiles = count;
+}
+
+void TFakeFolderSource::GeneratedFolders(const std::string& folder, size_t count) {
+  TFolderData& data = FFolders[FolderInode(folder)];
+  data.GeneratedFolders = count;
+  data.GeneratedBase = FNextInode;
+  FGeneratedRanges[FNextInode] = count;
+  FNextInode += count;
+}
+
+void TFakeFolderSource::StatFails(const std::string& path, int error) {
+  EntryAt(path).StatError = error;
+}
+
+void TFakeFolderSource::OpenFails(const std::string& folder, int error) {
+  FFolders[FolderInode(folder)].OpenError = error;
+}
+
+void TFakeFolderSource::OpenRunsOutOfMemory(const std::string& folder) {
+  FFolders[FolderInode(folder)].OutOfMemory = true;
+}
+
+void TFakeFolderSource::ListingFailsAfter(const std::string& folder, size_t names) {
+  FFolders[FolderInode(folder)].FailAfter = names;
+}
+
+void TFakeFolderSource::ListingBlocksAfter(const std::string& folder, size_t names) {
+  FFolders[FolderInode(folder)].BlockAfter = names;
+}
+
+void TFakeFolderSource::StatBlocks(const std::string& path) {
+  EntryAt(path).StatBlocks = true;
+}
+
+void TFakeFolderSource::Release() {
+  {
+    const std::lock_guard lock(FMutex);
+    FReleased = true;
+  }
+  FChanged.notify_all();
+}
+
+void TFakeFolderSource::Block() {
+  std::unique_lock lock(FMutex);
+  ++FBlocked;
+  FChanged.notify_all();
+  FChanged.wait(lock, [&] { return FReleased; });
+  --FBlocked;
+}
+
+bool TFakeFolderSource::WaitUntilBlocked() {
+  std::unique_lock lock(FMutex);
+  return FChanged.wait_for(lock, std::chrono::seconds(1), [&] { return FBlocked > 0; });
+}
+
+std::unique_ptr<TFolder> TFakeFolderSource::Open(const std::string& folderPath,
+                                                 std::optional<TFileIdentity> expected,
+                                                 int& error) {
+  uint64_t inode = 0;
+  if (expected) {
+    inode = expected->Device == kDevice ? expected->Inode : 0;
+  } else if (folderPath.starts_with(Root())) {
+    const auto found = FFolderPaths.find(folderPath.substr(Root().size()));
+    inode = found != FFolderPaths.end() ? found->second : 0;
+  }
+  const TFolderData* data = nullptr;
+  if (const auto found = FFolders.find(inode); found != FFolders.end()) {
+    data = &found->second;
+  } else if (const auto range = FGeneratedRanges.upper_bound(inode);
+             range != FGeneratedRanges.begin() &&
+             inode - std::prev(range)->first < std::prev(range)->second) {
+    // A generated folder: one file "f0" of no bytes.
+    static const TFolderData kGenerated{.Entries = {}, .GeneratedFiles = 1};
+    data = &kGenerated;
+  }
+  if (data == nullptr) {
+    error = ENOENT;
+    return nullptr;
+  }
+  if (data->OutOfMemory) {
+    throw std::bad_alloc();
+  }
+  if (data->OpenError != 0) {
+    error = data->OpenError;
+    return nullptr;
+  }
+  const int open = ++FOpen;
+  for (int most = FMostOpen; open > most && !FMostOpen.compare_exchange_weak(most, open);) {
+  }
+  return std::make_unique<TFakeFolder>(*this, *data);
+}
+
+std::optional<TFileIdentity> TFakeFolderSource::RootIdentity(const std::string& rootPath) {
+  if (rootPath != Root()) {
+    return std::nullopt;
+  }
+  return TFileIdentity{kDevice, 1};
+}
+
+}  // namespace quarrow::test

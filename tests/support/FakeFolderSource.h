@@ -1,0 +1,113 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/FolderSource.h"
+
+namespace quarrow::test {
+
+// A folder tree in memory for the walk, with the faults a disk will not give on demand: reads
+// and stats that block until released, listings that fail part-way, stats that fail, entries
+// that vanish, folders that are their own ancestors, mount points, huge generated folders.
+// Paths are relative to Root(); a folder path ends in '/'. Folders are opened by the identity
+// their parent listed, as the disk's are. Built before a run; safe on many threads during it.
+class TFakeFolderSource final : public TFolderSource {
+ public:
+  static constexpr uint64_t kDevice = 7;
+
+  // `root`: the path the walk starts from, ending in '/'.
+  explicit TFakeFolderSource(std::string root = "/fake/");
+  ~TFakeFolderSource() override;
+
+  const std::string& Root() const { return FRoot; }
+
+  // Adds the folder (and missing parents), or a file in it, in the order given.
+  void Folder(const std::string& path);
+  void File(const std::string& path, int64_t size, int64_t mtime = 1700000000, int64_t blocks = 0);
+  // A subfolder entry `path` that carries the identity of the folder `ancestor`.
+  void Cycle(const std::string& path, const std::string& ancestor);
+  // A folder entry `path` on which a filesystem is mounted (of the same device).
+  void MountPoint(const std::string& path);
+  // `count` files named "f<i>" of size i, or `count` folders "d<i>/" each holding one file "f"
+  // of size i, made up as they are read: nothing is held for them.
+  void GeneratedFiles(const std::string& folder, size_t count);
+  void GeneratedFolders(const std::string& folder, size_t count);
+
+  // Faults. A stat of the entry fails with `error` (ENOENT: the entry vanished).
+  void StatFails(const std::string& path, int error);
+  void OpenFails(const std::string& folder, int error);
+  // Opening the folder throws std::bad_alloc.
+  void OpenRunsOutOfMemory(const std::string& folder);
+  // The listing fails with EIO once `names` names were given.
+  void ListingFailsAfter(const std::string& folder, size_t names);
+  // The listing, once `names` names were given, or a stat of the entry, blocks until Release.
+  void ListingBlocksAfter(const std::string& folder, size_t names);
+  void StatBlocks(const std::string& path);
+  // How many names one read gives (4 unless set).
+  void SetNamesPerRead(size_t names) { FNamesPerRead = names; }
+
+  // Lets every blocked call return, and those to come pass.
+  void Release();
+  // Waits until a call is blocked; false after a second without one.
+  bool WaitUntilBlocked();
+  // Folders open now, and at most at once so far.
+  int OpenNow() const { return FOpen; }
+  int MostOpen() const { return FMostOpen; }
+
+  std::unique_ptr<TFolder> Open(const std::string& folderPath,
+                                std::optional<TFileIdentity> expected, int& error) override;
+  std::optional<TFileIdentity> RootIdentity(const std::string& rootPath) override;
+
+  struct TEntry {
+    std::string Name;
+    bool IsFolder = false;
+    uint64_t Inode = 0;
+    int64_t Size = 0;
+    int64_t MTime = 0;
+    int64_t Blocks = 0;
+    bool MountRoot = false;
+    int StatError = 0;
+    bool StatBlocks = false;
+  };
+  struct TFolderData {
+    std::vector<TEntry> Entries;
+    size_t GeneratedFiles = 0;
+    size_t GeneratedFolders = 0;
+    uint64_t GeneratedBase = 0;  // the inode of generated folder 0
+    int OpenError = 0;
+    bool OutOfMemory = false;
+    size_t FailAfter = SIZE_MAX;
+    size_t BlockAfter = SIZE_MAX;
+  };
+
+  // For the fake's folders: blocks while not released.
+  void Block();
+  void Closed() { --FOpen; }
+  size_t NamesPerRead() const { return FNamesPerRead; }
+
+ private:
+  TEntry& EntryAt(const std::string& path);
+  uint64_t FolderInode(const std::string& path);
+
+  const std::string FRoot;
+  std::map<uint64_t, TFolderData> FFolders;      // by inode
+  std::map<std::string, uint64_t> FFolderPaths;  // relative path -> inode
+  std::map<uint64_t, size_t> FGeneratedRanges;   // first inode -> count
+  uint64_t FNextInode = 2;
+  size_t FNamesPerRead = 4;
+  std::mutex FMutex;
+  std::condition_variable FChanged;
+  bool FReleased = false;
+  int FBlocked = 0;
+  std::atomic<int> FOpen = 0;
+  std::atomic<int> FMostOpen = 0;
+};
+
+}  // namespace quarrow::test
