@@ -86,7 +86,7 @@ class FaultFs : public ::testing::TestWithParam<TMode> {
     EXPECT_TRUE(reported) << "Ctrl-C brought no report while a request hung:\n" << report;
     FMount.reset();
     const int status = FCli->Finish(kRunLimit);
-    EXPECT_TRUE(status == 130 || status == 0) << status;
+    EXPECT_EQ(status, 130);
     EXPECT_TRUE(FCli->Err().starts_with("Run time: ")) << FCli->Err();
     return report;
   }
