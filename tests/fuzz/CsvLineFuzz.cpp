@@ -1,5 +1,5 @@
-// CSV quoting: a spreadsheet reading the line gets the size, the date field (made by the locale's
-// pattern) and the path back.
+// CSV quoting: a spreadsheet reading the line gets the size, the date field (whatever the locale's
+// pattern made of it) and the path back.
 #include <optional>
 #include <vector>
 
@@ -47,13 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   quarrow::fuzz::TFuzzInput input(data, size);
   const auto bytes = input.Number<int64_t>();
   const auto mtime = input.Number<int32_t>();
-  quarrow::TLocaleSettings locale;
-  locale.DateFormat = input.Text();
+  const std::string date = input.Text();
   const std::string path = input.Text();
-  quarrow::TFileList list(locale);
-  list.Reset(1);
-  list.Offer(bytes, mtime, "", path);
-  const quarrow::TEntryKey& key = list.Entries().back();
+  const auto key = quarrow::TEntryKey::Build(bytes, mtime, date, "", path);
   const auto fields = ReadRecord(quarrow::CsvLine(key));
   quarrow::fuzz::Require(fields && fields->size() == 3);
   quarrow::fuzz::Require((*fields)[0] == key.SizeField());
