@@ -3,7 +3,9 @@
 # whole suite once: the first memory error, leak or undefined behaviour fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+# Without the check of dynamic types: it tells memory it may read by writing to a pipe, so a test
+# that uses up every descriptor would see objects with bad vtables everywhere.
+flags="-fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARROW_WITH_BENCH=OFF \
   -DQUARROW_WERROR=ON -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="$flags" >/dev/null
 cmake --build build-asan
