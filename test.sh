@@ -16,3 +16,4 @@ tests/run-fuzz.sh
 cmake -S . -B build -G Ninja -DQUARROW_WITH_TESTS=ON -DQUARROW_WITH_BENCH=ON -DQUARROW_WERROR=ON
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
+tools/check-package.sh

@@ -18,6 +18,7 @@ namespace {
 
 constexpr std::string_view kHeader = "Size,\"Modified Date\",Name\r\n";
 constexpr int kNameAttempts = 100;
+constexpr int kMostLinks = 40;  // as many as the kernel follows in one path
 
 int FirstError(int first, int second) {
   return first != 0 ? first : second;
@@ -27,8 +28,6 @@ std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
-
-constexpr int kMostLinks = 40;  // as many as the kernel follows in one path
 
 enum class TTargetKind { New, File, Stream };
 
@@ -119,9 +118,10 @@ int NameTemporary(const std::string& folder, std::string& name, TRemovalOnSignal
   return EEXIST;
 }
 
-int WriteStream(const TFileList& list, const std::string& path, TWriteCall writeCall) {
+int WriteStream(const TFileList& list, const std::string& path, TWriteCall writeCall,
+                TPipeReader pipeReader) {
   TTextOutput output(writeCall);
-  if (const int error = output.Open(path); error != 0) {
+  if (const int error = output.Open(path, pipeReader == TPipeReader::Await); error != 0) {
     return error;
   }
   if (const int error = WriteCsvTo(output, list); error != 0) {
@@ -236,17 +236,18 @@ int WriteCsvTo(TTextOutput& output, const TFileList& list) {
   return 0;
 }
 
-int SaveCsvFileThrough(const TFileList& list, const std::string& fileName, TWriteCall writeCall) {
+int SaveCsvFileThrough(const TFileList& list, const std::string& fileName, TWriteCall writeCall,
+                       TPipeReader pipeReader) {
   TTarget target;
   if (const int error = ExamineTarget(fileName, target); error != 0) {
     return error;
   }
-  return target.Kind == TTargetKind::Stream ? WriteStream(list, target.Path, writeCall)
+  return target.Kind == TTargetKind::Stream ? WriteStream(list, target.Path, writeCall, pipeReader)
                                             : ReplaceFile(list, target, writeCall);
 }
 
-int SaveCsvFile(const TFileList& list, const std::string& fileName) {
-  return SaveCsvFileThrough(list, fileName, &::write);
+int SaveCsvFile(const TFileList& list, const std::string& fileName, TPipeReader pipeReader) {
+  return SaveCsvFileThrough(list, fileName, &::write, pipeReader);
 }
 
 std::string SaveErrorText(int error) {

@@ -16,12 +16,17 @@ std::string CsvLine(const TEntryKey& key);
 // ended by CR LF. Returns 0 or the errno of the write that failed.
 int WriteCsvTo(TTextOutput& output, const TFileList& list);
 
+// How a save meets a pipe that no process reads yet: it fails at once with ENXIO, so that a
+// window never hangs, or it waits for a reader (on a terminal, where Ctrl-C ends the wait).
+enum class TPipeReader { Require, Await };
+
 // Saves the CSV as WriteCsvTo writes it. The content goes to a temporary file beside the target,
 // which replaces it only once complete: a failed save leaves an earlier file as it was and no
 // partial file behind, nor does a signal that ends the program during the save. A symbolic link
 // is followed to the file it names, which is created when missing; a device or pipe is written
 // to. Returns 0, or the errno of the step that failed.
-int SaveCsvFile(const TFileList& list, const std::string& fileName);
+int SaveCsvFile(const TFileList& list, const std::string& fileName,
+                TPipeReader pipeReader = TPipeReader::Require);
 
 // The message for a failed save: "Invalid filename", "File access denied", "Too many open files"
 // or "I/O error N", chosen by the meaning of the errno.

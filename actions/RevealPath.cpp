@@ -17,7 +17,7 @@ size_t CharacterCount(std::string_view text) {
 const char* ErrorMeaning(int code) {
   switch (code) {
     case 2:
-      return "Explorer.exe not found";
+      return "No file manager found";
     case 3:
       return "C:\\Windows not found";
     case 11:
@@ -40,7 +40,7 @@ std::string PathFromReportLine(std::string_view line) {
 }
 
 std::string FileManagerErrorText(int code) {
-  return "Explorer error code: " + std::to_string(code) + " " + ErrorMeaning(code);
+  return "File manager error code: " + std::to_string(code) + " " + ErrorMeaning(code);
 }
 
 }  // namespace quarrow

@@ -11,7 +11,7 @@ namespace quarrow {
 // characters, or one that holds no ",/" (the empty line, the summary line), yields an empty path.
 std::string PathFromReportLine(std::string_view line);
 
-// "Explorer error code: N text", for a file manager that could not be started (code 1 to 32).
+// "File manager error code: N text", for a file manager that could not be started (code 1 to 32).
 std::string FileManagerErrorText(int code);
 
 }  // namespace quarrow

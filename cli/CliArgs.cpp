@@ -37,8 +37,6 @@ const char* const kCliHelp =
     "memory,\n"
     "2 a wrong call.\n";
 
-const char* const kCliVersion = "quarrow-cli " QUARROW_VERSION "\n";
-
 namespace {
 
 // The long options without a short form, numbered apart from every character.

@@ -33,7 +33,5 @@ struct TCliArgs {
 std::optional<std::string> ParseCliArgs(const std::vector<std::string>& args, TCliArgs& parsed);
 
 extern const char* const kCliHelp;
-// "quarrow-cli" and the version, one line.
-extern const char* const kCliVersion;
 
 }  // namespace quarrow

@@ -27,6 +27,8 @@ namespace {
 
 using namespace quarrow;
 
+constexpr std::string_view kVersion = "quarrow-cli " QUARROW_VERSION "\n";
+
 volatile std::sig_atomic_t GStopRequested = 0;
 // The run's stop flag while Ctrl-C stops the run; lock-free, so that the handler may set it.
 std::atomic<int32_t>* GStopFlag = nullptr;
@@ -161,7 +163,8 @@ int Run(const TCliArgs& args, const std::string& rootPath) {
     status = OutputError(outError);
   }
   if (args.CsvFile) {
-    if (const int error = SaveCsvFile(state.FileList, *args.CsvFile); error != 0) {
+    if (const int error = SaveCsvFile(state.FileList, *args.CsvFile, TPipeReader::Await);
+        error != 0) {
       std::fprintf(stderr, "%s.\n", SaveErrorText(error).c_str());
       status = 1;
     }
@@ -179,7 +182,7 @@ int main(int argc, char** argv) {
     return UsageError(*error);
   }
   if (args.Help || args.Version) {
-    return PrintText(args.Help ? kCliHelp : kCliVersion);
+    return PrintText(args.Help ? std::string_view(kCliHelp) : kVersion);
   }
   if (args.Path && !IsFolder(*args.Path)) {
     return UsageError("not a folder: " + *args.Path);

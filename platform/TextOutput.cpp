@@ -43,9 +43,14 @@ int TTextOutput::LinkAs(const std::string& path) {
                                                                                           : errno;
 }
 
-int TTextOutput::Open(const std::string& path) {
-  FFd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+int TTextOutput::Open(const std::string& path, bool waitForReader) {
+  FFd = ::open(path.c_str(),
+               O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC | (waitForReader ? 0 : O_NONBLOCK));
   if (FFd < 0) {
+    return errno;
+  }
+  // Only the open may fail at once; writes wait for room as usual.
+  if (!waitForReader && ::fcntl(FFd, F_SETFL, ::fcntl(FFd, F_GETFL) & ~O_NONBLOCK) != 0) {
     return errno;
   }
   FBuffer.reserve(kBufferSize);

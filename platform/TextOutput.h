@@ -29,8 +29,9 @@ class TTextOutput {
   int CreateUnnamed(const std::string& folder);
   // Gives the file made by CreateUnnamed the name `path`; EEXIST when the name is taken.
   int LinkAs(const std::string& path);
-  // Opens an existing file, device or pipe for writing; a regular file is emptied.
-  int Open(const std::string& path);
+  // Opens an existing file, device or pipe for writing; a regular file is emptied. A pipe that no
+  // process reads yet is waited for, unless `waitForReader` is false: then ENXIO at once.
+  int Open(const std::string& path, bool waitForReader = true);
   // Writes to a duplicate of the open descriptor `fd` (standard output, say), which stays open.
   int Duplicate(int fd);
   // Sets the permission bits of the open file.

@@ -7,5 +7,6 @@ build="${1:-build}"
 cmake -S . -B "$build" -G Ninja -DQUARROW_WITH_TESTS=ON
 cmake --build "$build" --target ui_screenshot
 mkdir -p docs
-QT_QPA_PLATFORM=offscreen "$build/tests/ui_screenshot" docs/screenshot.png
+# A screen wide enough for the window at its design size.
+QT_QPA_PLATFORM="offscreen:configfile=$PWD/tests/ui/screens/wide.json" "$build/tests/ui_screenshot" docs/screenshot.png
 echo "saved docs/screenshot.png"

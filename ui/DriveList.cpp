@@ -5,10 +5,16 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+
+#include "ui/BlockLabel.h"
+#include "ui/UDisks.h"
 
 namespace quarrow {
 
 namespace {
+
+constexpr const char* kMountTable = "/proc/self/mountinfo";
 
 bool IsAnyOf(std::string_view value, std::initializer_list<std::string_view> names) {
   return std::find(names.begin(), names.end(), value) != names.end();
@@ -20,9 +26,40 @@ bool IsInside(std::string_view path, std::string_view folder) {
                              path[folder.size()] == '/';
 }
 
+bool IsAtOrInside(std::string_view path, std::string_view folder) {
+  return path == folder || IsInside(path, folder);
+}
+
+bool IsAtOrInsideAny(std::string_view path, std::initializer_list<std::string_view> folders) {
+  return std::any_of(folders.begin(), folders.end(),
+                     [&](std::string_view folder) { return IsAtOrInside(path, folder); });
+}
+
+// Places that hold what the system makes at run time, and the images and layers that snaps and
+// container runtimes mount for their own use: nothing a user would call a drive.
+bool IsNoDrive(const TMount& mount) {
+  const std::string_view place = mount.MountPoint;
+  if (IsAtOrInsideAny(place, {"/dev", "/sys", "/proc"})) {
+    return true;
+  }
+  if (IsAtOrInside(place, "/run")) {
+    return !IsInside(place, "/run/media");
+  }
+  if (mount.FsType == "squashfs" && IsAtOrInsideAny(place, {"/snap", "/var/lib/snapd"})) {
+    return true;
+  }
+  return IsAtOrInsideAny(place, {"/var/lib/docker", "/var/lib/containers", "/var/lib/containerd",
+                                 "/var/lib/lxc", "/var/lib/kubelet"}) ||
+         place.find("/.local/share/containers/") != std::string_view::npos;
+}
+
+bool IsNetworkFilesystem(std::string_view fsType) {
+  return IsAnyOf(fsType, {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "ceph",
+                          "glusterfs", "9p", "davfs", "fuse.sshfs"});
+}
+
 TDriveKind KindOf(const TMount& mount, const TDeviceFacts& facts) {
-  if (IsAnyOf(mount.FsType, {"nfs", "nfs4", "cifs", "smb3", "smbfs", "ncpfs", "afs", "ceph",
-                             "glusterfs", "9p", "davfs", "fuse.sshfs"})) {
+  if (IsNetworkFilesystem(mount.FsType)) {
     return TDriveKind::Network;
   }
   if (IsAnyOf(mount.FsType, {"iso9660", "udf"})) {
@@ -86,6 +123,13 @@ void ForEachEntry(const std::string& folder, F visit) {
   }
 }
 
+std::string ReadTextFile(const char* path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
 bool ReadsOne(const std::filesystem::path& file) {
   std::ifstream in(file);
   char value = 0;
@@ -100,6 +144,9 @@ std::vector<TDrive> DrivesOf(const std::vector<TMount>& mounts, const TDeviceFac
   for (const TMount& mount : mounts) {
     if (IsPseudoFilesystem(mount.FsType)) {
       pseudoPlaces.push_back(mount.MountPoint);
+      continue;
+    }
+    if (IsNoDrive(mount)) {
       continue;
     }
     if (std::any_of(pseudoPlaces.begin(), pseudoPlaces.end(),
@@ -146,18 +193,34 @@ TDeviceFacts ReadDeviceFacts(const std::string& byLabelFolder, const std::string
   return facts;
 }
 
-std::vector<TDrive> MountedDrives() {
+std::vector<TDrive> MountedDrives(std::string_view mountTable) {
   std::vector<TMount> mounts;
-  for (TMount& mount : ReadMountTable()) {
+  for (TMount& mount : ParseMountInfo(mountTable)) {
     // Single files bind-mounted into place (as containers do with /etc/hosts) are no drives.
-    if (IsPseudoFilesystem(mount.FsType) || IsFolder(mount.MountPoint)) {
+    // Network and FUSE mounts are not asked: one that hangs would hang the window with it.
+    if (IsPseudoFilesystem(mount.FsType) || IsNetworkFilesystem(mount.FsType) ||
+        mount.FsType.starts_with("fuse") || IsFolder(mount.MountPoint)) {
       if (mount.Source.starts_with("/dev/")) {
         mount.Source = Canonical(mount.Source);
       }
       mounts.push_back(std::move(mount));
     }
   }
-  return DrivesOf(mounts, ReadDeviceFacts());
+  TDeviceFacts facts = ReadUDisksFacts(QDBusConnection::systemBus());
+  AddDeviceFacts(facts, ReadDeviceFacts());
+  for (const TMount& mount : mounts) {
+    // Where udev made no link (a label added since, a system without udev) the device tells.
+    if (mount.Source.starts_with("/dev/") && !facts.Labels.contains(mount.Source)) {
+      if (std::string label = BlockDeviceLabel(mount.Source); !label.empty()) {
+        facts.Labels[mount.Source] = std::move(label);
+      }
+    }
+  }
+  return DrivesOf(mounts, facts);
+}
+
+std::vector<TDrive> MountedDrives() {
+  return MountedDrives(ReadTextFile(kMountTable));
 }
 
 int DriveIndexOf(const std::vector<TDrive>& drives, std::string_view absoluteFolder) {

@@ -1,26 +1,57 @@
 #include "ui/DriveSelector.h"
 
+#include <QIcon>
 #include <QStyle>
 
 namespace quarrow {
 
 namespace {
 
-QStyle::StandardPixmap IconOf(TDriveKind kind) {
+constexpr int kDriveRole = Qt::UserRole + 1;  // the item's drive, to tell whether a refill changes
+
+struct TIconName {
+  const char* Theme;
+  QStyle::StandardPixmap Fallback;
+};
+
+TIconName IconOf(TDriveKind kind) {
   switch (kind) {
     case TDriveKind::Removable:
-      return QStyle::SP_DriveFDIcon;
+      return {"drive-removable-media", QStyle::SP_DriveHDIcon};
     case TDriveKind::Optical:
-      return QStyle::SP_DriveCDIcon;
+      return {"media-optical", QStyle::SP_DriveCDIcon};
     case TDriveKind::Network:
-      return QStyle::SP_DriveNetIcon;
+      return {"network-server", QStyle::SP_DriveNetIcon};
+    case TDriveKind::Folder:
+      return {"folder", QStyle::SP_DirIcon};
     default:
-      return QStyle::SP_DriveHDIcon;
+      return {"drive-harddisk", QStyle::SP_DriveHDIcon};
   }
 }
 
 QString FromBytes(const std::string& bytes) {
   return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+QByteArray AsBytes(const std::string& text) {
+  return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString Signature(const TDrive& drive) {
+  return FromBytes(drive.MountPoint) + '\n' + QString::number(static_cast<int>(drive.Kind)) + '\n' +
+         FromBytes(drive.Detail);
+}
+
+bool Shows(const QComboBox& box, const std::vector<TDrive>& drives) {
+  if (box.count() != static_cast<int>(drives.size())) {
+    return false;
+  }
+  for (int i = 0; i < box.count(); ++i) {
+    if (box.itemData(i, kDriveRole).toString() != Signature(drives[i])) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -30,6 +61,7 @@ QString DriveItemText(const TDrive& drive) {
   const QString detail = FromBytes(drive.Detail).toLower();
   switch (drive.Kind) {
     case TDriveKind::Removable:
+    case TDriveKind::Folder:
       return place;
     case TDriveKind::Network:
       return place + ' ' + detail;
@@ -42,11 +74,25 @@ void FillDriveSelector(QComboBox& box, const std::vector<TDrive>& drives,
                        const std::string& currentFolder) {
   box.clear();
   for (const TDrive& drive : drives) {
-    const std::string root = AsRootPath(drive.MountPoint);
-    box.addItem(box.style()->standardIcon(IconOf(drive.Kind)), DriveItemText(drive),
-                QByteArray(root.data(), static_cast<qsizetype>(root.size())));
+    const TIconName icon = IconOf(drive.Kind);
+    box.addItem(QIcon::fromTheme(icon.Theme, box.style()->standardIcon(icon.Fallback)),
+                DriveItemText(drive), AsBytes(AsRootPath(drive.MountPoint)));
+    box.setItemData(box.count() - 1, Signature(drive), kDriveRole);
   }
   box.setCurrentIndex(DriveIndexOf(drives, currentFolder));
+}
+
+void UpdateDriveSelector(QComboBox& box, const std::vector<TDrive>& drives,
+                         const std::string& currentFolder) {
+  if (Shows(box, drives)) {
+    return;
+  }
+  const QByteArray selected =
+      box.currentIndex() < 0 ? QByteArray() : box.currentData().toByteArray();
+  FillDriveSelector(box, drives, currentFolder);
+  if (const int kept = box.findData(selected); !selected.isEmpty() && kept >= 0) {
+    box.setCurrentIndex(kept);
+  }
 }
 
 std::string SelectedRootPath(const QComboBox& box) {

@@ -5,25 +5,38 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QTextBlock>
+#include <QShortcut>
+#include <QStyle>
+#include <QTimer>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <new>
+#include <utility>
 
 #include "actions/CsvExport.h"
 #include "actions/RevealPath.h"
-#include "engine/ListingRun.h"
 #include "engine/ProgressText.h"
+#include "ui/Contrast.h"
 #include "ui/DriveSelector.h"
 
 namespace quarrow {
 
 namespace {
 
-constexpr int kProgressInterval = 100;  // milliseconds between two progress lines
 constexpr int kClientWidth = 1153;
 constexpr int kClientHeight = 739;
+// The smallest client area that shows every control whole: the list button's right edge with the
+// design's left margin again, and a result area with room for a few lines.
+constexpr int kLeastClientWidth = 495 + 370 + 27;
+constexpr int kLeastClientHeight = 152 + 100 + 739 - 152 - 553;
+
+QIcon ApplicationIcon() {
+  return QIcon::fromTheme("org.quarrow.Quarrow", QIcon(":/org.quarrow.Quarrow.svg"));
+}
 
 QString FromBytes(std::string_view bytes) {
   return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
@@ -38,34 +51,30 @@ std::string CurrentFolder() {
   return folder;
 }
 
-template <typename F>
-class TOnExit {
- public:
-  explicit TOnExit(F action) : FAction(std::move(action)) {}
-  ~TOnExit() { FAction(); }
-  TOnExit(const TOnExit&) = delete;
-  TOnExit& operator=(const TOnExit&) = delete;
-
- private:
-  F FAction;
-};
-
 }  // namespace
 
-TForm1::TForm1(std::vector<TDrive> drives, TDesktop desktop)
-    : FScale(screen()->logicalDotsPerInch()),
+TForm1::TForm1(std::vector<TDrive> drives, TDesktop desktop, std::string folder)
+    : FScale(TDesignScale(screen()->logicalDotsPerInch())
+                 .FittedTo(screen()->availableGeometry().size().shrunkBy(ExpectedFrame()),
+                           QSize(kLeastClientWidth, kLeastClientHeight))),
       FDesktop(std::move(desktop)),
+      FFolder(std::move(folder)),
       FLocale(ReadLocaleSettings()),
-      FRunState(FLocale) {
+      FRunThread(FLocale) {
   FormCreate(drives);
+}
+
+TForm1::~TForm1() {
+  // A run that is left behind leaves no busy cursor behind.
+  SetBusyCursor(false);
 }
 
 void TForm1::FormCreate(const std::vector<TDrive>& drives) {
   setWindowTitle("Quarrow   V" QUARROW_VERSION);
+  setWindowIcon(ApplicationIcon());
   setFont(Arial(16));
-  QPalette colours = palette();
-  colours.setColor(QPalette::Window, colours.color(QPalette::Button));
-  setPalette(colours);
+  // The design's button-face background, from whatever palette is in force.
+  setBackgroundRole(QPalette::Button);
   setAutoFillBackground(true);
 
   StopBtn->setText("Stop");
@@ -75,7 +84,7 @@ void TForm1::FormCreate(const std::vector<TDrive>& drives) {
   NbrEdt->setRange(INT_MIN, INT_MAX);
   NbrEdt->setValue(100);
   DriveComboBox1->setFont(Arial(15));
-  FillDriveSelector(*DriveComboBox1, drives, CurrentFolder());
+  FillDriveSelector(*DriveComboBox1, Offered(drives), FFolder.empty() ? CurrentFolder() : FFolder);
   Label2->setText("Select Drive");
   Label3->setText("Click a file to open the containing folder");
   Label3->setFont(Arial(15));
@@ -96,10 +105,77 @@ void TForm1::FormCreate(const std::vector<TDrive>& drives) {
   Bind(ListBtn, &TForm1::ListBtnClick);
   Bind(Button1, &TForm1::Button1Click);
   connect(Memo1, &TMemo::Clicked, this, [this] { Guarded(&TForm1::Memo1Click); });
+  SetUpKeys();
 
   PlaceControls();
-  resize(FScale.Px(kClientWidth), FScale.Px(kClientHeight));
-  move(screen()->availableGeometry().center() - rect().center());
+  setMinimumSize(FScale.Size(kLeastClientWidth, kLeastClientHeight));
+  setGeometry(FirstGeometry(FScale.Size(kClientWidth, kClientHeight), minimumSize(),
+                            ExpectedFrame(), screen()->availableGeometry()));
+}
+
+QMargins TForm1::ExpectedFrame() const {
+  // Before the window is shown the window manager's frame is not known; the style's title bar
+  // height is a fair guess.
+  const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+  return QMargins(border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!std::exchange(FShown, true)) {
+    QTimer::singleShot(0, this, &TForm1::KeepFrameOnTheScreen);
+  }
+}
+
+void TForm1::KeepFrameOnTheScreen() {
+  // Now the frame's real margins are known; where the guess fell short, the window moves in.
+  const QRect room = screen()->availableGeometry();
+  if (!room.contains(frameGeometry())) {
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    setGeometry(FirstGeometry(size(), minimumSize(), margins, room));
+  }
+}
+
+void TForm1::SetUpKeys() {
+  for (QPushButton* button : {StopBtn, ListBtn, Button1}) {
+    // Enter and Return press the button that has the focus, as Space does.
+    button->setAutoDefault(true);
+  }
+  NbrEdt->installEventFilter(this);
+  Shortcut(QKeySequence(Qt::Key_Escape), [this] {
+    if (Running()) {
+      Guarded(&TForm1::StopBtnClick);
+    }
+  });
+  Shortcut(QKeySequence::Save, [this] { Guarded(&TForm1::Button1Click); });
+  Shortcut(QKeySequence::ZoomIn, [this] { Memo1->Zoom(1); });
+  Shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { Memo1->Zoom(1); });
+  Shortcut(QKeySequence::ZoomOut, [this] { Memo1->Zoom(-1); });
+  Shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { Memo1->ResetZoom(); });
+}
+
+template <typename F>
+void TForm1::Shortcut(const QKeySequence& keys, F action) {
+  connect(new QShortcut(keys, this), &QShortcut::activated, this, action);
+}
+
+std::vector<TDrive> TForm1::Offered(const std::vector<TDrive>& drives) const {
+  std::vector<TDrive> offered;
+  if (!FFolder.empty() && std::none_of(drives.begin(), drives.end(), [this](const TDrive& drive) {
+        return drive.MountPoint == FFolder;
+      })) {
+    offered.push_back(TDrive{FFolder, TDriveKind::Folder, {}});
+  }
+  offered.insert(offered.end(), drives.begin(), drives.end());
+  return offered;
+}
+
+void TForm1::SetDrives(const std::vector<TDrive>& drives) {
+  UpdateDriveSelector(*DriveComboBox1, Offered(drives),
+                      FFolder.empty() ? CurrentFolder() : FFolder);
 }
 
 QFont TForm1::Arial(int designPixels) const {
@@ -108,7 +184,7 @@ QFont TForm1::Arial(int designPixels) const {
 
 void TForm1::SetUpMemo() {
   // The report's columns line up only in a fixed-pitch font.
-  Memo1->setFont(FScale.Font(QFontDatabase::systemFont(QFontDatabase::FixedFont), 13));
+  Memo1->SetDesignFont(FScale.Font(QFontDatabase::systemFont(QFontDatabase::FixedFont), 13));
   Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -118,9 +194,8 @@ void TForm1::SetUpNotice() {
   QFont font = Arial(15);
   font.setUnderline(true);
   StaticText1->setFont(font);
-  QPalette blue = StaticText1->palette();
-  blue.setColor(QPalette::WindowText, Qt::blue);
-  StaticText1->setPalette(blue);
+  StaticText1->setForegroundRole(QPalette::Link);
+  ColourNotice();
   StaticText1->setAlignment(Qt::AlignCenter);
   StaticText1->setCursor(Qt::PointingHandCursor);
   StaticText1->setFocusPolicy(Qt::NoFocus);
@@ -147,7 +222,7 @@ void TForm1::SetUpSaveDialog() {
   SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
   SaveDialog1->setFileMode(QFileDialog::AnyFile);
   SaveDialog1->setDefaultSuffix("csv");
-  SaveDialog1->setNameFilters({"CSV (*.csv)", "All files (*.*)"});
+  SaveDialog1->setNameFilters({"CSV (*.csv)", "All files (*)"});
   // The same dialog every time, so it offers the name chosen before; an existing file is
   // replaced without a question.
   SaveDialog1->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
@@ -171,12 +246,41 @@ void TForm1::Bind(QPushButton* button, void (TForm1::*handler)()) {
 void TForm1::Guarded(void (TForm1::*handler)()) {
   try {
     (this->*handler)();
+  } catch (const std::bad_alloc&) {
+    FDesktop.ErrorBox(this, "Out of memory.");
   } catch (const std::exception& failure) {
     FDesktop.ErrorBox(this, QString::fromLocal8Bit(failure.what()) + '.');
   }
 }
 
+void TForm1::ColourNotice() {
+  // The palette's link colour, made lighter or darker where a palette gives one that would not
+  // read on its own button face.
+  const QPalette colours = palette();
+  QPalette notice = StaticText1->palette();
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    notice.setColor(
+        group, QPalette::Link,
+        ReadableOn(colours.color(group, QPalette::Link), colours.color(group, QPalette::Button)));
+  }
+  StaticText1->setPalette(notice);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) {
+    ColourNotice();
+  }
+}
+
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == NbrEdt && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && ListBtn->isEnabled()) {
+      Guarded(&TForm1::ListBtnClick);
+      return true;
+    }
+  }
   if (watched == TimeLbl && event->type() == QEvent::MouseButtonRelease) {
     const auto* release = static_cast<QMouseEvent*>(event);
     if (release->button() == Qt::LeftButton &&
@@ -189,31 +293,47 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  // The walk ends at its next entry; the run's handler then returns and the program ends.
-  if (FRunning) {
-    FRunState.Tag = 1;
-  }
+  // The walk stops; the program ends with the window, leaving behind a run that does not end
+  // in time (see TRunThread).
+  FRunThread.State().Tag = 1;
   QWidget::closeEvent(event);
 }
 
 void TForm1::ListBtnClick() {
-  FRunning = true;
+  if (Running()) {
+    return;
+  }
+  const bool focused = ListBtn->hasFocus();
   ListBtn->setEnabled(false);
-  const TOnExit idle([this] {
-    // Also after a failure part-way, the window returns to its state between runs.
-    SetBusyCursor(false);
-    ShowStop(false);
-    ListBtn->setEnabled(true);
-    FRunning = false;
-    ShowNotice();
-  });
-  FSinceProgress.invalidate();
+  // Disabled, the button passed its focus on; the run's end gives it back if it is still there.
+  FFocusDuringRun = focused ? QApplication::focusWidget() : nullptr;
   FUnreadFolders = 0;
-  RunListing(*this, FRunState, FLocale, ScanOptions);
+  try {
+    FRunThread.Start(*this, this, RootPath(), NumberValue(), ScanOptions,
+                     [this](const QString& failure) { RunEnded(failure); });
+  } catch (...) {
+    // No thread for the run: the error box tells, and the button is there for another try.
+    ListBtn->setEnabled(true);
+    throw;
+  }
+}
+
+void TForm1::RunEnded(const QString& failure) {
+  // Also after a failure part-way, the window returns to its state between runs.
+  SetBusyCursor(false);
+  ShowStop(false);
+  ListBtn->setEnabled(true);
+  if (FFocusDuringRun != nullptr && QApplication::focusWidget() == FFocusDuringRun) {
+    ListBtn->setFocus();
+  }
+  ShowNotice();
+  if (!failure.isEmpty()) {
+    FDesktop.ErrorBox(this, failure + '.');
+  }
 }
 
 void TForm1::StopBtnClick() {
-  FRunState.Tag = 1;
+  FRunThread.State().Tag = 1;
 }
 
 void TForm1::TimeLblClick() {
@@ -226,7 +346,7 @@ void TForm1::Button1Click() {
   }
   const QString fileName = SaveDialog1->selectedFiles().first();
   if (const int error =
-          SaveCsvFile(*FRunState.Snapshot(), QFile::encodeName(fileName).toStdString());
+          SaveCsvFile(*FRunThread.State().Snapshot(), QFile::encodeName(fileName).toStdString());
       error != 0) {
     FDesktop.ErrorBox(this, QString::fromStdString(SaveErrorText(error)) + '.');
   }
@@ -235,7 +355,7 @@ void TForm1::Button1Click() {
 void TForm1::Memo1Click() {
   // The line of the later end of the selection, as it now stands: the user may have edited it.
   const int caret = Memo1->textCursor().selectionEnd();
-  const QString line = Memo1->document()->findBlock(caret).text();
+  const QString line = Memo1->LineAt(caret);
   const int error =
       FDesktop.ShowInFileManager(PathFromReportLine(line.toLocal8Bit().toStdString()));
   if (error != 0) {
@@ -257,8 +377,11 @@ void TForm1::ClearResult() {
 }
 
 void TForm1::AppendLines(std::string_view lines) {
-  // The whole report set in one go: line by line, 100,000 lines would take far too long.
-  Memo1->setPlainText(Memo1->toPlainText() + FromBytes(lines));
+  AppendText(TMemo::TextOf(lines));
+}
+
+void TForm1::AppendText(const QString& text) {
+  Memo1->AppendText(text);
 }
 
 void TForm1::CaretToStart() {
@@ -292,13 +415,9 @@ void TForm1::ShowUnreadFolders(int64_t count) {
 }
 
 void TForm1::ShowProgress(const TScanProgress& progress) {
-  if (!FSinceProgress.isValid() || FSinceProgress.elapsed() >= kProgressInterval) {
-    FSinceProgress.start();
-    const QString text = FromBytes(ProgressText(progress, FLocale));
-    StaticText1->setText(
-        StaticText1->fontMetrics().elidedText(text, Qt::ElideMiddle, StaticText1->width()));
-  }
-  QApplication::processEvents();
+  const QString text = FromBytes(ProgressText(progress, FLocale));
+  StaticText1->setText(
+      StaticText1->fontMetrics().elidedText(text, Qt::ElideMiddle, StaticText1->width()));
 }
 
 void TForm1::ShowNotice() {

@@ -1,15 +1,14 @@
 #pragma once
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QWidget>
 #include <vector>
 
-#include "engine/ListingRun.h"
 #include "engine/ListingWindow.h"
 #include "engine/RunState.h"
 #include "platform/LocaleSettings.h"
@@ -17,18 +16,22 @@
 #include "ui/Desktop.h"
 #include "ui/DriveList.h"
 #include "ui/Memo.h"
+#include "ui/RunThread.h"
 
 namespace quarrow {
 
 // The main window: the controls the user drives everything from, the run state, and the window
-// operations a run uses. A run processes events once per folder, so Stop, the save button and the
-// other controls stay live during it; only ListBtn waits, so that no run starts inside another.
-class TForm1 final : public QWidget, public TListingWindow {
+// operations a run uses. A run goes on a thread of its own, its window operations carried over to
+// this one, so the window stays live during it; only ListBtn waits, so that no run starts inside
+// another.
+class TForm1 final : public QWidget, public TRunWindow {
   Q_OBJECT
 
  public:
-  // `drives` fills the drive selector, which starts on the one holding the current folder.
-  TForm1(std::vector<TDrive> drives, TDesktop desktop);
+  // `drives` fills the drive selector, which starts on the one holding the current folder; a
+  // `folder` (absolute, without links) is offered first and selected.
+  TForm1(std::vector<TDrive> drives, TDesktop desktop, std::string folder = {});
+  ~TForm1() override;
 
   // The controls, in the order of the design, owned by the window.
   QPushButton* const StopBtn = new QPushButton(this);
@@ -44,9 +47,13 @@ class TForm1 final : public QWidget, public TListingWindow {
   QPushButton* const Button1 = new QPushButton(this);
   QFileDialog* const SaveDialog1 = new QFileDialog(this);
 
-  const TRunState& RunState() const { return FRunState; }
-  // How runs walk; tests give a fake folder source here.
+  const TRunState& RunState() const { return FRunThread.State(); }
+  bool Running() const { return FRunThread.Running(); }
+  // How runs walk, taken at each start; tests give a fake folder source here.
   TScanOptions ScanOptions;
+
+  // The drives as they now are: the selection stays while its drive is among them.
+  void SetDrives(const std::vector<TDrive>& drives);
 
   void ListBtnClick();
   void StopBtnClick();
@@ -54,11 +61,12 @@ class TForm1 final : public QWidget, public TListingWindow {
   void Button1Click();
   void Memo1Click();
 
-  // The window operations.
+  // The window operations, on this window's thread.
   std::string RootPath() override;
   int32_t NumberValue() override;
   void ClearResult() override;
   void AppendLines(std::string_view lines) override;
+  void AppendText(const QString& text) override;
   void CaretToStart() override;
   void ShowStop(bool visible) override;
   void SetBusyCursor(bool busy) override;
@@ -67,30 +75,41 @@ class TForm1 final : public QWidget, public TListingWindow {
   void ShowUnreadFolders(int64_t count) override;
 
  protected:
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FormCreate(const std::vector<TDrive>& drives);
+  std::vector<TDrive> Offered(const std::vector<TDrive>& drives) const;
   QFont Arial(int designPixels) const;
   void SetUpMemo();
   void SetUpNotice();
   void SetUpSaveDialog();
+  void SetUpKeys();
+  template <typename F>
+  void Shortcut(const QKeySequence& keys, F action);
+  QMargins ExpectedFrame() const;
+  void KeepFrameOnTheScreen();
+  void ColourNotice();
   void PlaceControls();
   void Bind(QPushButton* button, void (TForm1::*handler)());
   // Runs a handler; a failure escaping it reaches the user in the standard error box.
   void Guarded(void (TForm1::*handler)());
   void ShowNotice();
+  void RunEnded(const QString& failure);
 
   const TDesignScale FScale;
   TDesktop FDesktop;
+  const std::string FFolder;
   const TLocaleSettings FLocale;
-  TRunState FRunState;
-  bool FRunning = false;
+  TRunThread FRunThread;
   bool FBusy = false;
+  bool FShown = false;
   int64_t FUnreadFolders = 0;
-  QElapsedTimer FSinceProgress;
+  QPointer<QWidget> FFocusDuringRun;
 };
 
 }  // namespace quarrow

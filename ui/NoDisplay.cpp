@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace quarrow {
 
@@ -20,15 +21,21 @@ bool HasDisplay() {
   return false;
 }
 
-int RunOnTerminal() {
-  std::fputs("quarrow: no display; listing the largest files of this drive on the terminal\n",
-             stderr);
+int RunOnTerminal(const std::string& folder) {
+  std::fputs(
+      folder.empty()
+          ? "quarrow: no display; listing the largest files of this drive on the terminal\n"
+          : "quarrow: no display; listing the largest files of this folder on the terminal\n",
+      stderr);
   std::error_code error;
   const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
   const std::string cli = (self.parent_path() / "quarrow-cli").string();
-  char name[] = "quarrow-cli";
-  char* const arguments[] = {name, nullptr};
-  execv(cli.c_str(), arguments);
+  std::vector<char*> arguments = {const_cast<char*>("quarrow-cli")};
+  if (!folder.empty()) {
+    arguments.push_back(const_cast<char*>(folder.c_str()));
+  }
+  arguments.push_back(nullptr);
+  execv(cli.c_str(), arguments.data());
   std::fprintf(stderr, "quarrow: cannot start %s: %s\n", cli.c_str(), std::strerror(errno));
   return 1;
 }

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "actions/CsvExport.h"
 #include "actions/CsvSave.h"
@@ -192,6 +193,42 @@ TEST_F(CsvExportTest, ADeviceOrPipeIsWrittenToNotReplaced) {
   ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
   EXPECT_EQ(Names(FTree.Root()), (std::set<std::string>{"pipe"}));
+}
+
+// A window must not hang on a pipe that nobody reads; once there is a reader, a list larger than
+// the pipe holds waits for room instead of failing.
+TEST_F(CsvExportTest, APipeWithoutAReaderFailsAtOnceAndOneWithAReaderTakesAll) {
+  const std::string fifo = FTree.PathOf("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  FList.Offer(1, kTime, "/", "piped");
+  EXPECT_EQ(SaveCsvFile(FList, fifo), ENXIO);
+
+  FList.Reset(5000);
+  for (int i = 0; i < 5000; ++i) {
+    FList.Offer(100000 + i, kTime, "/many/", "file-" + std::to_string(i));
+  }
+  // A writer of the test's own keeps the reader from seeing the end before the save has begun.
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const int keeper = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(keeper, 0);
+  ASSERT_EQ(fcntl(reader, F_SETFL, fcntl(reader, F_GETFL) & ~O_NONBLOCK), 0);
+  std::string received;
+  std::thread slowReader([&] {
+    char buffer[4096];
+    for (ssize_t n; (n = read(reader, buffer, sizeof buffer)) > 0;) {
+      received.append(buffer, static_cast<size_t>(n));
+      usleep(100);
+    }
+  });
+  const int error = SaveCsvFile(FList, fifo);
+  close(keeper);
+  slowReader.join();
+  close(reader);
+  EXPECT_EQ(error, 0);
+  EXPECT_GT(received.size(), 200000u);
+  EXPECT_TRUE(received.starts_with("Size,")) << received.substr(0, 100);
+  EXPECT_EQ(std::count(received.begin(), received.end(), '\n'), 5001);
 }
 
 // /dev/stdout and its like are links in /proc whose text names no file.

@@ -164,7 +164,7 @@ TEST_F(FileManagerLauncherTest, WhereNoFileManagerAnswersTheFolderIsOpened) {
 TEST_F(FileManagerLauncherTest, WhenNothingCanBeStartedTheCodeIsTwo) {
   const int code = ShowInFileManager("/t/x", Access(false));
   EXPECT_EQ(code, 2);
-  EXPECT_EQ(FileManagerErrorText(code), "Explorer error code: 2 Explorer.exe not found");
+  EXPECT_EQ(FileManagerErrorText(code), "File manager error code: 2 No file manager found");
 }
 
 TEST_F(FileManagerLauncherTest, AFileManagerTooSlowToAnswerIsNotShownTwice) {

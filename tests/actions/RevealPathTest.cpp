@@ -56,10 +56,10 @@ TEST(RevealPath, TakesThePathWhereItReallyStarts) {
 }
 
 TEST(RevealPath, ErrorTextsAsTheyStand) {
-  EXPECT_EQ(FileManagerErrorText(2), "Explorer error code: 2 Explorer.exe not found");
-  EXPECT_EQ(FileManagerErrorText(3), "Explorer error code: 3 C:\\Windows not found");
-  EXPECT_EQ(FileManagerErrorText(11), "Explorer error code: 11 Program error, bad format");
-  EXPECT_EQ(FileManagerErrorText(31), "Explorer error code: 31 Unknown error");
+  EXPECT_EQ(FileManagerErrorText(2), "File manager error code: 2 No file manager found");
+  EXPECT_EQ(FileManagerErrorText(3), "File manager error code: 3 C:\\Windows not found");
+  EXPECT_EQ(FileManagerErrorText(11), "File manager error code: 11 Program error, bad format");
+  EXPECT_EQ(FileManagerErrorText(31), "File manager error code: 31 Unknown error");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/MountTable.h"
+#include "tests/cli/PercentEscapes.h"
 #include "tests/support/TempTree.h"
 
 namespace quarrow {
@@ -262,20 +263,6 @@ TEST_F(CliTest, ADoubleDashLetsAPathBeginWithAMinus) {
   EXPECT_EQ(RunCli({"-d"}, {.Folder = FTree.Root()}).Status, 2);
 }
 
-// The path bytes that --json's %XX escapes stand for.
-std::string Unescaped(const std::string& text) {
-  std::string bytes;
-  for (size_t at = 0; at < text.size(); ++at) {
-    if (text[at] == '%' && at + 2 < text.size()) {
-      bytes += static_cast<char>(std::stoi(text.substr(at + 1, 2), nullptr, 16));
-      at += 2;
-    } else {
-      bytes += text[at];
-    }
-  }
-  return bytes;
-}
-
 struct TFile {
   int64_t Size;
   int64_t Mtime;
@@ -337,8 +324,8 @@ TEST(Cli, NullRecordsAndJsonKeepEveryByteOfEveryName) {
   std::map<std::string, std::string> asWritten;
   for (const auto& file : document["files"]) {
     const std::string path = file["path"];
-    files[Unescaped(path)] = {file["size"], file["mtime"]};
-    asWritten[Unescaped(path)] = path;
+    files[test::Unescaped(path)] = {file["size"], file["mtime"]};
+    asWritten[test::Unescaped(path)] = path;
   }
   EXPECT_EQ(files, expected);
   for (const auto& [name, escaped] : escapes) {
@@ -424,7 +411,16 @@ TEST_F(CliTest, WithoutAPathInADeletedFolderExitsWithTwo) {
       << outcome.Err;
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;  // the sanitizers' shadow memory needs more room than the limit
+#else
+constexpr bool kSanitized = false;
+#endif
+
 TEST_F(CliTest, RunningOutOfMemorySaysSo) {
+  if (kSanitized) {
+    GTEST_SKIP() << "built with a sanitizer";
+  }
   const TOutcome outcome = RunCli({"-j", "0", "-n", "2147483647", FTree.Root()}, {.InChild = [] {
                                     const rlimit limit{150 << 20, 150 << 20};
                                     setrlimit(RLIMIT_AS, &limit);
@@ -512,17 +508,24 @@ TEST_F(CliTest, SavesTheCsvFileOrSaysWhyNot) {
   EXPECT_TRUE(failed.Out.ends_with(" file sizes checked\n"));
 }
 
-TEST_F(CliTest, AnUnreadableRootReportsACountOfZero) {
+// Run by a user whom file permissions bind, from a copy of the program that user may start
+// wherever the build folder lies.
+TEST_F(CliTest, FoldersThatCannotBeReadAreCountedAndTold) {
   FTree.Chmod("a", 0);
-  // Where that user may run it, wherever the build folder lies.
   FTree.Folder("bin");
   std::filesystem::copy_file(QUARROW_CLI, FTree.PathOf("bin/quarrow-cli"));
+  const TRunOptions options{.Program = FTree.PathOf("bin/quarrow-cli")};
   const std::string result = test::AsUnprivilegedUser([&] {
-    const TOutcome outcome =
-        RunCli({FTree.PathOf("a")}, {.Program = FTree.PathOf("bin/quarrow-cli")});
-    return std::to_string(outcome.Status) + "|" + outcome.Out;
+    const TOutcome root = RunCli({FTree.PathOf("a")}, options);
+    const TOutcome tree = RunCli({FTree.Root()}, options);
+    const auto document = nlohmann::json::parse(RunCli({"--json", FTree.Root()}, options).Out);
+    return std::to_string(root.Status) + "|" + root.Out + "|" + std::to_string(tree.Status) + "|" +
+           tree.Out.substr(tree.Out.rfind("\n\n") + 2) + "|" +
+           tree.Err.substr(tree.Err.find('\n') + 1) + "|" + document["unread_folders"].dump();
   });
-  EXPECT_EQ(result, "0|\n0 file sizes checked\n");
+  // The tree holds "small" and the copy of the program besides what "a" holds.
+  EXPECT_EQ(result,
+            "0|\n0 file sizes checked\n|0|2 file sizes checked\n|1 folder could not be read\n|1");
 }
 
 TEST(Cli, WithoutAPathWalksTheDriveOfTheCurrentFolder) {

@@ -1,21 +1,20 @@
+#include <sys/mount.h>
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 
 #include "tests/support/TempTree.h"
 #include "ui/DriveList.h"
 #include "ui/DriveSelector.h"
+#include "ui/DriveWatch.h"
 
 namespace quarrow::test {
 
 namespace {
-
-TMount Mount(std::string place, std::string type, std::string source) {
-  TMount mount;
-  mount.MountPoint = std::move(place);
-  mount.FsType = std::move(type);
-  mount.Source = std::move(source);
-  return mount;
-}
 
 TDrive Drive(std::string place, TDriveKind kind, std::string detail = "") {
   return TDrive{std::move(place), kind, std::move(detail)};
@@ -27,34 +26,45 @@ class TDriveListTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void DrivesOfTheMountTable() {
-    const std::vector<TMount> mounts = {
-        Mount("/", "ext4", "/dev/sda2"),
-        Mount("/proc", "proc", "proc"),
-        Mount("/sys", "sysfs", "sysfs"),
-        Mount("/sys/fs/cgroup", "tmpfs", "tmpfs"),
-        Mount("/run", "tmpfs", "tmpfs"),
-        Mount("/home", "ext4", "/dev/sda3"),
-        Mount("/mnt/share", "nfs4", "Server:/Export"),
-        Mount("/mnt/cd", "iso9660", "/dev/sr0"),
-        Mount("/media/ana/STICK", "vfat", "/dev/sdc1"),
-        Mount("/mnt/card", "exfat", "/dev/mmcblk0p1"),
-        Mount("/home", "btrfs", "/dev/sdb1"),
-    };
+  void DrivesOfATypicalDesktopMountTable() {
+    const std::string table =
+        "22 1 8:2 / / rw - ext4 /dev/sda2 rw\n"
+        "23 22 0:21 / /proc rw - proc proc rw\n"
+        "24 22 0:22 / /sys rw - sysfs sysfs rw\n"
+        "25 24 0:29 / /sys/fs/cgroup rw - tmpfs tmpfs rw\n"
+        "26 22 0:5 / /dev rw - devtmpfs udev rw\n"
+        "27 26 0:23 / /dev/shm rw - tmpfs tmpfs rw\n"
+        "28 22 0:24 / /run rw - tmpfs tmpfs rw\n"
+        "29 28 0:25 / /run/lock rw - tmpfs tmpfs rw\n"
+        "30 28 0:40 / /run/user/1000 rw - tmpfs tmpfs rw\n"
+        "31 30 0:41 / /run/user/1000/doc rw - fuse.portal portal rw\n"
+        "32 22 7:1 / /snap/core22/1122 ro - squashfs /dev/loop1 ro\n"
+        "33 22 7:2 / /snap/firefox/3836 ro - squashfs /dev/loop2 ro\n"
+        "34 22 0:50 / /var/lib/docker/overlay2/4f1e/merged rw - overlay overlay rw\n"
+        "35 28 0:4 / /run/docker/netns/1a2b rw - nsfs nsfs rw\n"
+        "36 22 8:3 / /home rw - ext4 /dev/sda3 rw\n"
+        "37 22 0:26 / /tmp rw - tmpfs tmpfs rw\n"
+        "38 28 8:33 / /run/media/ana/STICK rw - vfat /dev/sdc1 rw\n"
+        "39 22 0:60 / /mnt/share rw - nfs4 Server:/Export rw\n"
+        "40 22 11:0 / /media/cdrom ro - iso9660 /dev/sr0 ro\n"
+        "41 22 8:49 / /mnt/card rw - exfat /dev/mmcblk0p1 rw\n"
+        "42 22 8:17 / /home rw - btrfs /dev/sdb1 rw\n"
+        "43 22 0:61 / /overlay-root rw - overlay overlay rw\n";
     TDeviceFacts facts;
     facts.Labels = {{"/dev/sda3", "Home Disk"}, {"/dev/sr0", "DVD"}, {"/dev/sdb1", "Data"}};
     facts.Removable = {"/dev/mmcblk0p1"};
 
-    const std::vector<TDrive> drives = DrivesOf(mounts, facts);
+    const std::vector<TDrive> drives = DrivesOf(ParseMountInfo(table), facts);
 
     const std::vector<TDrive> expected = {
         Drive("/", TDriveKind::Fixed),
         Drive("/home", TDriveKind::Fixed, "Data"),
-        Drive("/media/ana/STICK", TDriveKind::Removable),
+        Drive("/media/cdrom", TDriveKind::Optical, "DVD"),
         Drive("/mnt/card", TDriveKind::Removable),
-        Drive("/mnt/cd", TDriveKind::Optical, "DVD"),
         Drive("/mnt/share", TDriveKind::Network, "Server:/Export"),
-        Drive("/run", TDriveKind::Ram),
+        Drive("/overlay-root", TDriveKind::Fixed),
+        Drive("/run/media/ana/STICK", TDriveKind::Removable),
+        Drive("/tmp", TDriveKind::Ram),
     };
     QCOMPARE(drives.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -62,6 +72,80 @@ class TDriveListTest : public QObject {
       QCOMPARE(drives[i].Kind, expected[i].Kind);
       QCOMPARE(drives[i].Detail, expected[i].Detail);
     }
+  }
+
+  void SelectorFollowsAChangingMountTableKeepingTheSelection() {
+    TTempTree tree;
+    for (const char* folder : {"a", "b", "c"}) {
+      tree.Folder(folder);
+    }
+    const std::string path = tree.PathOf("mountinfo");
+    const auto writeTable = [&](std::initializer_list<const char*> folders) {
+      std::string table = "1 0 8:1 / / rw - ext4 /dev/vda rw\n";
+      int id = 2;
+      for (const char* folder : folders) {
+        table +=
+            std::to_string(id++) + " 1 0:9 / " + tree.PathOf(folder) + " rw - ext4 /dev/x rw\n";
+      }
+      // Rewritten in place, as the kernel's table is: the watch keeps the file open.
+      std::FILE* file = std::fopen(path.c_str(), "w");
+      std::fputs(table.c_str(), file);
+      std::fclose(file);
+    };
+    const auto offered = [](const QComboBox& box) {
+      QStringList roots;
+      for (int i = 0; i < box.count(); ++i) {
+        roots << box.itemData(i).toString();
+      }
+      return roots;
+    };
+    writeTable({"a"});
+    TDriveWatch watch(path, std::chrono::milliseconds(10), nullptr);
+    QComboBox box;
+    FillDriveSelector(box, watch.Drives(), tree.PathOf("a"));
+    QObject::connect(&watch, &TDriveWatch::Changed, &box,
+                     [&] { UpdateDriveSelector(box, watch.Drives(), tree.PathOf("a")); });
+    QCOMPARE(offered(box), (QStringList{"/", QString::fromStdString(tree.PathOf("a/"))}));
+
+    writeTable({"a", "b"});
+    QTRY_COMPARE(box.count(), 3);
+    box.setCurrentIndex(2);
+    QCOMPARE(SelectedRootPath(box), tree.PathOf("b/"));
+
+    writeTable({"b", "c"});
+    QTRY_COMPARE(offered(box), (QStringList{"/", QString::fromStdString(tree.PathOf("b/")),
+                                            QString::fromStdString(tree.PathOf("c/"))}));
+    QCOMPARE(SelectedRootPath(box), tree.PathOf("b/"));
+
+    writeTable({"c"});
+    QTRY_COMPARE(box.count(), 2);
+    QCOMPARE(SelectedRootPath(box), "/");
+  }
+
+  void AMountSeenAtOnceOnTheKernelsTable() {
+    if (geteuid() != 0) {
+      QSKIP("mounting a filesystem needs root");
+    }
+    TTempTree tree;
+    tree.Folder("mounted");
+    const std::string place = tree.PathOf("mounted");
+    // Only the kernel's sign can tell within the wait: the poll would take a minute.
+    TDriveWatch watch("/proc/self/mountinfo", std::chrono::minutes(1), nullptr);
+    const auto offers = [&] {
+      return std::any_of(watch.Drives().begin(), watch.Drives().end(),
+                         [&](const TDrive& drive) { return drive.MountPoint == place; });
+    };
+    QVERIFY(!offers());
+    if (mount("quarrow-test", place.c_str(), "tmpfs", 0, "size=64k") != 0) {
+      QSKIP("this system refuses to mount a tmpfs");
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(offers(), 5000);
+    QCOMPARE(std::find_if(watch.Drives().begin(), watch.Drives().end(),
+                          [&](const TDrive& drive) { return drive.MountPoint == place; })
+                 ->Kind,
+             TDriveKind::Ram);
+    umount(place.c_str());
+    QTRY_VERIFY_WITH_TIMEOUT(!offers(), 5000);
   }
 
   void ItemTexts() {
@@ -72,6 +156,7 @@ class TDriveListTest : public QObject {
     QCOMPARE(DriveItemText(Drive("/mnt/share", TDriveKind::Network, "Server:/Export")),
              "/mnt/share server:/export");
     QCOMPARE(DriveItemText(Drive("/media/STICK", TDriveKind::Removable)), "/media/STICK");
+    QCOMPARE(DriveItemText(Drive("/srv/Data Set", TDriveKind::Folder)), "/srv/Data Set");
   }
 
   void SelectorStartsOnTheDriveOfTheCurrentFolder() {

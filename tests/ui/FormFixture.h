@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QTest>
 #include <QUrl>
 #include <functional>
 #include <memory>
@@ -9,8 +10,10 @@
 #include <vector>
 
 #include "engine/ListingRun.h"
+#include "engine/ReportText.h"
 #include "engine/RunState.h"
 #include "platform/LocaleSettings.h"
+#include "tests/support/FakeFolderSource.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/TempTree.h"
 #include "ui/Desktop.h"
@@ -55,6 +58,37 @@ inline std::unique_ptr<TForm1> FormOnTree(const TTempTree& tree, TDesktop deskto
   auto form = std::make_unique<TForm1>(std::vector<TDrive>{drive}, std::move(desktop));
   form->DriveComboBox1->setCurrentIndex(0);
   return form;
+}
+
+// Clicks ListBtn and waits until the run it starts has ended and the window has taken its report.
+[[nodiscard]] inline bool ListAndWait(TForm1& form) {
+  QTest::mouseClick(form.ListBtn, Qt::LeftButton);
+  return QTest::qWaitFor([&] { return !form.Running(); }, 30'000);
+}
+
+// A tree for the fake folder source at `tree`'s root that a run does not finish in a test's time:
+// a hundred million folders of one file each, made up as they are read.
+inline std::shared_ptr<TFakeFolderSource> EndlessTree(const TTempTree& tree) {
+  auto source = std::make_shared<TFakeFolderSource>(tree.Root());
+  source->GeneratedFolders("", 100'000'000);
+  return source;
+}
+
+// A tree as deep as it is long for the fake folder source at `tree`'s root: folder i holds one file
+// of i + 1 bytes and folder i + 1, and the listing of the folder at `blockAt` does not return
+// until released.
+inline std::shared_ptr<TFakeFolderSource> HangingDeepTree(const TTempTree& tree, int depth,
+                                                          int blockAt) {
+  auto source = std::make_shared<TFakeFolderSource>(tree.Root());
+  std::string folder;
+  for (int i = 0; i < depth; ++i) {
+    folder += "d/";
+    source->File(folder + "f" + std::to_string(i), i + 1);
+    if (i == blockAt) {
+      source->ListingBlocksAfter(folder, 0);
+    }
+  }
+  return source;
 }
 
 // The report the engine gives for a run over `root` ranking `number` files.

@@ -1,11 +1,13 @@
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <stdexcept>
 
 #include "engine/ReportText.h"
-#include "tests/support/FakeFolderSource.h"
 #include "tests/ui/FormFixture.h"
 #include "ui/DesignScale.h"
 
@@ -13,34 +15,21 @@ namespace quarrow::test {
 
 namespace {
 
-// A tree as deep as it is long, as a fake folder source at the tree's root: folder i holds one
-// file of i + 1 bytes and folder i + 1, and the folder at `blockAt` hangs until released, so that
-// a run stays in the middle for as long as a test needs.
-std::shared_ptr<TFakeFolderSource> HangingDeepTree(const TTempTree& tree, int depth, int blockAt) {
-  auto source = std::make_shared<TFakeFolderSource>(tree.Root());
-  std::string folder;
-  for (int i = 0; i < depth; ++i) {
-    folder += "d/";
-    source->File(folder + "f" + std::to_string(i), i + 1);
-    if (i == blockAt) {
-      source->ListingBlocksAfter(folder, 0);
+// Answers the save dialog once it is open: `answer` runs inside the dialog, which it must end.
+void AnswerSaveDialog(TForm1& form, std::function<void(QFileDialog&)> answer) {
+  QTimer::singleShot(1, form.SaveDialog1, [&form, answer] {
+    if (form.SaveDialog1->isVisible()) {
+      answer(*form.SaveDialog1);
+    } else {
+      AnswerSaveDialog(form, answer);
     }
-  }
-  return source;
+  });
 }
 
-// Calls `tick` each time the running walk processes events, until the timer goes.
-class TDuringRun {
- public:
-  explicit TDuringRun(std::function<void()> tick) {
-    FTimer.setInterval(0);
-    QObject::connect(&FTimer, &QTimer::timeout, &FTimer, std::move(tick));
-    FTimer.start();
-  }
-
- private:
-  QTimer FTimer;
-};
+int CsvLineCount(const QString& fileName) {
+  QFile file(fileName);
+  return file.open(QIODevice::ReadOnly) ? static_cast<int>(file.readAll().count('\n')) : -1;
+}
 
 }  // namespace
 
@@ -62,7 +51,7 @@ class TFormTest : public QObject {
     QCOMPARE(form->TimeLbl->text(), "Run time: ");
     form->NbrEdt->setValue(3);
 
-    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QVERIFY(ListAndWait(*form));
 
     QCOMPARE(form->Memo1->toPlainText(), EngineReport(tree.Root(), 3));
     QCOMPARE(form->Memo1->textCursor().position(), 0);
@@ -76,100 +65,248 @@ class TFormTest : public QObject {
     QVERIFY(form->ListBtn->isEnabled());
     QVERIFY(QApplication::overrideCursor() == nullptr);
     QVERIFY(record.Errors.isEmpty());
+
+    // A second whole run on the same state counts afresh.
+    QVERIFY(ListAndWait(*form));
+    QCOMPARE(form->Memo1->toPlainText(), EngineReport(tree.Root(), 3));
+    QCOMPARE(form->RunState().FileCount, 4);
   }
 
   void DuringRunStopShownListButtonWaitsProgressShown() {
     TTempTree tree;
-    const auto source = HangingDeepTree(tree, 50, 30);
     TDesktopRecord record;
     const auto form = FormOnTree(tree, RecordingDesktop(record));
+    const auto source = HangingDeepTree(tree, 50, 30);
     form->ScanOptions.Source = source;
     form->show();
-    bool seen = false;
-    bool listEnabled = true;
-    bool stopVisible = false;
-    bool busyCursor = false;
-    QString progress;
-    QString result = "not seen";
-    const TDuringRun check([&] {
-      if (!seen && form->RunState().FileCount > 0) {
-        seen = true;
-        listEnabled = form->ListBtn->isEnabled();
-        stopVisible = form->StopBtn->isVisible();
-        busyCursor = QApplication::overrideCursor() != nullptr &&
-                     QApplication::overrideCursor()->shape() == Qt::WaitCursor;
-        progress = form->StaticText1->text();
-        result = form->Memo1->toPlainText();
-        source->Release();
-      }
-    });
 
     QTest::mouseClick(form->ListBtn, Qt::LeftButton);
 
-    QVERIFY(seen);
-    QVERIFY(!listEnabled);
-    QVERIFY(stopVisible);
-    QVERIFY(busyCursor);
-    QVERIFY2(progress.contains("files examined"), qPrintable(progress));
-    QCOMPARE(result, "");
+    QVERIFY(source->WaitUntilBlocked());
+    QTRY_VERIFY(form->StaticText1->text().contains("files examined"));
+    QVERIFY(!form->ListBtn->isEnabled());
+    QVERIFY(form->StopBtn->isVisible());
+    QVERIFY(QApplication::overrideCursor() != nullptr &&
+            QApplication::overrideCursor()->shape() == Qt::WaitCursor);
+    QCOMPARE(form->Memo1->toPlainText(), "");
+    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    source->Release();
+    QTRY_VERIFY(!form->Running());
     QVERIFY(form->ListBtn->isEnabled());
+    QVERIFY(form->StopBtn->isHidden());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
     QVERIFY(!form->StaticText1->text().contains("files examined"));
+    QVERIFY(form->Memo1->toPlainText().endsWith("\n50 file sizes checked\n"));
   }
 
-  void StopInTheMiddleReportsWhatWasRankedSoFar() {
-    constexpr int kDepth = 300;
+  void AModalDialogLeavesTheWalkGoingSaveWritesTheListAsItStands() {
     TTempTree tree;
-    const auto source = HangingDeepTree(tree, kDepth, 200);
+    TTempTree target;
     TDesktopRecord record;
     const auto form = FormOnTree(tree, RecordingDesktop(record));
-    form->ScanOptions.Source = source;
+    form->ScanOptions.Source = EndlessTree(tree);
     form->show();
-    form->NbrEdt->setValue(10);
-    const TDuringRun stop([&] {
-      if (form->RunState().FileCount >= 100 && form->StopBtn->isVisible()) {
-        QTest::mouseClick(form->StopBtn, Qt::LeftButton);
-      }
+    form->NbrEdt->setValue(100'000'000);
+    const QString fileName = QString::fromStdString(target.PathOf("during.csv"));
+    int64_t countAtOpen = -1;
+    int64_t countBeforeSave = -1;
+    QString progressAtOpen;
+    QString progressLater;
+    AnswerSaveDialog(*form, [&](QFileDialog& dialog) {
+      dialog.selectFile(fileName);
+      QVERIFY(QTest::qWaitFor([&] { return form->RunState().FileCount > 0; }));
+      countAtOpen = form->RunState().FileCount;
+      progressAtOpen = form->StaticText1->text();
+      QVERIFY(QTest::qWaitFor([&] { return form->RunState().FileCount > countAtOpen + 1'000; }));
+      QTest::qWait(300);
+      progressLater = form->StaticText1->text();
+      countBeforeSave = form->RunState().FileCount;
+      static_cast<QDialog&>(dialog).accept();
     });
 
     QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
 
-    const TRunState& state = form->RunState();
-    QCOMPARE(state.Tag, 1);
-    QVERIFY(state.FileCount >= 100 && state.FileCount < kDepth);
-    QCOMPARE(state.FileList.Count(), size_t{10});
-    const TLocaleSettings locale = ReadLocaleSettings();
-    QCOMPARE(form->Memo1->toPlainText(),
-             QString::fromStdString(ReportText(state.FileList, state.FileCount, locale)));
-    QVERIFY(form->Memo1->toPlainText().endsWith(
-        QString::fromStdString(SummaryLine(state.FileCount, locale)) + '\n'));
-    QVERIFY(form->StopBtn->isHidden());
-    source->Release();
+    QVERIFY(countAtOpen >= 0);
+    QVERIFY(form->RunState().FileCount > countAtOpen + 1'000);
+    QVERIFY2(progressLater != progressAtOpen, qPrintable(progressLater));
+    QVERIFY(form->Running());
+    // Header and one line per file met by the moment of the save, none half-written.
+    const int64_t lines = CsvLineCount(fileName);
+    QVERIFY2(lines > countBeforeSave && lines <= form->RunState().FileCount + 1,
+             qPrintable(QString::number(lines)));
+    QVERIFY(record.Errors.isEmpty());
+    form->StopBtnClick();
+    QTRY_VERIFY(!form->Running());
+  }
+
+  void StopAndEscapeStopTheWalkWhichReportsWhatItRanked() {
+    for (const bool escape : {false, true}) {
+      TTempTree tree;
+      TDesktopRecord record;
+      const auto form = FormOnTree(tree, RecordingDesktop(record));
+      form->ScanOptions.Source = EndlessTree(tree);
+      form->show();
+      QApplication::setActiveWindow(form.get());
+      QVERIFY(QTest::qWaitForWindowActive(form.get()));
+      form->NbrEdt->setValue(10);
+      QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+      QTRY_VERIFY(form->RunState().FileCount >= 100 && form->StopBtn->isVisible());
+
+      if (escape) {
+        QTest::keyClick(form->Memo1, Qt::Key_Escape);
+      } else {
+        QTest::mouseClick(form->StopBtn, Qt::LeftButton);
+      }
+
+      QTRY_VERIFY(!form->Running());
+      const TRunState& state = form->RunState();
+      QCOMPARE(state.Tag, 1);
+      QCOMPARE(state.FileList.Count(), size_t{10});
+      QCOMPARE(form->Memo1->toPlainText(),
+               QString::fromStdString(
+                   ReportText(state.FileList, state.FileCount, ReadLocaleSettings())));
+      QVERIFY(form->StopBtn->isHidden());
+    }
   }
 
   void ClosingDuringRunStopsTheWalkAndEndsTheProgram() {
-    constexpr int kDepth = 300;
     TTempTree tree;
-    const auto source = HangingDeepTree(tree, kDepth, 200);
     TDesktopRecord record;
     const auto form = FormOnTree(tree, RecordingDesktop(record));
-    form->ScanOptions.Source = source;
+    form->ScanOptions.Source = EndlessTree(tree);
     form->show();
-    const TDuringRun close([&] {
-      if (form->RunState().FileCount >= 100 && form->isVisible()) {
+    QTimer::singleShot(0, form.get(), [&] { QTest::mouseClick(form->ListBtn, Qt::LeftButton); });
+    QTimer close;
+    close.callOnTimeout(form.get(), [&] {
+      if (form->RunState().FileCount >= 100) {
         form->close();
       }
     });
-    QTimer::singleShot(0, form.get(), [&] { QTest::mouseClick(form->ListBtn, Qt::LeftButton); });
+    close.start(1);
     QTimer hung;
     hung.callOnTimeout(&hung, [] { QCoreApplication::exit(1); });
     hung.start(30'000);
 
     QCOMPARE(QApplication::exec(), 0);
 
-    QVERIFY(form->RunState().FileCount < kDepth);
     QCOMPARE(form->RunState().Tag, 1);
     QVERIFY(!form->isVisible());
+  }
+
+  void ClosingWhileAReadDoesNotReturnEndsWithinTwoSeconds() {
+    TTempTree tree;
+    TDesktopRecord record;
+    auto form = FormOnTree(tree, RecordingDesktop(record));
+    const auto source = HangingDeepTree(tree, 50, 30);
+    form->ScanOptions.Source = source;
+    form->show();
+    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QVERIFY(source->WaitUntilBlocked());
+    QElapsedTimer closing;
+    closing.start();
+
+    form->close();
+    form.reset();
+
+    QVERIFY2(closing.elapsed() < 2'000, qPrintable(QString::number(closing.elapsed())));
+    // Released, the read returns to a run whose window is gone: nothing is written.
     source->Release();
+    QTest::qWait(100);
+  }
+
+  void ARunOutOfMemoryShowsTheErrorBoxAndTheWindowReturnsToIdle() {
+    TTempTree tree;
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    const auto source = std::make_shared<TFakeFolderSource>(tree.Root());
+    source->File("a/f", 10);
+    source->OpenRunsOutOfMemory("a/");
+    form->ScanOptions.Source = source;
+    form->show();
+
+    QVERIFY(ListAndWait(*form));
+
+    QCOMPARE(record.Errors, QStringList{"Out of memory."});
+    QVERIFY(form->ListBtn->isEnabled());
+    QVERIFY(form->StopBtn->isHidden());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+  }
+
+  void KeyboardAsOnEveryDesktop() {
+    TTempTree tree;
+    tree.File("a.bin", 3'000);
+    tree.File("b.bin", 2'000);
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+
+    form->Memo1->setFocus();
+    QTest::keyClick(form->Memo1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->Button1);
+    QTest::keyClick(form->Button1, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), form->Memo1);
+    QTest::keyClick(form->Memo1, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), form->DriveComboBox1);
+    QCOMPARE(form->Memo1->toPlainText(), "");
+
+    form->ListBtn->setFocus();
+    QTest::keyClick(form->ListBtn, Qt::Key_Return);
+    QTRY_COMPARE(form->Memo1->toPlainText(), EngineReport(tree.Root(), 100));
+    QTRY_COMPARE(QApplication::focusWidget(), form->ListBtn);
+
+    form->NbrEdt->setFocus();
+    form->NbrEdt->setValue(1);
+    QTest::keyClick(form->NbrEdt, Qt::Key_Enter);
+    QTRY_COMPARE(form->Memo1->toPlainText(), EngineReport(tree.Root(), 1));
+
+    bool saveOffered = false;
+    QTimer::singleShot(0, form->SaveDialog1, [&] {
+      saveOffered = form->SaveDialog1->isVisible();
+      form->SaveDialog1->reject();
+    });
+    QTest::keyClick(form->Memo1, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(saveOffered);
+    QVERIFY(record.Errors.isEmpty());
+  }
+
+  void ZoomChangesOnlyTheResultAreasFontAndReturnsToTheDesign() {
+    TTempTree tree;
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    const TDesignScale scale(form->screen()->logicalDotsPerInch());
+    const int design = scale.Px(13);
+    QCOMPARE(form->Memo1->font().pixelSize(), design);
+    const auto wheel = [&](Qt::KeyboardModifiers modifiers, int angle) {
+      const QPointF at = form->Memo1->viewport()->rect().center();
+      QWheelEvent event(at, form->Memo1->viewport()->mapToGlobal(at), {}, {0, angle}, Qt::NoButton,
+                        modifiers, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(form->Memo1->viewport(), &event);
+      return form->Memo1->font().pixelSize();
+    };
+
+    QCOMPARE(wheel(Qt::NoModifier, 120), design);
+    QCOMPARE(wheel(Qt::ControlModifier, 60), design);
+    const int wheeled = wheel(Qt::ControlModifier, 60);
+    QVERIFY(wheeled > design);
+    QTest::keyClick(form->Memo1, Qt::Key_Plus, Qt::ControlModifier);
+    QVERIFY(form->Memo1->font().pixelSize() > wheeled);
+    for (int i = 0; i < 3; ++i) {
+      QTest::keyClick(form->NbrEdt, Qt::Key_Minus, Qt::ControlModifier);
+    }
+    QVERIFY(form->Memo1->font().pixelSize() < design);
+    const QFontMetrics zoomed(form->Memo1->font());
+    for (const char* character : {",", " ", "M", "/"}) {
+      QCOMPARE(zoomed.horizontalAdvance(character), zoomed.horizontalAdvance("1"));
+    }
+    QCOMPARE(form->Label3->font().pixelSize(), scale.Px(15));
+    QTest::keyClick(form->Memo1, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(form->Memo1->font().pixelSize(), design);
   }
 
   void RunTimeLabelOpensTheHomePage() {
@@ -194,7 +331,7 @@ class TFormTest : public QObject {
 
     QCOMPARE(record.Errors, QStringList{"No browser could be started."});
     record.BeforeOpenUrl = nullptr;
-    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QVERIFY(ListAndWait(*form));
     QCOMPARE(form->Memo1->toPlainText(), EngineReport(tree.Root(), 100));
   }
 

@@ -56,7 +56,7 @@ class TResultActionsTest : public QObject {
     TDesktopRecord record;
     const auto form = FormOnTree(tree, RecordingDesktop(record));
     form->show();
-    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QVERIFY(ListAndWait(*form));
     const QString typed = QString::fromStdString(target.PathOf("largest"));
 
     AnswerSaveDialog(*form, [&](QFileDialog& dialog) {
@@ -69,7 +69,7 @@ class TResultActionsTest : public QObject {
     QVERIFY(record.Errors.isEmpty());
 
     tree.File("docs/c.dat", 9'000);
-    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QVERIFY(ListAndWait(*form));
     QString offered;
     AnswerSaveDialog(*form, [&](QFileDialog& dialog) {
       offered = dialog.selectedFiles().value(0);
@@ -113,7 +113,7 @@ class TResultActionsTest : public QObject {
     const auto form = FormOnTree(tree, RecordingDesktop(record));
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QVERIFY(ListAndWait(*form));
 
     ClickLine(*form, 0);
     ClickLine(*form, 2);
@@ -139,6 +139,74 @@ class TResultActionsTest : public QObject {
     QVERIFY(record.Messages.isEmpty());
   }
 
+  void DragSelectsAndRevealsNothingAClickAfterItReveals() {
+    TTempTree tree;
+    tree.File("big.iso", 9'000'000);
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QVERIFY(ListAndWait(*form));
+    QWidget* const viewport = form->Memo1->viewport();
+    const auto at = [&](int column) {
+      QTextCursor cursor(form->Memo1->document()->firstBlock());
+      cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, column);
+      return form->Memo1->cursorRect(cursor).center();
+    };
+
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at(40));
+    QMouseEvent drag(QEvent::MouseMove, at(44), viewport->mapToGlobal(at(44)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drag);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(44));
+
+    QCOMPARE(form->Memo1->textCursor().selectedText().size(), 4);
+    QVERIFY(record.Revealed.empty());
+
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at(40));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(44));
+    QVERIFY(record.Revealed.empty());
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at(10));
+    QCOMPARE(record.Revealed, std::vector<std::string>{tree.PathOf("big.iso")});
+  }
+
+  void ALargeReportReadsBackAsItsLinesAndAClickFindsItsLine() {
+    // Enough lines to be held several to a text block, decoded in several parts; names of
+    // several bytes a character across the parts' borders.
+    std::string report;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 150'000; ++i) {
+      paths.push_back("/data/f\xC3\xBCnf \xE2\x82\xAC/" + std::to_string(i) + ".bin");
+      report += "           1,000,   11/14/23 22:13," + paths.back() + '\n';
+    }
+    report += "\n150,000 file sizes checked\n";
+    TTempTree tree;
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+
+    form->AppendLines(report);
+
+    QCOMPARE(form->Memo1->toPlainText(), QString::fromStdString(report));
+    QVERIFY(form->Memo1->blockCount() < 150'000 / 8);
+    for (const int line : {0, 1, 31, 32, 33, 74'999, 149'999}) {
+      QTextCursor cursor = form->Memo1->document()->find(QString::fromStdString(paths[line]));
+      cursor.setPosition(cursor.selectionStart() - 5);
+      form->Memo1->setTextCursor(cursor);
+      form->Memo1->ensureCursorVisible();
+      QTest::mouseClick(form->Memo1->viewport(), Qt::LeftButton, {},
+                        form->Memo1->cursorRect().center());
+      QCOMPARE(record.Revealed.back(), paths[line]);
+    }
+    QTest::keyClick(form->Memo1, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(form->Memo1->LineAt(form->Memo1->textCursor().position()), "");
+    QTest::keyClick(form->Memo1, Qt::Key_Up);
+    QCOMPARE(form->Memo1->LineAt(form->Memo1->textCursor().position()),
+             "150,000 file sizes checked");
+  }
+
   void FileManagerThatCannotStartShowsTheMessageBox() {
     TTempTree tree;
     tree.File("a.bin", 10);
@@ -147,11 +215,11 @@ class TResultActionsTest : public QObject {
     const auto form = FormOnTree(tree, RecordingDesktop(record));
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QVERIFY(ListAndWait(*form));
 
     ClickLine(*form, 0);
 
-    QCOMPARE(record.Messages, QStringList{"Explorer error code: 2 Explorer.exe not found"});
+    QCOMPARE(record.Messages, QStringList{"File manager error code: 2 No file manager found"});
     QVERIFY(record.Errors.isEmpty());
   }
 };

@@ -36,6 +36,9 @@ int main(int argc, char** argv) {
   Form1.DriveComboBox1->setCurrentIndex(0);
   Form1.show();
   Form1.ListBtnClick();
+  while (Form1.Running()) {
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+  }
   QApplication::processEvents();
   return Form1.grab().save(argv[1]) ? 0 : 1;
 }

@@ -1,0 +1,112 @@
+#include <QApplication>
+#include <QTest>
+
+#include "tests/ui/FormFixture.h"
+#include "ui/Contrast.h"
+#include "ui/DesignScale.h"
+
+namespace quarrow::test {
+
+namespace {
+
+QPalette DarkPalette(QColor window, QColor text, QColor link) {
+  QPalette dark(window);
+  for (const auto role : {QPalette::Window, QPalette::Button, QPalette::Base}) {
+    dark.setColor(role, window);
+  }
+  for (const auto role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+    dark.setColor(role, text);
+  }
+  dark.setColor(QPalette::Link, link);
+  return dark;
+}
+
+}  // namespace
+
+class TWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void FirstPlacedInsideTheScreenEveryControlWholeAtTheLeast() {
+    TTempTree tree;
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    const QRect room = form->screen()->availableGeometry();
+    QVERIFY2(room.contains(form->frameGeometry()),
+             qPrintable(QString("%1,%2 %3x%4 on %5x%6")
+                            .arg(form->frameGeometry().x())
+                            .arg(form->frameGeometry().y())
+                            .arg(form->frameGeometry().width())
+                            .arg(form->frameGeometry().height())
+                            .arg(room.width())
+                            .arg(room.height())));
+    QVERIFY(!form->windowIcon().isNull());
+    QVERIFY(!form->windowIcon().pixmap(32).isNull());
+
+    form->resize(1, 1);
+    form->StopBtn->show();
+    form->SetRunTimeText("Run time: 99999.9 seconds");
+
+    QCOMPARE(form->size(), form->minimumSize());
+    QVERIFY(room.width() >= form->minimumWidth() && room.height() >= form->minimumHeight());
+    for (QWidget* control : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (control->isVisibleTo(form.get())) {
+        QVERIFY2(form->rect().contains(control->geometry()), qPrintable(control->objectName()));
+      }
+    }
+    QVERIFY(form->Memo1->viewport()->height() >= 3 * form->Memo1->fontMetrics().height());
+  }
+
+  void FirstGeometryKeepsTheTitleBarOnTheScreen() {
+    struct TCase {
+      QSize Wanted;
+      QSize Least;
+      QRect Room;
+      QRect Expected;
+    };
+    const QMargins frame(2, 24, 2, 2);
+    const TCase cases[] = {
+        {{800, 600}, {400, 300}, {0, 0, 1920, 1080}, {560, 251, 800, 600}},
+        {{800, 600}, {400, 300}, {0, 30, 1280, 870}, {240, 176, 800, 600}},
+        {{922, 591}, {714, 232}, {0, 0, 800, 600}, {2, 24, 796, 574}},
+        {{922, 591}, {714, 232}, {100, 50, 640, 450}, {102, 74, 714, 424}},
+    };
+    for (const TCase& c : cases) {
+      QCOMPARE(FirstGeometry(c.Wanted, c.Least, frame, c.Room), c.Expected);
+    }
+  }
+
+  void NoticeReadsOnLightAndDarkPalettes() {
+    TTempTree tree;
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->show();
+    const QPalette standard = QApplication::palette();
+    const QPalette palettes[] = {
+        standard,
+        DarkPalette(QColor(50, 50, 50), QColor(240, 240, 240), QColor(48, 140, 198)),
+        DarkPalette(QColor(0x31, 0x36, 0x3b), QColor(0xfc, 0xfc, 0xfc), QColor(0x1d, 0x99, 0xf3)),
+        DarkPalette(QColor(20, 20, 20), QColor(200, 200, 200), QColor(0, 0, 255)),
+    };
+    for (const QPalette& palette : palettes) {
+      QApplication::setPalette(palette);
+      QApplication::processEvents();
+      const QColor text = form->StaticText1->palette().color(form->StaticText1->foregroundRole());
+      const QColor background = form->palette().color(form->backgroundRole());
+      QVERIFY2(ContrastRatio(text, background) >= 4.5,
+               qPrintable(text.name() + " on " + background.name()));
+      QCOMPARE(text.hslHue(), palette.color(QPalette::Link).hslHue());
+    }
+    QApplication::setPalette(standard);
+    QApplication::processEvents();
+    QCOMPARE(form->StaticText1->palette().color(form->StaticText1->foregroundRole()),
+             standard.color(QPalette::Link));
+  }
+};
+
+}  // namespace quarrow::test
+
+QTEST_MAIN(quarrow::test::TWindowTest)
+#include "WindowTest.moc"

@@ -1,0 +1,82 @@
+#include "ui/RunThread.h"
+
+#include <QMetaObject>
+#include <chrono>
+#include <new>
+
+namespace quarrow {
+
+namespace {
+
+// How long the closing window gives a stopped run to end before leaving it behind.
+constexpr std::chrono::milliseconds kStopGrace(1'000);
+
+}  // namespace
+
+TRunThread::TRunThread(const TLocaleSettings& locale)
+    : FShared(std::make_shared<TShared>(locale)) {}
+
+TRunThread::~TRunThread() {
+  FGate->Close();
+  if (!FThread.joinable()) {
+    return;
+  }
+  FShared->State.Tag = 1;
+  std::unique_lock lock(FShared->Lock);
+  if (FShared->Done.wait_for(lock, kStopGrace, [this] { return FShared->Finished; })) {
+    lock.unlock();
+    FThread.join();
+  } else {
+    FThread.detach();
+  }
+}
+
+void TRunThread::Start(TRunWindow& window, QObject* context, std::string rootPath, int32_t number,
+                       TScanOptions options, std::function<void(const QString& failure)> ended) {
+  {
+    const std::lock_guard lock(FShared->Lock);
+    FShared->Finished = false;
+  }
+  auto queued =
+      std::make_shared<TQueuedWindow>(window, context, FGate, std::move(rootPath), number);
+  try {
+    FThread = std::thread([this, options = std::move(options), shared = FShared, gate = FGate,
+                           queued, context, ended = std::move(ended)] {
+      QString failure;
+      try {
+        RunListing(*queued, shared->State, shared->Locale, options);
+      } catch (const std::bad_alloc&) {
+        failure = "Out of memory";
+      } catch (const std::exception& error) {
+        failure = QString::fromLocal8Bit(error.what());
+      }
+      {
+        const std::lock_guard lock(gate->Lock);
+        if (gate->Open) {
+          QMetaObject::invokeMethod(
+              context,
+              [this, ended, failure] {
+                Join();
+                ended(failure);
+              },
+              Qt::QueuedConnection);
+        }
+      }
+      const std::lock_guard lock(shared->Lock);
+      shared->Finished = true;
+      shared->Done.notify_all();
+    });
+  } catch (...) {
+    const std::lock_guard lock(FShared->Lock);
+    FShared->Finished = true;
+    throw;
+  }
+}
+
+void TRunThread::Join() {
+  if (FThread.joinable()) {
+    FThread.join();
+  }
+}
+
+}  // namespace quarrow

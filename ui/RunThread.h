@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/ListingRun.h"
+#include "engine/ListingWindow.h"
+#include "engine/RunState.h"
+#include "platform/LocaleSettings.h"
+#include "ui/QueuedWindow.h"
+
+namespace quarrow {
+
+// Listing runs on a thread of their own, one at a time, reporting to the window through queued
+// calls. The run state lives as long as the last of the window and a run left behind.
+class TRunThread {
+ public:
+  explicit TRunThread(const TLocaleSettings& locale);
+  // Takes no more calls for the window; waits a moment for a run still going (it was told to
+  // stop) and leaves it behind if it has not ended by then: a folder read that does not return
+  // keeps nothing waiting, and the process's exit ends it.
+  ~TRunThread();
+  TRunThread(const TRunThread&) = delete;
+  TRunThread& operator=(const TRunThread&) = delete;
+
+  TRunState& State() { return FShared->State; }
+  const TRunState& State() const { return FShared->State; }
+  bool Running() const { return FThread.joinable(); }
+
+  // Starts a listing run over `rootPath` ranking `number`, walking as `options` say, whose window
+  // operations reach `window` on the thread of `context`; then `ended` is called there, with what
+  // went wrong if the run failed (empty when it did not). Only when no run is going on. Throws
+  // std::system_error when no thread can be had.
+  void Start(TRunWindow& window, QObject* context, std::string rootPath, int32_t number,
+             TScanOptions options, std::function<void(const QString& failure)> ended);
+
+ private:
+  struct TShared {
+    explicit TShared(const TLocaleSettings& locale) : Locale(locale), State(Locale) {}
+    const TLocaleSettings Locale;
+    TRunState State;
+    std::mutex Lock;
+    std::condition_variable Done;
+    bool Finished = true;
+  };
+
+  void Join();
+
+  const std::shared_ptr<TShared> FShared;
+  const std::shared_ptr<TWindowGate> FGate = std::make_shared<TWindowGate>();
+  std::thread FThread;
+};
+
+}  // namespace quarrow
