@@ -17,3 +17,6 @@ cmake -S . -B build -G Ninja -DQUARROW_WITH_TESTS=ON -DQUARROW_WITH_BENCH=ON -DQ
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 tools/check-package.sh
+
+# The terminal front end for Windows, cross-built and tested under Wine against the build above.
+tools/windows-test.sh

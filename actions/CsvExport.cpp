@@ -1,16 +1,11 @@
 #include "actions/CsvExport.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <random>
 
-#include "actions/CsvExportCleanup.h"
 #include "actions/CsvSave.h"
+#include "platform/RemovalOnSignal.h"
+#include "platform/SaveTarget.h"
 
 namespace quarrow {
 
@@ -18,75 +13,9 @@ namespace {
 
 constexpr std::string_view kHeader = "Size,\"Modified Date\",Name\r\n";
 constexpr int kNameAttempts = 100;
-constexpr int kMostLinks = 40;  // as many as the kernel follows in one path
 
 int FirstError(int first, int second) {
   return first != 0 ? first : second;
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-enum class TTargetKind { New, File, Stream };
-
-struct TTarget {
-  std::string Path;
-  TTargetKind Kind = TTargetKind::New;
-  mode_t Mode = 0;
-};
-
-// The file a save creates where `fileName` names nothing yet, as opening the name for writing
-// would: the name itself or, for a symbolic link that points nowhere, the end of its chain.
-int MissingTarget(const std::string& fileName, std::string& path) {
-  path = fileName;
-  for (int link = 0; link < kMostLinks; ++link) {
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0) {
-      return errno == ENOENT ? 0 : errno;
-    }
-    if (!S_ISLNK(info.st_mode)) {
-      return 0;
-    }
-    char target[PATH_MAX];
-    const ssize_t length = readlink(path.c_str(), target, sizeof target);
-    if (length < 0) {
-      return errno;
-    }
-    if (static_cast<size_t>(length) == sizeof target) {
-      return ENAMETOOLONG;
-    }
-    path = target[0] == '/' ? std::string(target, length)
-                            : FolderOf(path) + std::string(target, length);
-  }
-  return ELOOP;
-}
-
-// The file a save replaces, its links resolved, so that the temporary file goes beside the file.
-std::string ExistingPath(const std::string& fileName) {
-  char resolved[PATH_MAX];
-  return realpath(fileName.c_str(), resolved) != nullptr ? std::string(resolved) : fileName;
-}
-
-// Checks the target before anything is written. An existing file keeps its permission bits, and
-// one the user may not write is not replaced. A device or pipe is written to, never replaced,
-// through the name given (which may be one of /proc's links, such as /dev/stdout).
-int ExamineTarget(const std::string& fileName, TTarget& target) {
-  struct stat info {};
-  if (stat(fileName.c_str(), &info) != 0) {
-    return errno == ENOENT ? MissingTarget(fileName, target.Path) : errno;
-  }
-  if (S_ISDIR(info.st_mode)) {
-    return EISDIR;
-  }
-  if (faccessat(AT_FDCWD, fileName.c_str(), W_OK, AT_EACCESS) != 0) {
-    return errno;
-  }
-  target.Kind = S_ISREG(info.st_mode) ? TTargetKind::File : TTargetKind::Stream;
-  target.Path = target.Kind == TTargetKind::File ? ExistingPath(fileName) : fileName;
-  target.Mode = info.st_mode & 07777;
-  return 0;
 }
 
 std::string TemporaryName(const std::string& folder) {
@@ -130,7 +59,7 @@ int WriteStream(const TFileList& list, const std::string& path, TWriteCall write
   return output.Close();
 }
 
-int WriteContent(TTextOutput& output, const TFileList& list, const TTarget& target) {
+int WriteContent(TTextOutput& output, const TFileList& list, const TSaveTarget& target) {
   if (target.Kind == TTargetKind::File) {
     if (const int error = output.SetMode(target.Mode); error != 0) {
       return error;
@@ -143,16 +72,15 @@ int WriteContent(TTextOutput& output, const TFileList& list, const TTarget& targ
 }
 
 int RenameOver(const std::string& temporary, const std::string& target) {
-  if (rename(temporary.c_str(), target.c_str()) == 0) {
-    return 0;
+  const int error = ReplaceWithFile(temporary, target);
+  if (error != 0) {
+    RemoveFile(temporary);
   }
-  const int error = errno;
-  unlink(temporary.c_str());
   return error;
 }
 
 // The content goes to a file without a name, which gets one only once it is complete.
-int ReplaceThroughUnnamed(TTextOutput& output, const TFileList& list, const TTarget& target,
+int ReplaceThroughUnnamed(TTextOutput& output, const TFileList& list, const TSaveTarget& target,
                           const std::string& folder) {
   if (const int error = WriteContent(output, list, target); error != 0) {
     return error;
@@ -170,7 +98,7 @@ int ReplaceThroughUnnamed(TTextOutput& output, const TFileList& list, const TTar
 
 // Where the filesystem has no files without a name: a named temporary file, removed on a failure
 // and on a signal.
-int ReplaceThroughNamed(TTextOutput& output, const TFileList& list, const TTarget& target,
+int ReplaceThroughNamed(TTextOutput& output, const TFileList& list, const TSaveTarget& target,
                         const std::string& folder) {
   TRemovalOnSignal removal;
   std::string temporary;
@@ -182,14 +110,14 @@ int ReplaceThroughNamed(TTextOutput& output, const TFileList& list, const TTarge
   int error = WriteContent(output, list, target);
   error = FirstError(error, output.Close());
   if (error != 0) {
-    unlink(temporary.c_str());
+    RemoveFile(temporary);
     return error;
   }
   return RenameOver(temporary, target.Path);
 }
 
-int ReplaceFile(const TFileList& list, const TTarget& target, TWriteCall writeCall) {
-  const std::string folder = FolderOf(target.Path);
+int ReplaceFile(const TFileList& list, const TSaveTarget& target, TWriteCall writeCall) {
+  const std::string folder = FolderPartOf(target.Path);
   TTextOutput output(writeCall);
   const int error = output.CreateUnnamed(folder.empty() ? "." : folder);
   if (error == EOPNOTSUPP || error == EISDIR || error == EINVAL) {
@@ -238,8 +166,10 @@ int WriteCsvTo(TTextOutput& output, const TFileList& list) {
 
 int SaveCsvFileThrough(const TFileList& list, const std::string& fileName, TWriteCall writeCall,
                        TPipeReader pipeReader) {
-  TTarget target;
-  if (const int error = ExamineTarget(fileName, target); error != 0) {
+  // An existing file keeps its permission bits, and one the user may not write is not replaced. A
+  // device or pipe is written to, never replaced.
+  TSaveTarget target;
+  if (const int error = ExamineSaveTarget(fileName, target); error != 0) {
     return error;
   }
   return target.Kind == TTargetKind::Stream ? WriteStream(list, target.Path, writeCall, pipeReader)
@@ -247,7 +177,7 @@ int SaveCsvFileThrough(const TFileList& list, const std::string& fileName, TWrit
 }
 
 int SaveCsvFile(const TFileList& list, const std::string& fileName, TPipeReader pipeReader) {
-  return SaveCsvFileThrough(list, fileName, &::write, pipeReader);
+  return SaveCsvFileThrough(list, fileName, &WriteBytes, pipeReader);
 }
 
 std::string SaveErrorText(int error) {

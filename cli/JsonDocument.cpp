@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/UtcTime.h"
+
 namespace quarrow {
 
 namespace {
@@ -86,9 +88,8 @@ void AppendJsonString(std::string& out, std::string_view text) {
 }
 
 void AppendUtcTime(std::string& out, int64_t seconds) {
-  const std::time_t time = seconds;
   std::tm parts{};
-  if (gmtime_r(&time, &parts) == nullptr || parts.tm_year < -1900 || parts.tm_year > 9999 - 1900) {
+  if (!BreakDownUtc(seconds, parts) || parts.tm_year < -1900 || parts.tm_year > 9999 - 1900) {
     out += "null";
     return;
   }

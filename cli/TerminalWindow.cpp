@@ -1,23 +1,13 @@
 #include "cli/TerminalWindow.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
 #include "engine/ProgressText.h"
+#include "platform/ProgramStart.h"
 
 namespace quarrow {
 
 namespace {
 
 constexpr double kRedrawInterval = 0.1;
-
-size_t TerminalWidth() {
-  winsize size{};
-  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 1) {
-    return size.ws_col;
-  }
-  return 80;
-}
 
 // Cuts a line to fit the terminal without splitting a UTF-8 sequence.
 std::string FitWidth(std::string text, size_t width) {
@@ -43,7 +33,7 @@ TTerminalWindow::TTerminalWindow(TRunState& state, const TLocaleSettings& locale
       FNumber(number),
       FStopRequested(stopRequested),
       FReport(report),
-      FShowProgress(isatty(STDERR_FILENO) == 1) {}
+      FShowProgress(ErrorStreamIsTerminal()) {}
 
 void TTerminalWindow::AppendLines(std::string_view lines) {
   if (FReport != nullptr && FReportError == 0) {
@@ -81,7 +71,7 @@ void TTerminalWindow::ShowProgress(const TScanProgress& progress) {
     return;
   }
   FLastDrawn = now;
-  const std::string line = FitWidth(ProgressText(progress, FLocale), TerminalWidth() - 1);
+  const std::string line = FitWidth(ProgressText(progress, FLocale), ErrorStreamColumns() - 1);
   std::fprintf(stderr, "\r%s\x1b[K", line.c_str());
   std::fflush(stderr);
   FProgressShown = true;

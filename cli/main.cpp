@@ -1,8 +1,3 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -19,8 +14,10 @@
 #include "cli/TerminalWindow.h"
 #include "engine/ListingRun.h"
 #include "engine/RunState.h"
+#include "platform/FolderRead.h"
 #include "platform/LocaleSettings.h"
 #include "platform/MountTable.h"
+#include "platform/ProgramStart.h"
 #include "platform/TextOutput.h"
 
 namespace {
@@ -30,53 +27,6 @@ using namespace quarrow;
 constexpr std::string_view kVersion = "quarrow-cli " QUARROW_VERSION "\n";
 
 volatile std::sig_atomic_t GStopRequested = 0;
-// The run's stop flag while Ctrl-C stops the run; lock-free, so that the handler may set it.
-std::atomic<int32_t>* GStopFlag = nullptr;
-static_assert(std::atomic<int32_t>::is_always_lock_free);
-
-void RequestStop(int) {
-  GStopRequested = 1;
-  GStopFlag->store(1);
-}
-
-// While it lives, Ctrl-C sets the run's stop flag; an interrupt ignored from the start (a
-// background job) stays ignored. Afterwards Ctrl-C ends the program at once, also in a save that
-// waits for a pipe's reader.
-class TStopOnInterrupt {
- public:
-  explicit TStopOnInterrupt(std::atomic<int32_t>& stopFlag) {
-    struct sigaction current {};
-    sigaction(SIGINT, nullptr, &current);
-    if (current.sa_handler == SIG_IGN) {
-      return;
-    }
-    GStopFlag = &stopFlag;
-    struct sigaction stop {};
-    stop.sa_handler = RequestStop;
-    stop.sa_flags = SA_RESTART;  // an interrupted folder read must not cut a folder short
-    FInstalled = sigaction(SIGINT, &stop, nullptr) == 0;
-  }
-  ~TStopOnInterrupt() {
-    if (FInstalled) {
-      signal(SIGINT, SIG_DFL);
-    }
-  }
-  TStopOnInterrupt(const TStopOnInterrupt&) = delete;
-  TStopOnInterrupt& operator=(const TStopOnInterrupt&) = delete;
-
- private:
-  bool FInstalled = false;
-};
-
-// A descriptor 0-2 closed at the start gets /dev/null, opened the wrong way round, so that no file
-// opened later takes its number and a write to a closed standard output fails as it should.
-void OccupyClosedStandardDescriptors() {
-  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-      open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY);
-    }
-  }
-}
 
 int UsageError(const std::string& reason) {
   std::fprintf(stderr, "quarrow-cli: %s (see quarrow-cli --help)\n", reason.c_str());
@@ -88,18 +38,13 @@ int OutputError(int error) {
   return 1;
 }
 
-bool IsFolder(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 int FirstError(int first, int second) {
   return first != 0 ? first : second;
 }
 
 int PrintText(std::string_view text) {
   TTextOutput out;
-  int error = out.Duplicate(STDOUT_FILENO);
+  int error = out.Duplicate(fileno(stdout));
   if (error == 0) {
     error = out.Write(text);
     error = FirstError(error, out.Close());
@@ -130,7 +75,7 @@ int WriteFormat(TTextOutput& out, const TCliArgs& args, const TRunState& state,
 
 int Run(const TCliArgs& args, const std::string& rootPath) {
   TTextOutput out;
-  int outError = out.Duplicate(STDOUT_FILENO);
+  int outError = out.Duplicate(fileno(stdout));
   const bool report = args.Format == TOutputFormat::Report && outError == 0;
 
   const TLocaleSettings locale = ReadLocaleSettings();
@@ -144,7 +89,7 @@ int Run(const TCliArgs& args, const std::string& rootPath) {
   }
   options.OnDisk = args.OnDisk;
   {
-    const TStopOnInterrupt stop(state.Tag);
+    const TStopOnInterrupt stop(state.Tag, GStopRequested);
     RunListing(window, state, locale, options);
   }
 
@@ -175,16 +120,17 @@ int Run(const TCliArgs& args, const std::string& rootPath) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  OccupyClosedStandardDescriptors();
+  OccupyClosedStandardStreams();
   std::setlocale(LC_ALL, "");
+  const TConsoleOutput console;
   TCliArgs args;
-  if (const auto error = ParseCliArgs(std::vector<std::string>(argv + 1, argv + argc), args)) {
+  if (const auto error = ParseCliArgs(ProgramArguments(argc, argv), args)) {
     return UsageError(*error);
   }
   if (args.Help || args.Version) {
     return PrintText(args.Help ? std::string_view(kCliHelp) : kVersion);
   }
-  if (args.Path && !IsFolder(*args.Path)) {
+  if (args.Path && !FolderIdentity(*args.Path)) {
     return UsageError("not a folder: " + *args.Path);
   }
   const std::string rootPath = args.Path ? AsRootPath(*args.Path) : CurrentDriveRootPath();

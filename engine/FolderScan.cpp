@@ -7,6 +7,7 @@
 
 #include "engine/EntryFilter.h"
 #include "platform/CpuTime.h"
+#include "platform/FolderSeparator.h"
 
 namespace quarrow {
 
@@ -186,7 +187,7 @@ void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size
       }
       case TEntryKind::Folder: {
         std::string path = folder.Path;
-        path.append(entry.Name) += '/';
+        path.append(entry.Name) += kFolderSeparator;
         if (!PassesOverFolder(folder, entry, path)) {
           subfolders.push_back({std::move(path),
                                 std::make_shared<const TAncestry>(

@@ -23,9 +23,9 @@ class TFolder {
 class TFolderSource {
  public:
   virtual ~TFolderSource() = default;
-  // The folder at `folderPath` (ending in '/'), if it is still the `expected` one (nullopt for
-  // the walk's root, which may be given as a symbolic link); nullptr with `error` set (an errno
-  // value, ENOENT for a folder that vanished or was replaced) when it cannot be opened.
+  // The folder at `folderPath` (ending in the folder separator), if it is still the `expected` one
+  // (nullopt for the walk's root, which may be given as a symbolic link); nullptr with `error` set
+  // (an errno value, ENOENT for a folder that vanished or was replaced) when it cannot be opened.
   virtual std::unique_ptr<TFolder> Open(const std::string& folderPath,
                                         std::optional<TFileIdentity> expected, int& error) = 0;
   // The identity of the walk's root; nullopt when it is not a folder.

@@ -23,7 +23,8 @@ class TListingWindow {
  public:
   virtual ~TListingWindow() = default;
 
-  // The root path of the selected drive: a folder path ending in '/'; empty when none is selected.
+  // The root path of the selected drive: a folder path ending in the folder separator; empty when
+  // none is selected.
   virtual std::string RootPath() = 0;
   // The number field's value: how many files to rank.
   virtual int32_t NumberValue() = 0;

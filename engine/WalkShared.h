@@ -24,7 +24,7 @@ struct TAncestry {
 };
 
 struct TPendingFolder {
-  std::string Path;  // ending in '/'
+  std::string Path;  // ending in the folder separator
   std::shared_ptr<const TAncestry> Self;
   bool Root = false;  // opened following a link, with no identity to check
 };

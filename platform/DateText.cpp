@@ -2,21 +2,13 @@
 
 #include <cctype>
 
+#include "platform/LocalTime.h"
+
 namespace quarrow {
 
 namespace {
 
 constexpr size_t kSlots = 8192;  // 22 years of days without two in one slot
-
-bool BreakDown(int64_t secondsSinceEpoch, std::tm& local) {
-  const std::time_t time = static_cast<std::time_t>(secondsSinceEpoch);
-  return localtime_r(&time, &local) != nullptr;
-}
-
-void AppendShortDate(std::string& text, const std::tm& local, const std::string& format) {
-  char date[256];
-  text.append(date, std::strftime(date, sizeof date, format.c_str(), &local));
-}
 
 void AppendTwoDigits(std::string& text, int value) {
   text += static_cast<char>('0' + value / 10);
@@ -57,13 +49,13 @@ bool ReadsTheDayOnly(const std::string& format) {
 }  // namespace
 
 std::string FormatDateText(int64_t secondsSinceEpoch, const TLocaleSettings& locale) {
-  std::tm local{};
+  TLocalTime local;
   if (!BreakDown(secondsSinceEpoch, local)) {
     return {};
   }
   std::string text;
-  AppendShortDate(text, local, locale.DateFormat);
-  AppendClock(text, local, locale.TimeSep);
+  AppendShortDate(text, local.Fields, locale.DateFormat);
+  AppendClock(text, local.Fields, locale.TimeSep);
   return text;
 }
 
@@ -71,7 +63,7 @@ TDateTexts::TDateTexts(const TLocaleSettings& locale)
     : FLocale(&locale), FDayOnly(ReadsTheDayOnly(locale.DateFormat)) {}
 
 std::string_view TDateTexts::Format(int64_t secondsSinceEpoch) {
-  std::tm local{};
+  TLocalTime local;
   FText.clear();
   if (!BreakDown(secondsSinceEpoch, local)) {
     return FText;
@@ -79,18 +71,19 @@ std::string_view TDateTexts::Format(int64_t secondsSinceEpoch) {
   if (FDayOnly) {
     FText += ShortDateOf(local);
   } else {
-    AppendShortDate(FText, local, FLocale->DateFormat);
+    AppendShortDate(FText, local.Fields, FLocale->DateFormat);
   }
-  AppendClock(FText, local, FLocale->TimeSep);
+  AppendClock(FText, local.Fields, FLocale->TimeSep);
   return FText;
 }
 
-const std::string& TDateTexts::ShortDateOf(const std::tm& local) {
+const std::string& TDateTexts::ShortDateOf(const TLocalTime& time) {
+  const std::tm& local = time.Fields;
   if (FSlots.empty()) {
     FSlots.resize(kSlots);
   }
-  TDay day{local.tm_year, local.tm_yday,  local.tm_mon,    local.tm_mday,
-           local.tm_wday, local.tm_isdst, local.tm_gmtoff, local.tm_zone ? local.tm_zone : ""};
+  TDay day{local.tm_year, local.tm_yday,  local.tm_mon,   local.tm_mday,
+           local.tm_wday, local.tm_isdst, time.GmtOffset, time.Zone};
   const auto days =
       static_cast<uint64_t>(static_cast<int64_t>(local.tm_year) * 366 + local.tm_yday);
   TSlot& slot = FSlots[days % kSlots];

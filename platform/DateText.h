@@ -10,13 +10,16 @@
 
 namespace quarrow {
 
+struct TLocalTime;
+
 // A last-write time as the user reads it: the locale's short date, a blank, and hour and minute on
 // a 24-hour clock joined by the locale's time separator, in local time (TZ). Every time is
 // formatted, before 1970 too; a time the C library cannot break down gives an empty text.
 std::string FormatDateText(int64_t secondsSinceEpoch, const TLocaleSettings& locale);
 
 // The same texts for many times: where the short date depends on nothing but the local day (and
-// its zone), it is made once per day and kept, so a text costs little more than localtime_r.
+// its zone), it is made once per day and kept, so a text costs little more than breaking the time
+// down.
 class TDateTexts {
  public:
   explicit TDateTexts(const TLocaleSettings& locale);
@@ -42,7 +45,7 @@ class TDateTexts {
     std::string ShortDate;
   };
 
-  const std::string& ShortDateOf(const std::tm& local);
+  const std::string& ShortDateOf(const TLocalTime& time);
 
   const TLocaleSettings* FLocale;
   bool FDayOnly;  // the date format reads nothing finer than the day

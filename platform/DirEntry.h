@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,18 @@ class TNameChunk {
     FStarts.push_back(static_cast<uint32_t>(FBytes.size()));
     FBytes.insert(FBytes.end(), name.begin(), name.end());
     FBytes.push_back('\0');
+  }
+  // Where the system lists each entry's metadata with its name (Windows), the metadata is kept
+  // right after the name's NUL, so that it can be read back from the name alone.
+  void Add(std::string_view name, const TDirEntry& listed) {
+    Add(name);
+    const auto* bytes = reinterpret_cast<const char*>(&listed);
+    FBytes.insert(FBytes.end(), bytes, bytes + sizeof listed);
+  }
+  static TDirEntry ListedWith(const char* name) {
+    TDirEntry listed;
+    std::memcpy(&listed, name + std::strlen(name) + 1, sizeof listed);
+    return listed;
   }
   size_t Size() const { return FStarts.size(); }
   const char* Name(size_t index) const { return FBytes.data() + FStarts[index]; }

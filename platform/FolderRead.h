@@ -9,7 +9,9 @@ namespace quarrow {
 
 // One folder open for reading its entries. Opening follows no symbolic link in the last component
 // unless asked to (a root path given by the user), takes paths of PATH_MAX bytes or more piece by
-// piece, and succeeds only while the path still names the `expected` folder.
+// piece, and succeeds only while the path still names the `expected` folder. On Windows a reparse
+// point takes a symbolic link's place, long paths are opened with \\?\, and the names come with
+// their metadata (kept in the chunk), so that Stat asks the system nothing.
 class TOpenFolder {
  public:
   // Open() tells whether it worked; Error() then says why not (an errno value; ENOENT as well for
@@ -27,7 +29,8 @@ class TOpenFolder {
   // One thread at a time.
   TListed ReadNames(TNameChunk& names);
   // Fills `entry` with the metadata of the entry `name` of this folder: 0, or an errno value.
-  // Safe on several threads at once; `entry.Name` is left as it is.
+  // Safe on several threads at once; `entry.Name` is left as it is. `name` is one of the names in
+  // a chunk that ReadNames filled (on Windows the metadata is read from beside it).
   int Stat(const char* name, TDirEntry& entry) const;
 
  private:

@@ -13,7 +13,8 @@ struct TLocaleSettings {
   std::string TimeSep = ":";
 };
 
-// Reads the settings of the C library's current locale; call setlocale(LC_ALL, "") before.
+// Reads the settings of the C library's current locale; call setlocale(LC_ALL, "") before. On
+// Windows the user's settings (the short date picture turned into a strftime pattern).
 TLocaleSettings ReadLocaleSettings();
 
 }  // namespace quarrow

@@ -1,11 +1,7 @@
 #include "platform/MountTable.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 namespace quarrow {
@@ -78,13 +74,6 @@ std::vector<TMount> ParseMountInfo(std::string_view text) {
   return mounts;
 }
 
-std::vector<TMount> ReadMountTable() {
-  std::ifstream file("/proc/self/mountinfo");
-  std::stringstream text;
-  text << file.rdbuf();
-  return ParseMountInfo(text.str());
-}
-
 bool IsPseudoFilesystem(std::string_view fsType) {
   static constexpr std::array<std::string_view, 22> kPseudo = {
       "proc",        "sysfs",          "cgroup",     "cgroup2", "devpts",
@@ -108,23 +97,6 @@ std::string MountPointOf(std::string_view absolutePath, const std::vector<TMount
     }
   }
   return best;
-}
-
-std::string AsRootPath(std::string path) {
-  if (path.empty() || path.back() != '/') {
-    path += '/';
-  }
-  return path;
-}
-
-std::string CurrentDriveRootPath() {
-  char* cwd = getcwd(nullptr, 0);
-  if (cwd == nullptr) {
-    return {};
-  }
-  const std::string folder = cwd;
-  free(cwd);
-  return AsRootPath(MountPointOf(folder, ReadMountTable()));
 }
 
 }  // namespace quarrow

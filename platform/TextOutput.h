@@ -8,21 +8,25 @@
 
 namespace quarrow {
 
-// How bytes reach the file descriptor: write(2) unless a test gives an error a disk will not give
+// How bytes reach the file descriptor: WriteBytes unless a test gives an error a disk will not give
 // on demand (a full device).
 using TWriteCall = ssize_t (*)(int fd, const void* data, size_t size);
+
+// write(2); on Windows the C library's _write.
+ssize_t WriteBytes(int fd, const void* data, size_t size);
 
 // Buffered output of text to one file. Every step returns 0 or the errno of the system call that
 // failed; after a failure the file is still open and must be closed (or left to the destructor,
 // which closes it without reporting).
 class TTextOutput {
  public:
-  explicit TTextOutput(TWriteCall writeCall = &::write) : FWriteCall(writeCall) {}
+  explicit TTextOutput(TWriteCall writeCall = &WriteBytes) : FWriteCall(writeCall) {}
   ~TTextOutput();
   TTextOutput(const TTextOutput&) = delete;
   TTextOutput& operator=(const TTextOutput&) = delete;
 
   // Creates a new file for writing with mode 0666 less the umask; EEXIST when the name is taken.
+  // Paths are UTF-8 on every system.
   int Create(const std::string& path);
   // Creates a file without a name in `folder` (O_TMPFILE), which a crash or a signal cannot leave
   // behind; EOPNOTSUPP, EISDIR or EINVAL where the filesystem or the kernel has no such files.
@@ -32,9 +36,10 @@ class TTextOutput {
   // Opens an existing file, device or pipe for writing; a regular file is emptied. A pipe that no
   // process reads yet is waited for, unless `waitForReader` is false: then ENXIO at once.
   int Open(const std::string& path, bool waitForReader = true);
-  // Writes to a duplicate of the open descriptor `fd` (standard output, say), which stays open.
+  // Writes to a duplicate of the open descriptor `fd` (standard output, say), which stays open;
+  // the bytes go out as they are, on Windows too.
   int Duplicate(int fd);
-  // Sets the permission bits of the open file.
+  // Sets the permission bits of the open file (Windows keeps none: a no-op there).
   int SetMode(mode_t mode);
   // Appends to the buffer, writing it out whenever it fills.
   int Write(std::string_view text);

@@ -9,6 +9,18 @@ namespace quarrow {
 
 namespace {
 
+// Options the window toolkit reads from the command line itself (see QGuiApplication and
+// QApplication).
+constexpr const char* kToolkitOptionsWithValue[] = {"platform",      "platformpluginpath",
+                                                    "platformtheme", "plugin",
+                                                    "qmljsdebugger", "qwindowgeometry",
+                                                    "qwindowicon",   "qwindowtitle",
+                                                    "session",       "display",
+                                                    "geometry",      "name",
+                                                    "title",         "style",
+                                                    "stylesheet"};
+constexpr const char* kToolkitSwitches[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
 QString FromBytes(const std::string& bytes) {
   return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
@@ -33,10 +45,22 @@ TArguments ParseArguments(const std::vector<std::string>& arguments) {
   parser.setApplicationDescription(
       "Lists the largest files of a drive, largest first, in a window; with FOLDER, of that "
       "folder, staying on its filesystem.");
+  // The window toolkit's own options, as in "-style Fusion", are its to read when it starts.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
   const QCommandLineOption help = parser.addHelpOption();
   const QCommandLineOption version = parser.addVersionOption();
   parser.addPositionalArgument("FOLDER", "the folder to offer in the drive selector, selected",
                                "[FOLDER]");
+  for (const char* option : kToolkitOptionsWithValue) {
+    QCommandLineOption toolkit(option, {}, "value");
+    toolkit.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(toolkit);
+  }
+  for (const char* option : kToolkitSwitches) {
+    QCommandLineOption toolkit(option);
+    toolkit.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOption(toolkit);
+  }
   QStringList texts;
   for (const std::string& argument : arguments) {
     texts << FromBytes(argument);
@@ -46,6 +70,19 @@ TArguments ParseArguments(const std::vector<std::string>& arguments) {
   }
   if (parser.isSet(help)) {
     return TArguments{TArguments::TAction::Print, {}, parser.helpText()};
+  }
+  if (parser.isSet("help-all")) {
+    QStringList toolkit;
+    for (const char* option : kToolkitOptionsWithValue) {
+      toolkit << QString("-%1 VALUE").arg(option);
+    }
+    for (const char* option : kToolkitSwitches) {
+      toolkit << QString("-%1").arg(option);
+    }
+    return TArguments{TArguments::TAction::Print,
+                      {},
+                      parser.helpText() + "\nOptions of the window toolkit (Qt):\n  " +
+                          toolkit.join(", ") + '\n'};
   }
   if (parser.isSet(version)) {
     return TArguments{

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <cerrno>
 #include <stdexcept>
 
 #include "engine/ReportText.h"
@@ -213,6 +214,37 @@ class TFormTest : public QObject {
     // Released, the read returns to a run whose window is gone: nothing is written.
     source->Release();
     QTest::qWait(100);
+  }
+
+  void FoldersThatCouldNotBeReadAreToldInTheNoticeLine() {
+    struct TCase {
+      std::vector<std::string> Unreadable;
+      QString Notice;
+    };
+    const TCase cases[] = {
+        {{"a/"}, "1 folder could not be read"},
+        {{"a/", "b/c/"}, "2 folders could not be read"},
+    };
+    for (const TCase& c : cases) {
+      TTempTree tree;
+      TDesktopRecord record;
+      const auto form = FormOnTree(tree, RecordingDesktop(record));
+      const auto source = std::make_shared<TFakeFolderSource>(tree.Root());
+      for (const std::string& folder : {"a/", "b/c/", "d/"}) {
+        source->File(folder + "f", 10);
+      }
+      for (const std::string& folder : c.Unreadable) {
+        source->OpenFails(folder, EACCES);
+      }
+      form->ScanOptions.Source = source;
+      form->show();
+
+      QVERIFY(ListAndWait(*form));
+
+      QCOMPARE(form->StaticText1->text(), c.Notice);
+      QVERIFY(form->Memo1->toPlainText().endsWith(
+          QString("\n%1 file sizes checked\n").arg(3 - c.Unreadable.size())));
+    }
   }
 
   void ARunOutOfMemoryShowsTheErrorBoxAndTheWindowReturnsToIdle() {

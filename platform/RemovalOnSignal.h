@@ -1,13 +1,13 @@
 #pragma once
 
-#include <csignal>
 #include <string>
 
 namespace quarrow {
 
 // While it lives, a signal that would end the process (SIGINT, SIGTERM or SIGHUP at its default
-// action) first removes the file last given to Arm, so that no half-written temporary file
-// survives the program. Signals that are ignored or handled stay as they are. One save at a time.
+// action; on Windows Ctrl-C, Ctrl-Break or the console closing) first removes the file last given
+// to Arm, so that no half-written temporary file survives the program. Signals that are ignored or
+// handled stay as they are. One save at a time.
 class TRemovalOnSignal {
  public:
   TRemovalOnSignal();
@@ -21,8 +21,7 @@ class TRemovalOnSignal {
   void Disarm();
 
  private:
-  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-  bool FInstalled[std::size(kSignals)] = {};
+  bool FInstalled[3] = {};  // for each signal taken
 };
 
 }  // namespace quarrow

@@ -9,6 +9,10 @@
 
 namespace quarrow {
 
+ssize_t WriteBytes(int fd, const void* data, size_t size) {
+  return ::write(fd, data, size);
+}
+
 TTextOutput::~TTextOutput() {
   if (FFd >= 0) {
     ::close(FFd);

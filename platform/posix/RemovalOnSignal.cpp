@@ -1,14 +1,17 @@
-#include "actions/CsvExportCleanup.h"
+#include "platform/RemovalOnSignal.h"
 
 #include <limits.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstring>
 
 namespace quarrow {
 
 namespace {
+
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};  // as many as FInstalled holds
 
 char GArmedPath[PATH_MAX];
 std::atomic<bool> GArmed{false};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+namespace quarrow {
+
+// A time broken down in the system's time zone, with the zone's offset from UTC then in force.
+struct TLocalTime {
+  std::tm Fields{};
+  long GmtOffset = 0;  // seconds east of UTC
+  const char* Zone = "";
+};
+
+// False when the system cannot break the time down.
+bool BreakDown(int64_t secondsSinceEpoch, TLocalTime& local);
+
+// Appends the date of `local` as the strftime pattern gives it.
+void AppendShortDate(std::string& text, const std::tm& local, const std::string& pattern);
+
+}  // namespace quarrow

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Cross-builds the terminal front end and the tests that hold on Windows with mingw-w64 into
+# build-windows/, runs the tests under Wine, and walks one generated tree with both builds: the
+# Windows build's report and CSV must be the Linux build's, paths translated. Expects the Linux
+# build in build/ (its tree-gen and quarrow-cli). A crash under Wine fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/packages.sh
+tools/install-packages.sh "${WINDOWS_PACKAGES[@]}"
+
+build=build-windows
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+export WINEPREFIX="$PWD/$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$WINEPREFIX"
+
+# ctest waits for a server that a test's Wine started and that holds its output pipe: one server
+# kept running for the whole script, started with its output elsewhere, serves every test instead
+# (one left from an earlier run of this prefix is ended first).
+"$wineserver" -k >/dev/null 2>&1 || true
+"$wineserver" -w
+"$wineserver" -p </dev/null >/dev/null 2>&1
+trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
+"$wine" cmd /c exit </dev/null >/dev/null 2>&1
+# A crash must end the program with an error code, not wait in Wine's debugger: the debugger
+# named for crashes does not exist.
+"$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
+  /t REG_SZ /d no-such-debugger.exe /f </dev/null >/dev/null 2>&1
+
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" \
+  >/dev/null
+cmake --build "$build"
+ctest --test-dir "$build" --output-on-failure -j 2 --timeout 300
+
+tools/windows-compare.sh build "$build"
