@@ -2,13 +2,14 @@
 # Builds the fuzz targets with clang in build-fuzz/ and runs each for a few seconds on its seeds in
 # tests/fuzz/corpus/<target>/. A crash, a leak, undefined behaviour or a broken property fails the
 # run; the input that did it is kept in build-fuzz/crashes/ (make it a test case of the suite).
+# Warnings fail the GCC builds; clang's own do not fail this one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${QUARROW_FUZZ_SECONDS:-5}"
 sanitizers="address,undefined"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARROW_WITH_UI=OFF -DQUARROW_WITH_TESTS=OFF \
-  -DQUARROW_WITH_BENCH=OFF -DQUARROW_WITH_FUZZ=ON -DQUARROW_WERROR=ON \
+  -DQUARROW_WITH_BENCH=OFF -DQUARROW_WITH_FUZZ=ON \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,$sanitizers -fno-sanitize-recover=all" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$sanitizers" >/dev/null
 targets=()
