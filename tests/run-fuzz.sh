@@ -9,7 +9,7 @@ seconds="${QUARROW_FUZZ_SECONDS:-5}"
 sanitizers="address,undefined"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARROW_WITH_UI=OFF -DQUARROW_WITH_TESTS=OFF \
-  -DQUARROW_WITH_BENCH=OFF -DQUARROW_WITH_FUZZ=ON \
+  -DQUARROW_WITH_BENCH=OFF -DQUARROW_WITH_FUZZ=ON -DQUARROW_WERROR=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,$sanitizers -fno-sanitize-recover=all" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=$sanitizers" >/dev/null
 targets=()
