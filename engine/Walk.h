@@ -48,6 +48,8 @@ class TWalk {
   uint64_t ChunksHandedOver() const { return FShared->ChunksHandedOver; }
   // The most folders that waited in the queue at once.
   size_t MostFoldersQueued() const { return FShared->MostFoldersQueued; }
+  // The most buffers of names that waited to be stat'ed at once.
+  size_t MostChunksQueued() const { return FShared->MostChunksQueued; }
 
  private:
   void StartWorkers(size_t count);

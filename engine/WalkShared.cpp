@@ -71,6 +71,7 @@ bool TWalkShared::OfferChunk(std::unique_ptr<TChunkTask>& task) {
       return false;
     }
     FChunks.push_back(std::move(task));
+    MostChunksQueued = std::max<size_t>(MostChunksQueued, FChunks.size());
   }
   ++ChunksHandedOver;
   FWork.notify_one();

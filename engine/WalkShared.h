@@ -127,6 +127,7 @@ class TWalkShared {
   std::atomic<bool> OutOfMemory = false;
   std::atomic<uint64_t> ChunksHandedOver = 0;
   std::atomic<size_t> MostFoldersQueued = 0;
+  std::atomic<size_t> MostChunksQueued = 0;
 
  private:
   void UpdateFloor();

@@ -18,7 +18,7 @@ struct TWalkTuning {
   size_t MostPending = 4096;
   // How deep a worker walks subfolders at once while the queue is full; deeper ones are queued
   // all the same. Each level holds a folder open and a buffer of names.
-  size_t MostDepth = 32;
+  size_t MostDepth = 8;
 };
 
 }  // namespace quarrow

@@ -345,6 +345,7 @@ TEST(Walk, ALargeFolderIsSharedAndBounded) {
   EXPECT_EQ(ReportText(state.FileList, state.FileCount, kLocale), plain);
   EXPECT_GT(walk.ChunksHandedOver(), 0u);
   EXPECT_LE(walk.MostFoldersQueued(), 64u);
+  EXPECT_LE(walk.MostChunksQueued(), 4u * setup.Tuning.ChunksPerWorker);
   // Each worker holds a folder and the levels it walks at once, and the chunks handed over theirs.
   EXPECT_LE(source->MostOpen(), 4 * 3 + 8);
 }
