@@ -158,10 +158,14 @@ std::shared_ptr<TFolderInRead> TFolderScan::Open(TPendingFolder& pending, size_t
 }
 
 void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size_t held) {
-  FCandidates.clear();
+  TUnoffered& unoffered = *FUnoffered;
+  {
+    const std::lock_guard lock(unoffered.Lock);
+    unoffered.FolderPath = &folder.Path;
+    unoffered.Names = &names;
+  }
   std::vector<TPendingFolder> subfolders;
   const int64_t floor = FShared.Floor();
-  int64_t files = 0;
   bool unread = false;
   TDirEntry entry;
   for (size_t at = 0; at < names.Size(); ++at) {
@@ -178,10 +182,11 @@ void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size
       case TEntryKind::PassOver:
         break;
       case TEntryKind::File: {
-        ++files;
         const int64_t size = FShared.OnDisk ? entry.Blocks * 512 : entry.Size;
+        const std::lock_guard lock(unoffered.Lock);
+        ++unoffered.Files;
         if (size >= floor) {
-          FCandidates.push_back({size, entry.MTime, at});
+          unoffered.Candidates.push_back({size, entry.MTime, at});
         }
         break;
       }
@@ -201,7 +206,10 @@ void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size
   if (unread) {
     CountUnread(folder);
   }
-  FShared.Offer(FCandidates, folder.Path, names, files);
+  {
+    const std::lock_guard lock(unoffered.Lock);
+    FShared.Offer(unoffered);
+  }
   const size_t queued = FShared.PushWhileRoom(subfolders);
   for (size_t at = queued; at < subfolders.size(); ++at) {
     if (held >= FShared.Tuning.MostDepth || FShared.Stopping()) {

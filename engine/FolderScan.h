@@ -16,7 +16,7 @@ namespace quarrow {
 // link. A stop is seen between buffers and every few dozen entries.
 class TFolderScan {
  public:
-  explicit TFolderScan(TWalkShared& shared) : FShared(shared) {}
+  explicit TFolderScan(TWalkShared& shared) : FShared(shared), FUnoffered(shared.NewUnoffered()) {}
 
   // Called between buffers when the walk runs on the thread that watches it.
   std::function<void()> Tick;
@@ -36,7 +36,7 @@ class TFolderScan {
   void SampleBlockedTime();
 
   TWalkShared& FShared;
-  std::vector<TCandidate> FCandidates;
+  const std::shared_ptr<TUnoffered> FUnoffered;
   std::vector<std::unique_ptr<TChunkTask>> FSpare;  // a buffer of names per level held
   int64_t FSampledAt = 0;
   int64_t FIdleNanos = 0;

@@ -157,21 +157,32 @@ bool TWalkShared::Done() {
   return FDone;
 }
 
-void TWalkShared::Offer(const std::vector<TCandidate>& candidates, const std::string& folderPath,
-                        const TNameChunk& names, int64_t files) {
+std::shared_ptr<TUnoffered> TWalkShared::NewUnoffered() {
+  auto unoffered = std::make_shared<TUnoffered>();
   const std::lock_guard lock(FOfferMutex);
-  if (FState == nullptr) {
-    return;
+  FUnoffered.push_back(unoffered);
+  return unoffered;
+}
+
+void TWalkShared::Offer(TUnoffered& unoffered) {
+  const std::lock_guard lock(FOfferMutex);
+  OfferUnderLock(unoffered);
+}
+
+void TWalkShared::OfferUnderLock(TUnoffered& unoffered) {
+  if (FState != nullptr && unoffered.Files > 0) {
+    FState->FileCount.fetch_add(unoffered.Files, std::memory_order_relaxed);
   }
-  FState->FileCount.fetch_add(files, std::memory_order_relaxed);
-  if (candidates.empty()) {
-    return;
+  if (FState != nullptr && !unoffered.Candidates.empty()) {
+    FFloor = FState->OfferUnderLock([&](TFileList& list) {
+      for (const TCandidate& candidate : unoffered.Candidates) {
+        list.Offer(candidate.Size, candidate.MTime, *unoffered.FolderPath,
+                   unoffered.Names->Name(candidate.Name));
+      }
+    });
   }
-  FFloor = FState->OfferUnderLock([&](TFileList& list) {
-    for (const TCandidate& candidate : candidates) {
-      list.Offer(candidate.Size, candidate.MTime, folderPath, names.Name(candidate.Name));
-    }
-  });
+  unoffered.Candidates.clear();
+  unoffered.Files = 0;
 }
 
 void TWalkShared::CountUnread() {
@@ -187,6 +198,15 @@ int64_t TWalkShared::FileCount() {
 }
 
 void TWalkShared::CloseState() {
+  std::vector<std::shared_ptr<TUnoffered>> workers;
+  {
+    const std::lock_guard lock(FOfferMutex);
+    workers = FUnoffered;
+  }
+  for (const std::shared_ptr<TUnoffered>& unoffered : workers) {
+    const std::lock_guard held(unoffered->Lock);
+    Offer(*unoffered);
+  }
   const std::lock_guard lock(FOfferMutex);
   FState = nullptr;
 }

@@ -50,6 +50,18 @@ struct TCandidate {
   size_t Name;
 };
 
+// What a worker met in the buffer of names it is stat'ing and has not offered yet. A stop may come
+// while the worker is blocked in the kernel on the next entry; the files it met before are then
+// offered by the thread that closes the walk. The worker fills it under Lock; names and path are
+// the worker's own and stay unchanged while Candidates or Files are not cleared.
+struct TUnoffered {
+  std::mutex Lock;
+  const std::string* FolderPath = nullptr;
+  const TNameChunk* Names = nullptr;
+  std::vector<TCandidate> Candidates;
+  int64_t Files = 0;
+};
+
 // The state one run's workers share. The run's caller and every worker hold it by shared_ptr, so
 // a worker left blocked in the kernel after the run returned still finds it; from then on no
 // worker reaches the front end's run state.
@@ -64,6 +76,8 @@ struct TCandidate {
 //   on. Files are counted and offered to its ranked list, and unread folders counted, only under
 //   it and only while it is set. FFloor, the smallest size the list may still admit, is written
 //   under it and read without it (a stale floor lets a few more files take the lock, no fewer).
+// - FUnoffered (under FOfferMutex) holds every worker's TUnoffered; CloseState offers what they
+//   hold before it lets go of the state. A TUnoffered's lock is taken before FOfferMutex.
 // - FStopping is set once (by Stop), read by everyone without a lock; waiting threads are woken.
 // - FEntriesSeen and FBlockedNanos only grow; FOpenFolders counts the folders open right now.
 // - FShownFolder (under FShownMutex) is the folder a worker entered last, renewed a few times a
@@ -103,12 +117,15 @@ class TWalkShared {
   bool Done();
 
   // The front end's state (FOfferMutex).
-  void Offer(const std::vector<TCandidate>& candidates, const std::string& folderPath,
-             const TNameChunk& names, int64_t files);
+  // A worker's own record of what it met and has not offered, known to CloseState.
+  std::shared_ptr<TUnoffered> NewUnoffered();
+  // Offers and clears what `unoffered` holds; its lock held by the caller.
+  void Offer(TUnoffered& unoffered);
   void CountUnread();
   // Files counted so far; -1 once closed.
   int64_t FileCount();
-  // After this no worker touches the front end's state.
+  // Offers what every worker met and did not offer yet; after this no worker touches the front
+  // end's state.
   void CloseState();
   int64_t Floor() const { return FFloor.load(std::memory_order_relaxed); }
 
@@ -131,6 +148,7 @@ class TWalkShared {
 
  private:
   void UpdateFloor();
+  void OfferUnderLock(TUnoffered& unoffered);
 
   std::mutex FMutex;
   std::condition_variable FWork;
@@ -144,6 +162,7 @@ class TWalkShared {
 
   std::mutex FOfferMutex;
   TRunState* FState;
+  std::vector<std::shared_ptr<TUnoffered>> FUnoffered;
   std::atomic<int64_t> FFloor;
 
   std::atomic<bool> FStopping = false;
