@@ -30,6 +30,9 @@ struct TDesktopRecord {
   int RevealResult = 0;
   // Runs before a web address is opened; may throw, as a failing desktop would.
   std::function<void()> BeforeOpenUrl;
+  std::vector<std::string> OpenedFiles;
+  QStringList Questions;
+  bool Confirms = false;  // the answer to every question
 };
 
 inline TDesktop RecordingDesktop(TDesktopRecord& record) {
@@ -47,6 +50,16 @@ inline TDesktop RecordingDesktop(TDesktopRecord& record) {
           [&record](const std::string& path) {
             record.Revealed.push_back(path);
             return record.RevealResult;
+          },
+      .OpenFile =
+          [&record](const std::string& path) {
+            record.OpenedFiles.push_back(path);
+            return true;
+          },
+      .Confirm =
+          [&record](QWidget*, const QString& question, const QString&) {
+            record.Questions << question;
+            return record.Confirms;
           },
   };
 }

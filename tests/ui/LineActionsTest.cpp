@@ -393,20 +393,15 @@ class TLineActionsTest : public QObject {
       std::ofstream(tree.PathOf(name), std::ios::binary) << std::string(size, 'x');
     }
     TDesktopRecord record;
-    TDesktop desktop = RecordingDesktop(record);
-    QStringList questions;
-    desktop.Confirm = [&](QWidget*, const QString& question, const QString&) {
-      questions << question;
-      return true;
-    };
-    const auto form = FormOnTree(tree, desktop);
+    record.Confirms = true;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
     form->show();
     QVERIFY(ListAndWait(*form));
     form->Memo1->setTextCursor(QTextCursor(form->Memo1->document()->findBlockByNumber(1)));
     QTest::keyClick(form->Memo1, Qt::Key_Delete);
 
-    QCOMPARE(questions.size(), 1);
-    QVERIFY(questions[0].contains("b.bin"));
+    QCOMPARE(record.Questions.size(), 1);
+    QVERIFY(record.Questions[0].contains("b.bin"));
     QVERIFY(record.Errors.isEmpty());
     QVERIFY(!QFile::exists(QString::fromStdString(tree.PathOf("b.bin"))));
     QVERIFY(QFile::exists(QString::fromStdString(trashHome.PathOf("Trash/files/b.bin"))));
