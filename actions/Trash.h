@@ -25,7 +25,7 @@ struct TTrashOutcome {
 };
 
 // Moves the file to the trash of its own filesystem (see OpenTrashFor) as the freedesktop.org
-// Trash specification has it: its information file is made first, then the file is renamed into
+// Trash standard has it: its information file is made first, then the file is renamed into
 // the trash under a name no other file there has. Nothing moves when the path no longer holds a
 // non-folder of the listed size and time. Nothing is ever copied or deleted; after a failure the
 // file and the trash are as they were.
