@@ -19,6 +19,12 @@ constexpr size_t kStopCheckEntries = 64;
 // millisecond before it gives the folder up as unread: the limit is then taken by others.
 constexpr int kDescriptorWaits = 2000;
 constexpr auto kDescriptorWait = std::chrono::milliseconds(1);
+// The keys a worker holds back while the ranked list is taken, at most.
+constexpr size_t kMostHeldKeys = 4096;
+constexpr size_t kMostHeldKeyBytes = size_t{1} << 20;
+// Below this many files ranked, the list's work is short and a worker waits for it rather than
+// pay for a date cache of its own.
+constexpr int32_t kHoldBackFrom = 10'000;
 // How often a worker adds up the time it spent blocked in the kernel.
 constexpr int64_t kBlockedSampleNanos = 100'000'000;
 
@@ -64,6 +70,7 @@ void TFolderScan::Work() {
       } else {
         ScanFolder(std::move(folder), 0);
       }
+      OfferHeldKeys();
       FShared.Finish();
     }
   } catch (const std::bad_alloc&) {
@@ -201,7 +208,8 @@ void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size
   if (unread) {
     CountUnread(folder);
   }
-  FShared.Offer(FCandidates, folder.Path, names, files);
+  FShared.CountFiles(files);
+  OfferCandidates(folder.Path, names);
   const size_t queued = FShared.PushWhileRoom(subfolders);
   for (size_t at = queued; at < subfolders.size(); ++at) {
     if (held >= FShared.Tuning.MostDepth || FShared.Stopping()) {
@@ -209,6 +217,32 @@ void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size
       break;
     }
     ScanFolder(std::move(subfolders[at]), held);
+  }
+}
+
+void TFolderScan::OfferCandidates(const std::string& folderPath, const TNameChunk& names) {
+  if (FCandidates.empty() && FKeys.empty()) {
+    return;
+  }
+  const bool wait = FShared.MaxFiles < kHoldBackFrom ||
+                    FKeys.size() + FCandidates.size() > kMostHeldKeys ||
+                    FKeyBytes > kMostHeldKeyBytes;
+  if (FShared.Offer(FKeys, FCandidates, folderPath, names, wait)) {
+    FKeyBytes = 0;
+    return;
+  }
+  for (const TCandidate& candidate : FCandidates) {
+    FKeys.push_back(TEntryKey::Build(candidate.Size, candidate.MTime,
+                                     FDates.Format(candidate.MTime), folderPath,
+                                     names.Name(candidate.Name)));
+    FKeyBytes += sizeof(TEntryKey) + FKeys.back().Tail().size();
+  }
+}
+
+void TFolderScan::OfferHeldKeys() {
+  if (!FKeys.empty()) {
+    FShared.Offer(FKeys, {}, {}, {}, true);
+    FKeyBytes = 0;
   }
 }
 

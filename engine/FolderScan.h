@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/WalkShared.h"
+#include "platform/DateText.h"
 
 namespace quarrow {
 
@@ -16,7 +17,7 @@ namespace quarrow {
 // link. A stop is seen between buffers and every few dozen entries.
 class TFolderScan {
  public:
-  explicit TFolderScan(TWalkShared& shared) : FShared(shared) {}
+  explicit TFolderScan(TWalkShared& shared) : FShared(shared), FDates(shared.Locale) {}
 
   // Called between buffers when the walk runs on the thread that watches it.
   std::function<void()> Tick;
@@ -33,10 +34,19 @@ class TFolderScan {
                         const std::string& path);
   void CountUnread(TFolderInRead& folder);
   std::unique_ptr<TChunkTask> TakeSpare(size_t held);
+  void OfferCandidates(const std::string& folderPath, const TNameChunk& names);
+  void OfferHeldKeys();
   void SampleBlockedTime();
 
   TWalkShared& FShared;
   std::vector<TCandidate> FCandidates;
+  // While another worker holds the ranked list, a worker builds its candidates' keys itself and
+  // keeps them, up to a bound: the holder works through big batches, nobody sleeps on the lock
+  // per buffer of names, and the dates are formatted on many threads. Once the holder lets go,
+  // the held keys only need ranking.
+  TDateTexts FDates;
+  std::vector<TEntryKey> FKeys;
+  size_t FKeyBytes = 0;
   std::vector<std::unique_ptr<TChunkTask>> FSpare;  // a buffer of names per level held
   int64_t FSampledAt = 0;
   int64_t FIdleNanos = 0;

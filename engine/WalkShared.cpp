@@ -23,6 +23,8 @@ int64_t NowNanos() {
 TWalkShared::TWalkShared(TRunState& state, std::shared_ptr<TFolderSource> source,
                          const TWalkTuning& tuning, bool onDisk, size_t chunkLimit)
     : Source(std::move(source)),
+      Locale(state.Locale()),
+      MaxFiles(state.FileList.MaxFiles()),
       Tuning(tuning),
       OnDisk(onDisk),
       ChunkLimit(chunkLimit),
@@ -157,21 +159,27 @@ bool TWalkShared::Done() {
   return FDone;
 }
 
-void TWalkShared::Offer(const std::vector<TCandidate>& candidates, const std::string& folderPath,
-                        const TNameChunk& names, int64_t files) {
-  const std::lock_guard lock(FOfferMutex);
-  if (FState == nullptr) {
-    return;
+bool TWalkShared::Offer(std::vector<TEntryKey>& keys, const std::vector<TCandidate>& candidates,
+                        const std::string& folderPath, const TNameChunk& names, bool wait) {
+  std::unique_lock lock(FOfferMutex, std::defer_lock);
+  if (wait) {
+    lock.lock();
+  } else if (!lock.try_lock()) {
+    return false;
   }
-  FState->FileCount.fetch_add(files, std::memory_order_relaxed);
-  if (candidates.empty()) {
-    return;
+  if (FState != nullptr && (!keys.empty() || !candidates.empty())) {
+    FFloor = FState->OfferUnderLock([&](TFileList& list) {
+      for (TEntryKey& key : keys) {
+        list.OfferKey(std::move(key));
+      }
+      for (const TCandidate& candidate : candidates) {
+        list.Offer(candidate.Size, candidate.MTime, folderPath, names.Name(candidate.Name));
+      }
+    });
   }
-  FFloor = FState->OfferUnderLock([&](TFileList& list) {
-    for (const TCandidate& candidate : candidates) {
-      list.Offer(candidate.Size, candidate.MTime, folderPath, names.Name(candidate.Name));
-    }
-  });
+  lock.unlock();
+  keys.clear();
+  return true;
 }
 
 void TWalkShared::CountUnread() {
@@ -181,14 +189,17 @@ void TWalkShared::CountUnread() {
   }
 }
 
-int64_t TWalkShared::FileCount() {
-  const std::lock_guard lock(FOfferMutex);
-  return FState != nullptr ? FState->FileCount.load() : -1;
+int64_t TWalkShared::FileCount() const {
+  return FClosed ? -1 : FFiles.load(std::memory_order_relaxed);
 }
 
 void TWalkShared::CloseState() {
   const std::lock_guard lock(FOfferMutex);
-  FState = nullptr;
+  if (FState != nullptr) {
+    FState->FileCount = FFiles.load();
+    FState = nullptr;
+  }
+  FClosed = true;
 }
 
 void TWalkShared::Stop() {

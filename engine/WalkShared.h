@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/EntryKey.h"
 #include "engine/FolderSource.h"
 #include "engine/RunState.h"
 #include "engine/WalkTuning.h"
@@ -37,17 +38,17 @@ struct TFolderInRead {
   std::atomic<bool> Unread = false;  // counted once among the unread folders
 };
 
-struct TChunkTask {
-  std::shared_ptr<TFolderInRead> Folder;
-  TNameChunk Names;
-  size_t Depth = 0;
-};
-
 // What a file offers to the ranked list: its size and time, and its name's place in its chunk.
 struct TCandidate {
   int64_t Size;
   int64_t MTime;
   size_t Name;
+};
+
+struct TChunkTask {
+  std::shared_ptr<TFolderInRead> Folder;
+  TNameChunk Names;
+  size_t Depth = 0;
 };
 
 // The state one run's workers share. The run's caller and every worker hold it by shared_ptr, so
@@ -61,9 +62,10 @@ struct TCandidate {
 //   FRunning counts the worker threads not yet out of their loop; the last one out wakes the
 //   caller waiting in Close.
 // - FOfferMutex guards FState: the front end's run state, set at the start, and null from Close
-//   on. Files are counted and offered to its ranked list, and unread folders counted, only under
-//   it and only while it is set. FFloor, the smallest size the list may still admit, is written
-//   under it and read without it (a stale floor lets a few more files take the lock, no fewer).
+//   on. Keys are offered to its ranked list, and unread folders counted, only under it and only
+//   while it is set. FFloor, the smallest size the list may still admit, is written under it and
+//   read without it (a stale floor lets a few more keys through, no fewer). Files are counted in
+//   FFiles, without it, and the count handed to the run state in Close.
 // - FStopping is set once (by Stop), read by everyone without a lock; waiting threads are woken.
 // - FEntriesSeen and FBlockedNanos only grow; FOpenFolders counts the folders open right now.
 // - FShownFolder (under FShownMutex) is the folder a worker entered last, renewed a few times a
@@ -77,6 +79,9 @@ class TWalkShared {
               bool onDisk, size_t chunkLimit);
 
   const std::shared_ptr<TFolderSource> Source;
+  // The run state's, copied: a worker left blocked after the run returned still dates its files.
+  const TLocaleSettings Locale;
+  const int32_t MaxFiles;  // of the ranked list
   const TWalkTuning Tuning;
   const bool OnDisk;
   const size_t ChunkLimit;  // chunks queued at once; 0 hands none over
@@ -103,11 +108,15 @@ class TWalkShared {
   bool Done();
 
   // The front end's state (FOfferMutex).
-  void Offer(const std::vector<TCandidate>& candidates, const std::string& folderPath,
-             const TNameChunk& names, int64_t files);
+  // Offers `keys`, built by the caller, and `candidates` of the chunk `names` of `folderPath` to
+  // the ranked list, and empties `keys`; when the lock is taken and `wait` is false, returns
+  // false at once and offers nothing.
+  bool Offer(std::vector<TEntryKey>& keys, const std::vector<TCandidate>& candidates,
+             const std::string& folderPath, const TNameChunk& names, bool wait);
+  void CountFiles(int64_t files) { FFiles.fetch_add(files, std::memory_order_relaxed); }
   void CountUnread();
   // Files counted so far; -1 once closed.
-  int64_t FileCount();
+  int64_t FileCount() const;
   // After this no worker touches the front end's state.
   void CloseState();
   int64_t Floor() const { return FFloor.load(std::memory_order_relaxed); }
@@ -145,6 +154,8 @@ class TWalkShared {
   std::mutex FOfferMutex;
   TRunState* FState;
   std::atomic<int64_t> FFloor;
+  std::atomic<int64_t> FFiles = 0;
+  std::atomic<bool> FClosed = false;
 
   std::atomic<bool> FStopping = false;
 
