@@ -22,9 +22,6 @@ constexpr auto kDescriptorWait = std::chrono::milliseconds(1);
 // The keys a worker holds back while the ranked list is taken, at most.
 constexpr size_t kMostHeldKeys = 4096;
 constexpr size_t kMostHeldKeyBytes = size_t{1} << 20;
-// Below this many files ranked, the list's work is short and a worker waits for it rather than
-// pay for a date cache of its own.
-constexpr int32_t kHoldBackFrom = 10'000;
 // How often a worker adds up the time it spent blocked in the kernel.
 constexpr int64_t kBlockedSampleNanos = 100'000'000;
 
@@ -224,7 +221,7 @@ void TFolderScan::OfferCandidates(const std::string& folderPath, const TNameChun
   if (FCandidates.empty() && FKeys.empty()) {
     return;
   }
-  const bool wait = FShared.MaxFiles < kHoldBackFrom ||
+  const bool wait = static_cast<size_t>(FShared.MaxFiles) < FShared.Tuning.HoldBackFrom ||
                     FKeys.size() + FCandidates.size() > kMostHeldKeys ||
                     FKeyBytes > kMostHeldKeyBytes;
   if (FShared.Offer(FKeys, FCandidates, folderPath, names, wait)) {
