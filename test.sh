@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test and check.
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/packages.sh
-tools/install-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+tools/install-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
 
+tests/check-format.sh
 # The walk's threads once under ThreadSanitizer, in a build folder of its own.
 tests/run-tsan.sh
+# The whole suite once under AddressSanitizer and UndefinedBehaviorSanitizer.
+tests/run-asan.sh
+# Each fuzz target for a few seconds on its seeds.
+tests/run-fuzz.sh
 
-cmake -S . -B build -G Ninja -DQUARROW_WITH_TESTS=ON -DQUARROW_WITH_BENCH=ON
+cmake -S . -B build -G Ninja -DQUARROW_WITH_TESTS=ON -DQUARROW_WITH_BENCH=ON -DQUARROW_WERROR=ON
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 tools/check-package.sh

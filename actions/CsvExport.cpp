@@ -126,20 +126,26 @@ int ReplaceFile(const TFileList& list, const TSaveTarget& target, TWriteCall wri
   return error != 0 ? error : ReplaceThroughUnnamed(output, list, target, folder);
 }
 
-}  // namespace
-
-std::string CsvLine(const TEntryKey& key) {
-  std::string line = key.SizeField();
-  line += ",\"";
-  line += key.DateField();
-  line += "\",\"";
-  for (const char c : key.Path()) {
+// The field in double quotes, any '"' in it doubled: the locale's date pattern may hold one too.
+void AppendQuoted(std::string& line, std::string_view field) {
+  line += '"';
+  for (const char c : field) {
     if (c == '"') {
       line += '"';
     }
     line += c;
   }
   line += '"';
+}
+
+}  // namespace
+
+std::string CsvLine(const TEntryKey& key) {
+  std::string line = key.SizeField();
+  line += ',';
+  AppendQuoted(line, key.DateField());
+  line += ',';
+  AppendQuoted(line, key.Path());
   return line;
 }
 

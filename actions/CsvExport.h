@@ -9,7 +9,7 @@
 namespace quarrow {
 
 // One data line of the CSV file, without its line end: the 16-digit size field, the date field in
-// double quotes (leading blanks kept), the path in double quotes with any '"' in it doubled.
+// double quotes (leading blanks kept) and the path in double quotes, any '"' in either doubled.
 std::string CsvLine(const TEntryKey& key);
 
 // Writes the ranked list, largest first, under the header Size,"Modified Date",Name, every line

@@ -162,10 +162,14 @@ std::shared_ptr<TFolderInRead> TFolderScan::Open(TPendingFolder& pending, size_t
 }
 
 void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size_t held) {
-  FCandidates.clear();
+  TUnoffered& unoffered = *FUnoffered;
+  {
+    const std::lock_guard lock(unoffered.Lock);
+    unoffered.FolderPath = &folder.Path;
+    unoffered.Names = &names;
+  }
   std::vector<TPendingFolder> subfolders;
   const int64_t floor = FShared.Floor();
-  int64_t files = 0;
   bool unread = false;
   TDirEntry entry;
   for (size_t at = 0; at < names.Size(); ++at) {
@@ -182,10 +186,11 @@ void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size
       case TEntryKind::PassOver:
         break;
       case TEntryKind::File: {
-        ++files;
         const int64_t size = FShared.OnDisk ? entry.Blocks * 512 : entry.Size;
+        const std::lock_guard lock(unoffered.Lock);
+        ++unoffered.Files;
         if (size >= floor) {
-          FCandidates.push_back({size, entry.MTime, at});
+          unoffered.Candidates.push_back({size, entry.MTime, at});
         }
         break;
       }
@@ -205,8 +210,10 @@ void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size
   if (unread) {
     CountUnread(folder);
   }
-  FShared.CountFiles(files);
-  OfferCandidates(folder.Path, names);
+  {
+    const std::lock_guard lock(unoffered.Lock);
+    OfferMet(unoffered);
+  }
   const size_t queued = FShared.PushWhileRoom(subfolders);
   for (size_t at = queued; at < subfolders.size(); ++at) {
     if (held >= FShared.Tuning.MostDepth || FShared.Stopping()) {
@@ -217,29 +224,27 @@ void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size
   }
 }
 
-void TFolderScan::OfferCandidates(const std::string& folderPath, const TNameChunk& names) {
-  if (FCandidates.empty() && FKeys.empty()) {
-    return;
-  }
+// Its lock held by the caller.
+void TFolderScan::OfferMet(TUnoffered& unoffered) {
   const bool wait = static_cast<size_t>(FShared.MaxFiles) < FShared.Tuning.HoldBackFrom ||
-                    FKeys.size() + FCandidates.size() > kMostHeldKeys ||
-                    FKeyBytes > kMostHeldKeyBytes;
-  if (FShared.Offer(FKeys, FCandidates, folderPath, names, wait)) {
-    FKeyBytes = 0;
+                    unoffered.Keys.size() + unoffered.Candidates.size() > kMostHeldKeys ||
+                    unoffered.KeyBytes > kMostHeldKeyBytes;
+  if (FShared.Offer(unoffered, wait)) {
     return;
   }
-  for (const TCandidate& candidate : FCandidates) {
-    FKeys.push_back(TEntryKey::Build(candidate.Size, candidate.MTime,
-                                     FDates.Format(candidate.MTime), folderPath,
-                                     names.Name(candidate.Name)));
-    FKeyBytes += sizeof(TEntryKey) + FKeys.back().Tail().size();
+  for (const TCandidate& candidate : unoffered.Candidates) {
+    unoffered.Keys.push_back(TEntryKey::Build(candidate.Size, candidate.MTime,
+                                              FDates.Format(candidate.MTime), *unoffered.FolderPath,
+                                              unoffered.Names->Name(candidate.Name)));
+    unoffered.KeyBytes += sizeof(TEntryKey) + unoffered.Keys.back().Tail().size();
   }
+  unoffered.Candidates.clear();
 }
 
 void TFolderScan::OfferHeldKeys() {
-  if (!FKeys.empty()) {
-    FShared.Offer(FKeys, {}, {}, {}, true);
-    FKeyBytes = 0;
+  const std::lock_guard lock(FUnoffered->Lock);
+  if (!FUnoffered->Keys.empty() || FUnoffered->Files > 0) {
+    FShared.Offer(*FUnoffered, true);
   }
 }
 

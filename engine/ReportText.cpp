@@ -37,41 +37,28 @@ bool HasControl(std::string_view text) {
   return std::any_of(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), IsControl);
 }
 
-// The report's lines, largest first, are measured and then written in parts of this many lines.
+// The report's lines, largest first, are written in parts of this many lines, each on a core.
 constexpr size_t kLinesPerPart = size_t{1} << 15;
 
-struct TPart {
-  size_t First;  // the part's lines, counted from the largest file
-  size_t Last;
-  size_t Offset = 0;  // of its first byte in the report
-  size_t Length = 0;
-};
-
-std::vector<TPart> Parts(size_t lines) {
-  std::vector<TPart> parts;
-  for (size_t first = 0; first < lines; first += kLinesPerPart) {
-    parts.push_back({first, std::min(first + kLinesPerPart, lines)});
+// Lines [first, last) of the report, counted from the largest file, each ended by '\n'.
+std::string PartText(const TFileList::TEntries& entries, size_t first, size_t last,
+                     const TLocaleSettings& locale) {
+  size_t expected = 0;
+  for (size_t at = first; at < last; ++at) {
+    expected += kSizeWidth + entries[entries.size() - 1 - at].Tail().size() + 3;
   }
-  return parts;
-}
-
-size_t LineLength(const TEntryKey& key, const TLocaleSettings& locale) {
-  return GroupedLength(key.Size(), kSizeWidth, locale) + key.Tail().size() + 3;  // ",", ",", "\n"
-}
-
-void WriteLines(const TFileList::TEntries& entries, const TPart& part,
-                const TLocaleSettings& locale, char* out) {
-  std::string line;
-  for (size_t at = part.First; at < part.Last; ++at) {
+  std::string text;
+  text.reserve(expected);
+  AdviseHugePages(text.data(), text.capacity());
+  for (size_t at = first; at < last; ++at) {
     // Sorted keys lie anywhere in memory: fetching a few lines ahead keeps the copy from waiting.
     if (at + 8 < entries.size()) {
       __builtin_prefetch(entries[entries.size() - 9 - at].Tail().data());
     }
-    line.clear();
-    AppendReportLine(line, entries[entries.size() - 1 - at], locale);
-    line += '\n';
-    out = std::copy(line.begin(), line.end(), out);
+    AppendReportLine(text, entries[entries.size() - 1 - at], locale);
+    text += '\n';
   }
+  return text;
 }
 
 }  // namespace
@@ -98,28 +85,24 @@ std::string SummaryLine(int64_t fileCount, const TLocaleSettings& locale) {
 
 std::string ReportText(const TFileList& list, int64_t fileCount, const TLocaleSettings& locale) {
   const TFileList::TEntries& entries = list.Entries();
-  std::vector<TPart> parts = Parts(entries.size());
+  std::vector<std::string> parts((entries.size() + kLinesPerPart - 1) / kLinesPerPart);
   ForEachOnCores(parts.size(), [&](size_t part) {
-    size_t length = 0;
-    for (size_t at = parts[part].First; at < parts[part].Last; ++at) {
-      length += LineLength(entries[entries.size() - 1 - at], locale);
-    }
-    parts[part].Length = length;
+    const size_t first = part * kLinesPerPart;
+    parts[part] = PartText(entries, first, std::min(first + kLinesPerPart, entries.size()), locale);
   });
   size_t length = 0;
-  for (TPart& part : parts) {
-    part.Offset = length;
-    length += part.Length;
+  for (const std::string& part : parts) {
+    length += part.size();
   }
   const std::string summary = '\n' + SummaryLine(fileCount, locale) + '\n';
   std::string text;
   text.reserve(length + summary.size());
   AdviseHugePages(text.data(), text.capacity());
-  text.resize(length + summary.size(), '\n');
-  ForEachOnCores(parts.size(), [&](size_t part) {
-    WriteLines(entries, parts[part], locale, text.data() + parts[part].Offset);
-  });
-  std::copy(summary.begin(), summary.end(), text.begin() + static_cast<std::ptrdiff_t>(length));
+  for (std::string& part : parts) {
+    text += part;
+    std::string().swap(part);
+  }
+  text += summary;
   return text;
 }
 

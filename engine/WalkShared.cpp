@@ -159,27 +159,44 @@ bool TWalkShared::Done() {
   return FDone;
 }
 
-bool TWalkShared::Offer(std::vector<TEntryKey>& keys, const std::vector<TCandidate>& candidates,
-                        const std::string& folderPath, const TNameChunk& names, bool wait) {
+std::shared_ptr<TUnoffered> TWalkShared::NewUnoffered() {
+  auto unoffered = std::make_shared<TUnoffered>();
+  const std::lock_guard lock(FOfferMutex);
+  FUnoffered.push_back(unoffered);
+  return unoffered;
+}
+
+bool TWalkShared::Offer(TUnoffered& unoffered, bool wait) {
   std::unique_lock lock(FOfferMutex, std::defer_lock);
   if (wait) {
     lock.lock();
   } else if (!lock.try_lock()) {
     return false;
   }
-  if (FState != nullptr && (!keys.empty() || !candidates.empty())) {
+  OfferUnderLock(unoffered);
+  return true;
+}
+
+void TWalkShared::OfferUnderLock(TUnoffered& unoffered) {
+  if (FState != nullptr && unoffered.Files > 0) {
+    FState->FileCount.fetch_add(unoffered.Files, std::memory_order_relaxed);
+    FFiles.fetch_add(unoffered.Files, std::memory_order_relaxed);
+  }
+  if (FState != nullptr && (!unoffered.Candidates.empty() || !unoffered.Keys.empty())) {
     FFloor = FState->OfferUnderLock([&](TFileList& list) {
-      for (TEntryKey& key : keys) {
+      for (TEntryKey& key : unoffered.Keys) {
         list.OfferKey(std::move(key));
       }
-      for (const TCandidate& candidate : candidates) {
-        list.Offer(candidate.Size, candidate.MTime, folderPath, names.Name(candidate.Name));
+      for (const TCandidate& candidate : unoffered.Candidates) {
+        list.Offer(candidate.Size, candidate.MTime, *unoffered.FolderPath,
+                   unoffered.Names->Name(candidate.Name));
       }
     });
   }
-  lock.unlock();
-  keys.clear();
-  return true;
+  unoffered.Candidates.clear();
+  unoffered.Files = 0;
+  unoffered.Keys.clear();
+  unoffered.KeyBytes = 0;
 }
 
 void TWalkShared::CountUnread() {
@@ -190,16 +207,22 @@ void TWalkShared::CountUnread() {
 }
 
 int64_t TWalkShared::FileCount() const {
-  return FClosed ? -1 : FFiles.load(std::memory_order_relaxed);
+  return FFiles.load(std::memory_order_relaxed);
 }
 
 void TWalkShared::CloseState() {
-  const std::lock_guard lock(FOfferMutex);
-  if (FState != nullptr) {
-    FState->FileCount = FFiles.load();
-    FState = nullptr;
+  std::vector<std::shared_ptr<TUnoffered>> workers;
+  {
+    const std::lock_guard lock(FOfferMutex);
+    workers = FUnoffered;
   }
-  FClosed = true;
+  for (const std::shared_ptr<TUnoffered>& unoffered : workers) {
+    const std::lock_guard held(unoffered->Lock);
+    Offer(*unoffered, true);
+  }
+  const std::lock_guard lock(FOfferMutex);
+  FState = nullptr;
+  FFiles = -1;
 }
 
 void TWalkShared::Stop() {

@@ -38,6 +38,12 @@ struct TFolderInRead {
   std::atomic<bool> Unread = false;  // counted once among the unread folders
 };
 
+struct TChunkTask {
+  std::shared_ptr<TFolderInRead> Folder;
+  TNameChunk Names;
+  size_t Depth = 0;
+};
+
 // What a file offers to the ranked list: its size and time, and its name's place in its chunk.
 struct TCandidate {
   int64_t Size;
@@ -45,10 +51,19 @@ struct TCandidate {
   size_t Name;
 };
 
-struct TChunkTask {
-  std::shared_ptr<TFolderInRead> Folder;
-  TNameChunk Names;
-  size_t Depth = 0;
+// What a worker met in the buffer of names it is stat'ing and has not offered yet. A stop may come
+// while the worker is blocked in the kernel on the next entry; the files it met before are then
+// offered by the thread that closes the walk. The worker fills it under Lock; names and path are
+// the worker's own and stay unchanged while Candidates or Files are not cleared.
+struct TUnoffered {
+  std::mutex Lock;
+  const std::string* FolderPath = nullptr;
+  const TNameChunk* Names = nullptr;
+  std::vector<TCandidate> Candidates;
+  int64_t Files = 0;
+  // Keys the worker built itself while another held the ranked list, and their bytes.
+  std::vector<TEntryKey> Keys;
+  size_t KeyBytes = 0;
 };
 
 // The state one run's workers share. The run's caller and every worker hold it by shared_ptr, so
@@ -62,10 +77,11 @@ struct TChunkTask {
 //   FRunning counts the worker threads not yet out of their loop; the last one out wakes the
 //   caller waiting in Close.
 // - FOfferMutex guards FState: the front end's run state, set at the start, and null from Close
-//   on. Keys are offered to its ranked list, and unread folders counted, only under it and only
-//   while it is set. FFloor, the smallest size the list may still admit, is written under it and
-//   read without it (a stale floor lets a few more keys through, no fewer). Files are counted in
-//   FFiles, without it, and the count handed to the run state in Close.
+//   on. Files are counted and offered to its ranked list, and unread folders counted, only under
+//   it and only while it is set. FFloor, the smallest size the list may still admit, is written
+//   under it and read without it (a stale floor lets a few more files take the lock, no fewer).
+// - FUnoffered (under FOfferMutex) holds every worker's TUnoffered; CloseState offers what they
+//   hold before it lets go of the state. A TUnoffered's lock is taken before FOfferMutex.
 // - FStopping is set once (by Stop), read by everyone without a lock; waiting threads are woken.
 // - FEntriesSeen and FBlockedNanos only grow; FOpenFolders counts the folders open right now.
 // - FShownFolder (under FShownMutex) is the folder a worker entered last, renewed a few times a
@@ -108,16 +124,16 @@ class TWalkShared {
   bool Done();
 
   // The front end's state (FOfferMutex).
-  // Offers `keys`, built by the caller, and `candidates` of the chunk `names` of `folderPath` to
-  // the ranked list, and empties `keys`; when the lock is taken and `wait` is false, returns
-  // false at once and offers nothing.
-  bool Offer(std::vector<TEntryKey>& keys, const std::vector<TCandidate>& candidates,
-             const std::string& folderPath, const TNameChunk& names, bool wait);
-  void CountFiles(int64_t files) { FFiles.fetch_add(files, std::memory_order_relaxed); }
+  // A worker's own record of what it met and has not offered, known to CloseState.
+  std::shared_ptr<TUnoffered> NewUnoffered();
+  // Offers and clears what `unoffered` holds; its lock held by the caller. When the ranked list
+  // is taken and `wait` is false, returns false at once and offers nothing.
+  bool Offer(TUnoffered& unoffered, bool wait);
   void CountUnread();
   // Files counted so far; -1 once closed.
   int64_t FileCount() const;
-  // After this no worker touches the front end's state.
+  // Offers what every worker met and did not offer yet; after this no worker touches the front
+  // end's state.
   void CloseState();
   int64_t Floor() const { return FFloor.load(std::memory_order_relaxed); }
 
@@ -140,6 +156,7 @@ class TWalkShared {
 
  private:
   void UpdateFloor();
+  void OfferUnderLock(TUnoffered& unoffered);
 
   std::mutex FMutex;
   std::condition_variable FWork;
@@ -153,9 +170,10 @@ class TWalkShared {
 
   std::mutex FOfferMutex;
   TRunState* FState;
+  std::vector<std::shared_ptr<TUnoffered>> FUnoffered;
   std::atomic<int64_t> FFloor;
+  // The files counted in the run state, for the progress line without the lock; -1 once closed.
   std::atomic<int64_t> FFiles = 0;
-  std::atomic<bool> FClosed = false;
 
   std::atomic<bool> FStopping = false;
 

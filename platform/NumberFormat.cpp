@@ -50,12 +50,6 @@ std::string PadLeft(std::string text, int width) {
   return text;
 }
 
-size_t GroupedLength(int64_t value, int width, const TLocaleSettings& locale) {
-  const TGrouped grouped = Group(value, width, locale);
-  return grouped.Padding + grouped.Negative + grouped.Count +
-         grouped.Separators * locale.ThousandsSep.size();
-}
-
 void AppendGrouped(std::string& out, int64_t value, int width, const TLocaleSettings& locale) {
   const TGrouped grouped = Group(value, width, locale);
   out.append(grouped.Padding, ' ');

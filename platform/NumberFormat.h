@@ -11,9 +11,8 @@ namespace quarrow {
 // the left with blanks to at least `width` characters and never cut ("%16.0n", "%.0n"). Exact for
 // every 64-bit value.
 std::string FormatGrouped(int64_t value, int width, const TLocaleSettings& locale);
-// The same text, appended to `out`; and its length in bytes.
+// The same text, appended to `out`.
 void AppendGrouped(std::string& out, int64_t value, int width, const TLocaleSettings& locale);
-size_t GroupedLength(int64_t value, int width, const TLocaleSettings& locale);
 
 // A number with `decimals` digits after the locale's decimal point, padded on the left with blanks
 // to at least `width` characters ("%6.1f").

@@ -4,6 +4,10 @@ BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libblkid
 FONT_PACKAGES=(fonts-liberation2 fonts-dejavu-core)
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev dbus libqt6svg6 "${FONT_PACKAGES[@]}")
 RUN_PACKAGES=(xdg-utils libqt6svg6 "${FONT_PACKAGES[@]}")
+# The fault-injecting filesystem of the tests.
+TEST_PACKAGES+=(libfuse3-dev fuse3)
+# The checks of test.sh beyond the suite: formatting, and fuzzing with clang's libFuzzer.
+CHECK_PACKAGES=(clang-format clang-14 libclang-rt-14-dev libfuzzer-14-dev)
 # The terminal front end's tests: a JSON parser, and seccomp to take a filesystem feature away.
 TEST_PACKAGES+=(nlohmann-json3-dev libseccomp-dev)
 # man renders the manual pages that a test compares with --help.

@@ -72,6 +72,16 @@ TEST_F(CsvExportTest, WritesTheRankedListLargestFirstWithExactBytes) {
             "0000000000000000,\"   11/14/23 22:13\",\"/odd/\xff\xfe line\nbreak\"\r\n");
 }
 
+TEST_F(CsvExportTest, AQuoteInTheLocalesDateIsDoubledToo) {
+  TLocaleSettings locale;
+  locale.DateFormat = "%d \"%b\" %y";
+  TFileList list(locale);
+  list.Reset(1);
+  list.Offer(7, kTime, "/d/", "f");
+  EXPECT_EQ(CsvLine(list.Entries().back()),
+            "0000000000000007,\"14 \"\"Nov\"\" 23 22:13\",\"/d/f\"");
+}
+
 TEST_F(CsvExportTest, AnEmptyListGivesTheHeaderAlone) {
   const std::string file = FTree.PathOf("empty.csv");
   ASSERT_EQ(SaveCsvFile(FList, file), 0);

@@ -15,6 +15,14 @@ std::string ReportLine(int64_t size, const std::string& date, const std::string&
   return line;
 }
 
+std::string Repeated(const std::string& text, int times) {
+  std::string repeated;
+  for (int time = 0; time < times; ++time) {
+    repeated += text;
+  }
+  return repeated;
+}
+
 TEST(RevealPath, TakesThePathWhereItReallyStarts) {
   const std::string date = "11/14/23 22:13";
   const struct {
@@ -36,6 +44,9 @@ TEST(RevealPath, TakesThePathWhereItReallyStarts) {
       {"edited, no longer a path", "       1,234,567,   11/14/23 22:13,relative", ""},
       {"short line", "short,/x", ""},
       {"35 characters", "       1,234,567,   11/14/23 22:13,", ""},
+      {"35 characters of more bytes", "       1\u202f234\u202f567,   11/14/23 22:13,", ""},
+      {"23 characters in 44 bytes", Repeated("\u00e9", 21) + ",/", ""},
+      {"36 characters of more bytes", "       1\u202f234\u202f567,   11/14/23 22:13,/x", "/x"},
       {"empty line", "", ""},
       {"summary line", "1,234,567 file sizes checked", ""},
   };

@@ -25,6 +25,22 @@ TEST(MountTable, ParsesMountInfoLines) {
   EXPECT_FALSE(IsPseudoFilesystem(mounts[3].FsType));
 }
 
+// The kernel escapes a blank, tab, newline and backslash in a name; one may stand anywhere in it.
+TEST(MountTable, EscapesAreDecodedWhereverTheyStand) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/mnt/end\\040", "/mnt/end "},         {"/\\040start", "/ start"},
+      {"/mnt/a\\011b\\012c", "/mnt/a\tb\nc"}, {"/mnt/back\\134slash", "/mnt/back\\slash"},
+      {"/mnt/\\134\\134", "/mnt/\\\\"},       {"/mnt/short\\04", "/mnt/short\\04"},
+      {"/mnt/not\\089", "/mnt/not\\089"},     {"/mnt/trailing\\", "/mnt/trailing\\"},
+  };
+  for (const auto& [field, mountPoint] : cases) {
+    const auto mounts = ParseMountInfo("40 22 0:45 / " + field + " rw - ext4 /dev/sdb\\0401 rw\n");
+    ASSERT_EQ(mounts.size(), 1u) << field;
+    EXPECT_EQ(mounts[0].MountPoint, mountPoint) << field;
+    EXPECT_EQ(mounts[0].Source, "/dev/sdb 1") << field;
+  }
+}
+
 TEST(MountTable, MountPointOfIsTheLongestHoldingMount) {
   const auto mounts = ParseMountInfo(
       "1 0 8:1 / / rw - ext4 a rw\n"

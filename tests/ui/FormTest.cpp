@@ -230,7 +230,7 @@ class TFormTest : public QObject {
       TDesktopRecord record;
       const auto form = FormOnTree(tree, RecordingDesktop(record));
       const auto source = std::make_shared<TFakeFolderSource>(tree.Root());
-      for (const std::string& folder : {"a/", "b/c/", "d/"}) {
+      for (const std::string folder : {"a/", "b/c/", "d/"}) {
         source->File(folder + "f", 10);
       }
       for (const std::string& folder : c.Unreadable) {
