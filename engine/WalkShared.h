@@ -54,7 +54,7 @@ struct TCandidate {
 // What a worker met in the buffer of names it is stat'ing and has not offered yet. A stop may come
 // while the worker is blocked in the kernel on the next entry; the files it met before are then
 // offered by the thread that closes the walk. The worker fills it under Lock; names and path are
-// the worker's own and stay unchanged while Candidates or Files are not cleared.
+// the worker's own and stay unchanged while Candidates are not cleared.
 struct TUnoffered {
   std::mutex Lock;
   const std::string* FolderPath = nullptr;
