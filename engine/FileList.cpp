@@ -148,6 +148,17 @@ void TFileList::Admit(int64_t size, int64_t mtime, std::string_view folderPath,
   }
 }
 
+void TFileList::OfferKey(TEntryKey&& key) {
+  if (FMaxFiles == 0 || !WouldAdmit(key.Size())) {
+    return;
+  }
+  if (FFilling) {
+    Append(std::move(key));
+  } else {
+    Rank(std::move(key));
+  }
+}
+
 // While the list fills, nothing is evicted, so a duplicate can wait until the list is sorted:
 // that happens once the list seems full, and after that keys are checked as they come.
 void TFileList::Append(TEntryKey key) {

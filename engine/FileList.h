@@ -39,6 +39,9 @@ class TFileList {
       Admit(size, mtime, folderPath, name);
     }
   }
+  // Offer for a key built by the caller, its date formatted with this list's locale: the walk's
+  // workers build keys on their own threads, leaving only this step under the list's lock.
+  void OfferKey(TEntryKey&& key);
   // False when a file of `size` would be rejected at once.
   bool WouldAdmit(int64_t size) const { return size >= FMinSize || FEntries.size() < FMaxFiles; }
   // The smallest size Offer may still admit: INT64_MIN while there is room, INT64_MAX when the

@@ -19,6 +19,9 @@ constexpr size_t kStopCheckEntries = 64;
 // millisecond before it gives the folder up as unread: the limit is then taken by others.
 constexpr int kDescriptorWaits = 2000;
 constexpr auto kDescriptorWait = std::chrono::milliseconds(1);
+// The keys a worker holds back while the ranked list is taken, at most.
+constexpr size_t kMostHeldKeys = 4096;
+constexpr size_t kMostHeldKeyBytes = size_t{1} << 20;
 // How often a worker adds up the time it spent blocked in the kernel.
 constexpr int64_t kBlockedSampleNanos = 100'000'000;
 
@@ -64,6 +67,7 @@ void TFolderScan::Work() {
       } else {
         ScanFolder(std::move(folder), 0);
       }
+      OfferHeldKeys();
       FShared.Finish();
     }
   } catch (const std::bad_alloc&) {
@@ -208,7 +212,7 @@ void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size
   }
   {
     const std::lock_guard lock(unoffered.Lock);
-    FShared.Offer(unoffered);
+    OfferMet(unoffered);
   }
   const size_t queued = FShared.PushWhileRoom(subfolders);
   for (size_t at = queued; at < subfolders.size(); ++at) {
@@ -217,6 +221,30 @@ void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size
       break;
     }
     ScanFolder(std::move(subfolders[at]), held);
+  }
+}
+
+// Its lock held by the caller.
+void TFolderScan::OfferMet(TUnoffered& unoffered) {
+  const bool wait = static_cast<size_t>(FShared.MaxFiles) < FShared.Tuning.HoldBackFrom ||
+                    unoffered.Keys.size() + unoffered.Candidates.size() > kMostHeldKeys ||
+                    unoffered.KeyBytes > kMostHeldKeyBytes;
+  if (FShared.Offer(unoffered, wait)) {
+    return;
+  }
+  for (const TCandidate& candidate : unoffered.Candidates) {
+    unoffered.Keys.push_back(TEntryKey::Build(candidate.Size, candidate.MTime,
+                                              FDates.Format(candidate.MTime), *unoffered.FolderPath,
+                                              unoffered.Names->Name(candidate.Name)));
+    unoffered.KeyBytes += sizeof(TEntryKey) + unoffered.Keys.back().Tail().size();
+  }
+  unoffered.Candidates.clear();
+}
+
+void TFolderScan::OfferHeldKeys() {
+  const std::lock_guard lock(FUnoffered->Lock);
+  if (!FUnoffered->Keys.empty() || FUnoffered->Files > 0) {
+    FShared.Offer(*FUnoffered, true);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/WalkShared.h"
+#include "platform/DateText.h"
 
 namespace quarrow {
 
@@ -16,7 +17,8 @@ namespace quarrow {
 // link. A stop is seen between buffers and every few dozen entries.
 class TFolderScan {
  public:
-  explicit TFolderScan(TWalkShared& shared) : FShared(shared), FUnoffered(shared.NewUnoffered()) {}
+  explicit TFolderScan(TWalkShared& shared)
+      : FShared(shared), FUnoffered(shared.NewUnoffered()), FDates(shared.Locale) {}
 
   // Called between buffers when the walk runs on the thread that watches it.
   std::function<void()> Tick;
@@ -33,10 +35,16 @@ class TFolderScan {
                         const std::string& path);
   void CountUnread(TFolderInRead& folder);
   std::unique_ptr<TChunkTask> TakeSpare(size_t held);
+  void OfferMet(TUnoffered& unoffered);
+  void OfferHeldKeys();
   void SampleBlockedTime();
 
   TWalkShared& FShared;
   const std::shared_ptr<TUnoffered> FUnoffered;
+  // While another worker holds the ranked list, a worker dates its candidates and builds their
+  // keys itself, and holds them up to a bound: the holder works through big batches, nobody
+  // sleeps on the lock per buffer of names, and the dates are formatted on many threads.
+  TDateTexts FDates;
   std::vector<std::unique_ptr<TChunkTask>> FSpare;  // a buffer of names per level held
   int64_t FSampledAt = 0;
   int64_t FIdleNanos = 0;

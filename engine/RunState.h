@@ -44,6 +44,8 @@ struct TRunState {
     offer(FileList);
     return FileList.AdmissionFloor();
   }
+  // What the list's dates are formatted with; a walk's workers format theirs alike.
+  const TLocaleSettings& Locale() const { return FLocale; }
   // Empties the list for a run that ranks `maxFiles`.
   void ResetList(int32_t maxFiles) {
     const std::lock_guard lock(FListLock);

@@ -23,6 +23,8 @@ int64_t NowNanos() {
 TWalkShared::TWalkShared(TRunState& state, std::shared_ptr<TFolderSource> source,
                          const TWalkTuning& tuning, bool onDisk, size_t chunkLimit)
     : Source(std::move(source)),
+      Locale(state.Locale()),
+      MaxFiles(state.FileList.MaxFiles()),
       Tuning(tuning),
       OnDisk(onDisk),
       ChunkLimit(chunkLimit),
@@ -164,17 +166,27 @@ std::shared_ptr<TUnoffered> TWalkShared::NewUnoffered() {
   return unoffered;
 }
 
-void TWalkShared::Offer(TUnoffered& unoffered) {
-  const std::lock_guard lock(FOfferMutex);
+bool TWalkShared::Offer(TUnoffered& unoffered, bool wait) {
+  std::unique_lock lock(FOfferMutex, std::defer_lock);
+  if (wait) {
+    lock.lock();
+  } else if (!lock.try_lock()) {
+    return false;
+  }
   OfferUnderLock(unoffered);
+  return true;
 }
 
 void TWalkShared::OfferUnderLock(TUnoffered& unoffered) {
   if (FState != nullptr && unoffered.Files > 0) {
     FState->FileCount.fetch_add(unoffered.Files, std::memory_order_relaxed);
+    FFiles.fetch_add(unoffered.Files, std::memory_order_relaxed);
   }
-  if (FState != nullptr && !unoffered.Candidates.empty()) {
+  if (FState != nullptr && (!unoffered.Candidates.empty() || !unoffered.Keys.empty())) {
     FFloor = FState->OfferUnderLock([&](TFileList& list) {
+      for (TEntryKey& key : unoffered.Keys) {
+        list.OfferKey(std::move(key));
+      }
       for (const TCandidate& candidate : unoffered.Candidates) {
         list.Offer(candidate.Size, candidate.MTime, *unoffered.FolderPath,
                    unoffered.Names->Name(candidate.Name));
@@ -183,6 +195,8 @@ void TWalkShared::OfferUnderLock(TUnoffered& unoffered) {
   }
   unoffered.Candidates.clear();
   unoffered.Files = 0;
+  unoffered.Keys.clear();
+  unoffered.KeyBytes = 0;
 }
 
 void TWalkShared::CountUnread() {
@@ -192,9 +206,8 @@ void TWalkShared::CountUnread() {
   }
 }
 
-int64_t TWalkShared::FileCount() {
-  const std::lock_guard lock(FOfferMutex);
-  return FState != nullptr ? FState->FileCount.load() : -1;
+int64_t TWalkShared::FileCount() const {
+  return FFiles.load(std::memory_order_relaxed);
 }
 
 void TWalkShared::CloseState() {
@@ -205,10 +218,11 @@ void TWalkShared::CloseState() {
   }
   for (const std::shared_ptr<TUnoffered>& unoffered : workers) {
     const std::lock_guard held(unoffered->Lock);
-    Offer(*unoffered);
+    Offer(*unoffered, true);
   }
   const std::lock_guard lock(FOfferMutex);
   FState = nullptr;
+  FFiles = -1;
 }
 
 void TWalkShared::Stop() {

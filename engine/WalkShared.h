@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/EntryKey.h"
 #include "engine/FolderSource.h"
 #include "engine/RunState.h"
 #include "engine/WalkTuning.h"
@@ -53,13 +54,16 @@ struct TCandidate {
 // What a worker met in the buffer of names it is stat'ing and has not offered yet. A stop may come
 // while the worker is blocked in the kernel on the next entry; the files it met before are then
 // offered by the thread that closes the walk. The worker fills it under Lock; names and path are
-// the worker's own and stay unchanged while Candidates or Files are not cleared.
+// the worker's own and stay unchanged while Candidates are not cleared.
 struct TUnoffered {
   std::mutex Lock;
   const std::string* FolderPath = nullptr;
   const TNameChunk* Names = nullptr;
   std::vector<TCandidate> Candidates;
   int64_t Files = 0;
+  // Keys the worker built itself while another held the ranked list, and their bytes.
+  std::vector<TEntryKey> Keys;
+  size_t KeyBytes = 0;
 };
 
 // The state one run's workers share. The run's caller and every worker hold it by shared_ptr, so
@@ -91,6 +95,9 @@ class TWalkShared {
               bool onDisk, size_t chunkLimit);
 
   const std::shared_ptr<TFolderSource> Source;
+  // The run state's, copied: a worker left blocked after the run returned still dates its files.
+  const TLocaleSettings Locale;
+  const int32_t MaxFiles;  // of the ranked list
   const TWalkTuning Tuning;
   const bool OnDisk;
   const size_t ChunkLimit;  // chunks queued at once; 0 hands none over
@@ -119,11 +126,12 @@ class TWalkShared {
   // The front end's state (FOfferMutex).
   // A worker's own record of what it met and has not offered, known to CloseState.
   std::shared_ptr<TUnoffered> NewUnoffered();
-  // Offers and clears what `unoffered` holds; its lock held by the caller.
-  void Offer(TUnoffered& unoffered);
+  // Offers and clears what `unoffered` holds; its lock held by the caller. When the ranked list
+  // is taken and `wait` is false, returns false at once and offers nothing.
+  bool Offer(TUnoffered& unoffered, bool wait);
   void CountUnread();
   // Files counted so far; -1 once closed.
-  int64_t FileCount();
+  int64_t FileCount() const;
   // Offers what every worker met and did not offer yet; after this no worker touches the front
   // end's state.
   void CloseState();
@@ -164,6 +172,8 @@ class TWalkShared {
   TRunState* FState;
   std::vector<std::shared_ptr<TUnoffered>> FUnoffered;
   std::atomic<int64_t> FFloor;
+  // The files counted in the run state, for the progress line without the lock; -1 once closed.
+  std::atomic<int64_t> FFiles = 0;
 
   std::atomic<bool> FStopping = false;
 

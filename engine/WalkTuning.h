@@ -19,6 +19,10 @@ struct TWalkTuning {
   // How deep a worker walks subfolders at once while the queue is full; deeper ones are queued
   // all the same. Each level holds a folder open and a buffer of names.
   size_t MostDepth = 8;
+  // Files ranked from which a worker that finds the ranked list taken builds its keys and holds
+  // them back instead of waiting. Below it the list's work is short, and a date cache per worker
+  // would cost more memory than the wait costs time.
+  size_t HoldBackFrom = 10'000;
 };
 
 }  // namespace quarrow

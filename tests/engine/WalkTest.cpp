@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <functional>
@@ -141,18 +142,48 @@ TEST_F(WalkOnDisk, ACompleteRunGivesThePlainReadsReport) {
   for (const int32_t number : {1, 7, 150, 100000}) {
     const std::string plain = PlainReport(Tree->Root(), number);
     for (const unsigned workers : {0u, 1u, 2u, 16u}) {
-      TScanOptions options = Workers(workers);
-      options.Tuning.SplitFrom = 64;
-      options.Tuning.MostPending = 4;
-      const TRunResult run = RunWalk(Tree->Root(), options, number);
-      EXPECT_EQ(run.Report, plain) << "-j " << workers << ", N " << number;
-      EXPECT_EQ(run.Unread, 0);
+      for (const size_t holdBackFrom : {size_t{1}, size_t{1'000'000}}) {
+        TScanOptions options = Workers(workers);
+        options.Tuning.SplitFrom = 64;
+        options.Tuning.MostPending = 4;
+        options.Tuning.HoldBackFrom = holdBackFrom;
+        const TRunResult run = RunWalk(Tree->Root(), options, number);
+        EXPECT_EQ(run.Report, plain)
+            << "-j " << workers << ", N " << number << ", holding back from " << holdBackFrom;
+        EXPECT_EQ(run.Unread, 0);
+      }
     }
   }
   const std::string all = PlainReport(Tree->Root(), 100000);
   EXPECT_NE(all.find(Tree->PathOf("..a\n")), std::string::npos);
   EXPECT_NE(all.find(Tree->PathOf("..d/inside\n")), std::string::npos);
   EXPECT_EQ(all.find("99,999,999"), std::string::npos);
+}
+
+// Another thread holding the ranked list makes workers hold their keys back; once offered, they
+// rank as the plain read does, ties and evictions included.
+TEST_F(WalkOnDisk, KeysHeldBackWhileTheListIsTakenRankAsThePlainRead) {
+  for (const int32_t number : {7, 150, 100000}) {
+    TRunState state(kLocale);
+    std::atomic<bool> running = true;
+    std::thread holder([&] {
+      while (running) {
+        state.OfferUnderLock(
+            [](TFileList&) { std::this_thread::sleep_for(std::chrono::microseconds(300)); });
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+      }
+    });
+    test::TRecordingWindow window;
+    window.Root = Tree->Root();
+    window.Number = number;
+    TScanOptions options = Workers(16);
+    options.Tuning.SplitFrom = 64;
+    options.Tuning.HoldBackFrom = 1;
+    RunListing(window, state, kLocale, options);
+    running = false;
+    holder.join();
+    EXPECT_EQ(window.Result, PlainReport(Tree->Root(), number)) << "N " << number;
+  }
 }
 
 TEST(Walk, PassesOverOnlyTheNamedEntries) {
