@@ -8,6 +8,7 @@
 #include "engine/EntryFilter.h"
 #include "platform/CpuTime.h"
 #include "platform/FolderSeparator.h"
+#include "platform/Stopwatch.h"
 
 namespace quarrow {
 
@@ -24,12 +25,6 @@ constexpr size_t kMostHeldKeys = 4096;
 constexpr size_t kMostHeldKeyBytes = size_t{1} << 20;
 // How often a worker adds up the time it spent blocked in the kernel.
 constexpr int64_t kBlockedSampleNanos = 100'000'000;
-
-int64_t NowNanos() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 // A folder that vanished or was replaced since it was listed is not an unread one.
 bool Vanished(int error) {
@@ -50,14 +45,14 @@ bool InAncestry(const TAncestry* folder, const TFileIdentity& identity) {
 void TFolderScan::Work() {
   std::unique_ptr<TChunkTask> chunk;
   TPendingFolder folder;
-  FSampledAt = NowNanos();
+  FSampledAt = MonotonicNanos();
   const TThreadTimes start = CallingThreadTimes();
   FBusyNanosAtSample = start.OnCpuNanos + start.RunnableNanos;
   try {
     while (true) {
-      const int64_t waitFrom = NowNanos();
+      const int64_t waitFrom = MonotonicNanos();
       const bool took = FShared.Take(chunk, folder);
-      FIdleNanos += NowNanos() - waitFrom;
+      FIdleNanos += MonotonicNanos() - waitFrom;
       if (!took) {
         break;
       }
@@ -277,7 +272,7 @@ std::unique_ptr<TChunkTask> TFolderScan::TakeSpare(size_t held) {
 // Time blocked is what a worker spent neither on a processor, nor waiting for one, nor idle for
 // want of work: waiting for the disk, mostly.
 void TFolderScan::SampleBlockedTime() {
-  const int64_t now = NowNanos();
+  const int64_t now = MonotonicNanos();
   if (now - FSampledAt < kBlockedSampleNanos) {
     return;
   }

@@ -8,6 +8,7 @@
 #include "engine/FolderScan.h"
 #include "platform/Cores.h"
 #include "platform/Descriptors.h"
+#include "platform/Stopwatch.h"
 
 namespace quarrow {
 
@@ -22,12 +23,6 @@ constexpr int64_t kGrowthSampleNanos = 200'000'000;
 constexpr double kBlockedShare = 0.5;
 // After a stop, how long the walk waits for its workers to end before it leaves them behind.
 constexpr int64_t kWorkersOutNanos = 50'000'000;
-
-int64_t NowNanos() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 }  // namespace
 
@@ -79,16 +74,16 @@ void TWalk::Run(const std::atomic<int32_t>& stop,
     WidenDescriptorTable(64 + 4 * std::max(FSetup.MostWorkers, FSetup.Workers));
     StartWorkers(std::max(FSetup.Workers, 1u));
   }
-  int64_t nextProgress = NowNanos() + kProgressNanos;
-  FSampledAt = NowNanos();
+  int64_t nextProgress = MonotonicNanos() + kProgressNanos;
+  FSampledAt = MonotonicNanos();
   if (FThreads.empty() && !FShared->Stopping()) {
     TFolderScan scan(*FShared);
     scan.Tick = [&] {
       if (stop != 0) {
         FShared->Stop();
-      } else if (NowNanos() >= nextProgress) {
+      } else if (MonotonicNanos() >= nextProgress) {
         show();
-        nextProgress = NowNanos() + kProgressNanos;
+        nextProgress = MonotonicNanos() + kProgressNanos;
       }
     };
     scan.Work();
@@ -97,7 +92,7 @@ void TWalk::Run(const std::atomic<int32_t>& stop,
     if (stop != 0) {
       break;
     }
-    const int64_t now = NowNanos();
+    const int64_t now = MonotonicNanos();
     if (now >= nextProgress) {
       show();
       nextProgress = now + kProgressNanos;

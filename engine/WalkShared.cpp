@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "platform/MountTable.h"
+#include "platform/Stopwatch.h"
 
 namespace quarrow {
 
@@ -11,12 +12,6 @@ namespace {
 
 // The progress line names a folder being read; it is renewed at most this often.
 constexpr int64_t kShownFolderNanos = 50'000'000;
-
-int64_t NowNanos() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
 
 }  // namespace
 
@@ -244,7 +239,7 @@ bool TWalkShared::InMountTable(const std::string& folderPath) {
 }
 
 void TWalkShared::ShowFolder(const std::string& path) {
-  const int64_t now = NowNanos();
+  const int64_t now = MonotonicNanos();
   int64_t shownAt = FShownAt.load(std::memory_order_relaxed);
   if (now - shownAt < kShownFolderNanos ||
       !FShownAt.compare_exchange_strong(shownAt, now, std::memory_order_relaxed)) {

@@ -1,8 +1,16 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 
 namespace quarrow {
+
+// Nanoseconds on the monotonic clock, for intervals.
+inline int64_t MonotonicNanos() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 // Elapsed time on the monotonic clock, so that a change of the wall clock during a run cannot
 // make its run time wrong or negative.
