@@ -18,10 +18,14 @@
 
 #include "platform/MountTable.h"
 #include "tests/cli/PercentEscapes.h"
+#include "tests/support/ProcessProbe.h"
 #include "tests/support/TempTree.h"
 
 namespace quarrow {
 namespace {
+
+using test::CatchesInterrupt;
+using test::Slurp;
 
 struct TOutcome {
   int Status = -1;  // the exit status, 128 + the signal that ended it, -2 after the timeout
@@ -40,13 +44,6 @@ struct TRunOptions {
 };
 
 constexpr int kTimeoutSeconds = 60;
-
-std::string Slurp(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 // Waits for the program to end; one that outlives the timeout is killed.
 int WaitFor(pid_t child) {
@@ -107,18 +104,6 @@ TOutcome RunCli(const std::vector<std::string>& args, const TRunOptions& options
   outcome.Out = Slurp(outPath);
   outcome.Err = Slurp(errPath);
   return outcome;
-}
-
-// Whether the process has a handler for SIGINT yet, from the caught-signals mask in /proc.
-bool CatchesInterrupt(pid_t process) {
-  std::ifstream status("/proc/" + std::to_string(process) + "/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.starts_with("SigCgt:")) {
-      return (std::stoull(line.substr(7), nullptr, 16) >> (SIGINT - 1)) & 1;
-    }
-  }
-  return false;
 }
 
 bool AnyThread(pid_t process, const std::function<bool(const std::string&)>& holds) {
