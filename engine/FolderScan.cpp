@@ -182,11 +182,14 @@ void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size
         break;
       case TEntryKind::File: {
         const int64_t size = FShared.OnDisk ? entry.Blocks * 512 : entry.Size;
-        const std::lock_guard lock(unoffered.Lock);
-        ++unoffered.Files;
-        if (size >= floor) {
-          unoffered.Candidates.push_back({size, entry.MTime, at});
+        if (size < floor) {
+          unoffered.Files.fetch_add(1, std::memory_order_relaxed);
+          break;
         }
+        // Counted with its candidate, so that the closing thread never counts one it cannot rank.
+        const std::lock_guard lock(unoffered.Lock);
+        unoffered.Candidates.push_back({size, entry.MTime, at});
+        unoffered.Files.fetch_add(1, std::memory_order_relaxed);
         break;
       }
       case TEntryKind::Folder: {
@@ -238,7 +241,7 @@ void TFolderScan::OfferMet(TUnoffered& unoffered) {
 
 void TFolderScan::OfferHeldKeys() {
   const std::lock_guard lock(FUnoffered->Lock);
-  if (!FUnoffered->Keys.empty() || FUnoffered->Files > 0) {
+  if (!FUnoffered->Keys.empty() || FUnoffered->Files.load(std::memory_order_relaxed) > 0) {
     FShared.Offer(*FUnoffered, true);
   }
 }

@@ -173,9 +173,10 @@ bool TWalkShared::Offer(TUnoffered& unoffered, bool wait) {
 }
 
 void TWalkShared::OfferUnderLock(TUnoffered& unoffered) {
-  if (FState != nullptr && unoffered.Files > 0) {
-    FState->FileCount.fetch_add(unoffered.Files, std::memory_order_relaxed);
-    FFiles.fetch_add(unoffered.Files, std::memory_order_relaxed);
+  const int64_t files = unoffered.Files.exchange(0, std::memory_order_relaxed);
+  if (FState != nullptr && files > 0) {
+    FState->FileCount.fetch_add(files, std::memory_order_relaxed);
+    FFiles.fetch_add(files, std::memory_order_relaxed);
   }
   if (FState != nullptr && (!unoffered.Candidates.empty() || !unoffered.Keys.empty())) {
     FFloor = FState->OfferUnderLock([&](TFileList& list) {
@@ -189,7 +190,6 @@ void TWalkShared::OfferUnderLock(TUnoffered& unoffered) {
     });
   }
   unoffered.Candidates.clear();
-  unoffered.Files = 0;
   unoffered.Keys.clear();
   unoffered.KeyBytes = 0;
 }

@@ -53,14 +53,15 @@ struct TCandidate {
 
 // What a worker met in the buffer of names it is stat'ing and has not offered yet. A stop may come
 // while the worker is blocked in the kernel on the next entry; the files it met before are then
-// offered by the thread that closes the walk. The worker fills it under Lock; names and path are
-// the worker's own and stay unchanged while Candidates are not cleared.
+// offered by the thread that closes the walk. The worker fills it under Lock, but counts a file
+// that is no candidate without it; names and path are the worker's own and stay unchanged while
+// Candidates are not cleared.
 struct TUnoffered {
   std::mutex Lock;
   const std::string* FolderPath = nullptr;
   const TNameChunk* Names = nullptr;
   std::vector<TCandidate> Candidates;
-  int64_t Files = 0;
+  std::atomic<int64_t> Files = 0;
   // Keys the worker built itself while another held the ranked list, and their bytes.
   std::vector<TEntryKey> Keys;
   size_t KeyBytes = 0;
