@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes a fresh minimal Debian 12 with debootstrap in a scratch folder and runs tools/check-install.sh
 # on a quarrow package inside it: the package installs with apt on a system that has nothing else, its
-# programs start, and a purge leaves nothing. Needs root and Debian's mirror; takes a few minutes.
+# programs start, and a purge leaves nothing. Needs root and Debian's mirror (the one the host's apt
+# sources name, else debootstrap's own); takes a few minutes.
 # Usage: tools/check-fresh-install.sh dist/quarrow_VERSION_ARCH.deb
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,12 +11,15 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "check-fresh-install: run as root (debootstrap and chroot need it)" >&2
   exit 1
 fi
-tools/install-packages.sh debootstrap
+source tools/packages.sh
+tools/install-packages.sh "${RELEASE_CHECK_PACKAGES[@]}"
+source tools/debian-mirror.sh
 
 # Nothing is mounted inside, so removing the folder cannot reach the host's files.
 system=$(mktemp -d /var/tmp/quarrow-fresh.XXXXXX)
 trap 'rm -rf --one-file-system "$system"' EXIT
-debootstrap --variant=minbase bookworm "$system" http://deb.debian.org/debian
+mirror="$(debian_mirror)"
+debootstrap --variant=minbase bookworm "$system" ${mirror:+"$mirror"}
 cp "$package" tools/check-install.sh "$system/tmp/"
 chroot "$system" apt-get update -q
 chroot "$system" /tmp/check-install.sh "/tmp/${package##*/}"

@@ -8,6 +8,8 @@ RUN_PACKAGES=(xdg-utils libqt6svg6 "${FONT_PACKAGES[@]}")
 TEST_PACKAGES+=(libfuse3-dev fuse3)
 # The checks of test.sh beyond the suite: formatting, and fuzzing with clang's libFuzzer.
 CHECK_PACKAGES=(clang-format clang-14 libclang-rt-14-dev libfuzzer-14-dev)
+# Each source includes what it uses (tests/check-includes.sh).
+CHECK_PACKAGES+=(iwyu)
 # The terminal front end's tests: a JSON parser, and seccomp to take a filesystem feature away.
 TEST_PACKAGES+=(nlohmann-json3-dev libseccomp-dev)
 # man renders the manual pages that a test compares with --help.
@@ -19,3 +21,5 @@ PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream man-db)
 # The Windows build of the terminal front end, its tests under Wine, and the locale both builds
 # report in when their walks are compared.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 googletest locales)
+# A fresh Debian of another release for tools/check-debian-release.sh and check-fresh-install.sh.
+RELEASE_CHECK_PACKAGES=(debootstrap)

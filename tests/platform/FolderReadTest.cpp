@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -12,6 +13,7 @@
 
 #include "platform/Descriptors.h"
 #include "platform/FolderRead.h"
+#include "platform/MountTable.h"
 #include "platform/UsedInodes.h"
 #include "tests/support/TempTree.h"
 
@@ -148,11 +150,18 @@ TEST(UsedInodes, CountedOnlyForAMountPoint) {
   test::TTempTree tree;
   EXPECT_EQ(UsedInodesOfMount(tree.Root()), 0u);  // a folder inside a filesystem
   EXPECT_EQ(UsedInodesOfMount(tree.PathOf("missing/")), 0u);
+  // The mount that holds the tree as the mount table lists it: in a chroot "/" is no mount point.
+  const std::vector<TMount> mounts = ReadMountTable();
+  const std::string mountPoint =
+      MountPointOf(std::filesystem::canonical(tree.Root()).string(), mounts);
+  const bool listed = std::any_of(mounts.begin(), mounts.end(), [&](const TMount& mount) {
+    return mount.MountPoint == mountPoint;
+  });
   struct statvfs counts {};
-  ASSERT_EQ(statvfs("/", &counts), 0);
-  if (counts.f_files > 0) {
-    EXPECT_GT(UsedInodesOfMount("/"), 0u);  // other tests may be making files meanwhile
-    EXPECT_LE(UsedInodesOfMount("/"), counts.f_files);
+  ASSERT_EQ(statvfs(mountPoint.c_str(), &counts), 0);
+  if (listed && counts.f_files > 0) {
+    EXPECT_GT(UsedInodesOfMount(mountPoint), 0u);  // other tests may be making files meanwhile
+    EXPECT_LE(UsedInodesOfMount(mountPoint), counts.f_files);
   }
   EXPECT_EQ(UsedInodesOfMount("/proc/"), 0u);  // a filesystem that keeps no inode counts
 }

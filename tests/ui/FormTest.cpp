@@ -148,7 +148,7 @@ class TFormTest : public QObject {
       const auto form = FormOnTree(tree, RecordingDesktop(record));
       form->ScanOptions.Source = EndlessTree(tree);
       form->show();
-      QApplication::setActiveWindow(form.get());
+      form->activateWindow();
       QVERIFY(QTest::qWaitForWindowActive(form.get()));
       form->NbrEdt->setValue(10);
       QTest::mouseClick(form->ListBtn, Qt::LeftButton);
@@ -272,7 +272,7 @@ class TFormTest : public QObject {
     TDesktopRecord record;
     const auto form = FormOnTree(tree, RecordingDesktop(record));
     form->show();
-    QApplication::setActiveWindow(form.get());
+    form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
 
     form->Memo1->setFocus();
@@ -309,7 +309,7 @@ class TFormTest : public QObject {
     TDesktopRecord record;
     const auto form = FormOnTree(tree, RecordingDesktop(record));
     form->show();
-    QApplication::setActiveWindow(form.get());
+    form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     const TDesignScale scale(form->screen()->logicalDotsPerInch());
     const int design = scale.Px(13);
