@@ -45,7 +45,7 @@ TEST(TerminalWindow, TellsTheFoldersThatCouldNotBeReadWhenThereAreAny) {
       {12345, "12345 folders could not be read\n"},
   };
   for (const auto& [count, text] : cases) {
-    EXPECT_EQ(StandardErrorOf([&] { window.ShowUnreadFolders(count); }), text) << count;
+    EXPECT_EQ(StandardErrorOf([&, count = count] { window.ShowUnreadFolders(count); }), text) << count;
   }
 }
 
