@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <random>
+#include <string_view>
+#include <vector>
 
 #include "actions/CsvSave.h"
 #include "platform/RemovalOnSignal.h"

@@ -1,10 +1,14 @@
 #include "actions/FileManagerLauncher.h"
 
+#include <QByteArray>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QList>
+#include <QString>
+#include <QStringList>
 
 namespace quarrow {
 

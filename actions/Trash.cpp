@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 #include <system_error>
 
+#include "actions/FileDescriptor.h"
 #include "actions/TrashInfo.h"
 
 namespace quarrow {

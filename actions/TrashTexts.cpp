@@ -1,5 +1,7 @@
 #include "actions/TrashTexts.h"
 
+#include <cstdint>
+
 #include "engine/ReportText.h"
 #include "platform/NumberFormat.h"
 

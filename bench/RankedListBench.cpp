@@ -2,6 +2,8 @@
 // enter (the common case) and a file that enters and evicts the smallest.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+
 #include "bench/SampleFiles.h"
 #include "engine/FileList.h"
 

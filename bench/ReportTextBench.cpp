@@ -1,6 +1,10 @@
 // Building the whole report text of a long ranked list, as a run does after the walk.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
 #include "bench/SampleFiles.h"
 #include "engine/FileList.h"
 #include "engine/ReportText.h"

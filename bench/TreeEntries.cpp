@@ -1,6 +1,7 @@
 #include "bench/TreeEntries.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string_view>
 
 namespace quarrow::bench {

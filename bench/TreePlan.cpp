@@ -1,6 +1,7 @@
 #include "bench/TreePlan.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "bench/Random.h"
 

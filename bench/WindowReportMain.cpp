@@ -1,13 +1,17 @@
 // One run of the window, offscreen, over ROOT ranking N files: from the click on the list button
 // to the report shown in the result area. Prints the seconds it took.
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QObject>
+#include <QSpinBox>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "ui/Desktop.h"
+#include "ui/DriveList.h"
 #include "ui/Form1.h"
 
 int main(int argc, char** argv) {

@@ -1,8 +1,10 @@
 #include "cli/CliArgs.h"
 
 #include <getopt.h>
+#include <unistd.h>
 
 #include <charconv>
+#include <system_error>
 
 #include "engine/NumberField.h"
 

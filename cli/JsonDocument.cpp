@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
+#include "engine/EntryKey.h"
 #include "platform/UtcTime.h"
 
 namespace quarrow {

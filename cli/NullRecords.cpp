@@ -1,6 +1,9 @@
 #include "cli/NullRecords.h"
 
 #include <string>
+#include <vector>
+
+#include "engine/EntryKey.h"
 
 namespace quarrow {
 

@@ -1,5 +1,9 @@
 #include "cli/TerminalWindow.h"
 
+#include <atomic>
+#include <cstdio>
+#include <utility>
+
 #include "engine/ProgressText.h"
 #include "platform/ProgramStart.h"
 

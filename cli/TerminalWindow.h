@@ -1,8 +1,10 @@
 #pragma once
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "engine/ListingWindow.h"
 #include "engine/RunState.h"

@@ -1,10 +1,13 @@
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "actions/CsvExport.h"
@@ -12,6 +15,7 @@
 #include "cli/JsonDocument.h"
 #include "cli/NullRecords.h"
 #include "cli/TerminalWindow.h"
+#include "engine/EntryKey.h"
 #include "engine/ListingRun.h"
 #include "engine/RunState.h"
 #include "platform/FolderRead.h"

@@ -1,3 +1,5 @@
+#include <cstddef>
+
 #include "engine/EntryFilter.h"
 
 namespace quarrow {

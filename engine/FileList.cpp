@@ -1,9 +1,12 @@
 #include "engine/FileList.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "engine/OnCores.h"
+#include "platform/Cores.h"
 
 namespace quarrow {
 

@@ -1,11 +1,19 @@
 #include "engine/FolderScan.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <mutex>
 #include <new>
+#include <optional>
+#include <string_view>
 #include <thread>
+#include <utility>
 
 #include "engine/EntryFilter.h"
+#include "engine/EntryKey.h"
+#include "engine/FolderSource.h"
+#include "engine/WalkTuning.h"
 #include "platform/CpuTime.h"
 #include "platform/FolderSeparator.h"
 #include "platform/Stopwatch.h"

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/WalkShared.h"
 #include "platform/DateText.h"
+#include "platform/DirEntry.h"
 
 namespace quarrow {
 

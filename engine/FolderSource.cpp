@@ -1,5 +1,7 @@
 #include "engine/FolderSource.h"
 
+#include <utility>
+
 #include "platform/FolderRead.h"
 
 namespace quarrow {

@@ -1,7 +1,9 @@
 #include "engine/ListingRun.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
+#include <string>
 
 #include "engine/ReportText.h"
 #include "engine/Walk.h"

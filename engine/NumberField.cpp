@@ -1,6 +1,7 @@
 #include "engine/NumberField.h"
 
 #include <charconv>
+#include <system_error>
 
 namespace quarrow {
 

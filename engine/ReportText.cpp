@@ -1,6 +1,7 @@
 #include "engine/ReportText.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/FileList.h"
+#include "platform/LocaleSettings.h"
 
 namespace quarrow {
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <new>
+#include <optional>
 #include <system_error>
 
 #include "engine/FolderScan.h"
 #include "platform/Cores.h"
 #include "platform/Descriptors.h"
+#include "platform/DirEntry.h"
 #include "platform/Stopwatch.h"
 
 namespace quarrow {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
+#include "engine/FileList.h"
 #include "platform/MountTable.h"
 #include "platform/Stopwatch.h"
 

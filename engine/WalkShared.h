@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -14,6 +15,8 @@
 #include "engine/FolderSource.h"
 #include "engine/RunState.h"
 #include "engine/WalkTuning.h"
+#include "platform/DirEntry.h"
+#include "platform/LocaleSettings.h"
 
 namespace quarrow {
 

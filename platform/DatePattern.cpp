@@ -1,5 +1,6 @@
 #include "platform/DatePattern.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 

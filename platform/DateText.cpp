@@ -1,6 +1,8 @@
 #include "platform/DateText.h"
 
 #include <cctype>
+#include <ctime>
+#include <utility>
 
 #include "platform/LocalTime.h"
 

@@ -68,6 +68,9 @@ c_header = re.compile(r"<(assert|ctype|errno|inttypes|limits|locale|math|setjmp|
                       r"stddef|stdint|stdio|stdlib|string|time|uchar|wchar|wctype)\.h>")
 # The tool's built-in map names <syscall.h> where the system's manual names <sys/syscall.h>.
 same_as = {"<syscall.h>": "<sys/syscall.h>"}
+# Every Qt header brings Qt's global types and macros (qglobal.h), and the Qt namespace comes with
+# every class header: a file that includes a Qt header has both.
+with_any_qt = {"<QtGlobal>", "<Qt>"}
 def includes(file, header):
     with open(file, errors="replace") as source:
         return any(line.startswith(f"#include {header}") for line in source)
@@ -89,8 +92,9 @@ for line in open(report, errors="replace"):
     include = re.match(r"^#include (\S+)\s*(?://\s*for (.*))?$", line)
     if include:
         names = {name.strip() for name in (include.group(2) or "").split(",")}
-        if not names <= implicit and not (include.group(1) in same_as and
-                                           includes(file, same_as[include.group(1)])):
+        header = include.group(1)
+        if not (names <= implicit or header in same_as and includes(file, same_as[header]) or
+                header in with_any_qt and includes(file, "<Q")):
             spelled = c_header.sub(lambda m: f"<c{m.group(1)}>", include.group(1))
             missing.add(f"{file.removeprefix(root)}: #include {spelled}  // for {include.group(2)}")
 unread = sources - read

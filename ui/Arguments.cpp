@@ -1,9 +1,14 @@
 #include "ui/Arguments.h"
 
+#include <QByteArray>
+#include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QList>
+#include <QStringList>
 #include <algorithm>
 #include <filesystem>
+#include <system_error>
 
 namespace quarrow {
 

@@ -1,5 +1,6 @@
 #include "ui/DesignScale.h"
 
+#include <QPoint>
 #include <algorithm>
 #include <cmath>
 

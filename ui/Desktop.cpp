@@ -1,5 +1,6 @@
 #include "ui/Desktop.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMessageBox>

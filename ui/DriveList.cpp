@@ -2,10 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <QDBusConnection>
 #include <algorithm>
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <utility>
 
 #include "ui/BlockLabel.h"
 #include "ui/UDisks.h"

@@ -1,7 +1,11 @@
 #include "ui/DriveSelector.h"
 
+#include <QByteArray>
 #include <QIcon>
 #include <QStyle>
+#include <QVariant>
+
+#include "platform/MountTable.h"
 
 namespace quarrow {
 

@@ -3,17 +3,35 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QByteArray>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QFile>
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QList>
 #include <QMouseEvent>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPoint>
+#include <QRect>
 #include <QScreen>
 #include <QShortcut>
+#include <QSize>
+#include <QStringList>
 #include <QStyle>
+#include <QTextCursor>
 #include <QTimer>
+#include <QUrl>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <new>
 #include <utility>
 

@@ -1,15 +1,28 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFont>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMargins>
+#include <QObject>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QShowEvent>
 #include <QSpinBox>
+#include <QString>
 #include <QWidget>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/ListingRun.h"
 #include "engine/ListingWindow.h"
 #include "engine/RunState.h"
 #include "platform/LocaleSettings.h"
@@ -18,6 +31,7 @@
 #include "ui/DriveList.h"
 #include "ui/LineActions.h"
 #include "ui/Memo.h"
+#include "ui/QueuedWindow.h"
 #include "ui/RunThread.h"
 
 namespace quarrow {

@@ -1,17 +1,30 @@
 #include "ui/LineActions.h"
 
+#include <QAction>
+#include <QByteArray>
+#include <QChar>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QList>
 #include <QMenu>
 #include <QMimeData>
+#include <QRect>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <algorithm>
+#include <cstddef>
+#include <exception>
 #include <new>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "actions/Trash.h"
 #include "actions/TrashTexts.h"
+#include "engine/EntryKey.h"
 
 namespace quarrow {
 

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QObject>
 #include <QPlainTextEdit>
+#include <QPoint>
 #include <QString>
+#include <QTextDocument>
+#include <QWidget>
 #include <functional>
 
 #include "actions/RevealPath.h"

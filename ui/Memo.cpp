@@ -9,6 +9,13 @@
 #include <thread>
 #include <vector>
 
+#include <QByteArrayView>
+#include <QChar>
+#include <QPoint>
+#include <QStringConverter>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <cstddef>
 #include <utility>
 #include "platform/Cores.h"
 

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QFont>
+#include <QMouseEvent>
+#include <QObject>
 #include <QPlainTextEdit>
 #include <QString>
+#include <QWheelEvent>
+#include <QWidget>
 #include <string_view>
 
 namespace quarrow {

@@ -1,6 +1,10 @@
 #include "ui/QueuedWindow.h"
 
 #include <QMetaObject>
+#include <compare>
+#include <utility>
+
+#include "ui/Memo.h"
 
 namespace quarrow {
 

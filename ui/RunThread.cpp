@@ -1,8 +1,12 @@
 #include "ui/RunThread.h"
 
 #include <QMetaObject>
+#include <atomic>
 #include <chrono>
+#include <exception>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 namespace quarrow {
 

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>

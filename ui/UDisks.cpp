@@ -1,8 +1,13 @@
 #include "ui/UDisks.h"
 
+#include <QByteArray>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QList>
+#include <map>
+#include <set>
+#include <string>
 
 namespace quarrow {
 

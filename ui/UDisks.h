@@ -4,6 +4,7 @@
 #include <QDBusObjectPath>
 #include <QMap>
 #include <QString>
+#include <QVariant>
 #include <QVariantMap>
 
 #include "ui/DriveList.h"

@@ -1,8 +1,17 @@
 #include <QApplication>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QObject>
+#include <QString>
+#include <chrono>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "ui/Arguments.h"
 #include "ui/Desktop.h"
+#include "ui/DriveList.h"
 #include "ui/DriveWatch.h"
 #include "ui/Form1.h"
 #include "ui/NoDisplay.h"

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -16,10 +17,16 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "actions/CsvExport.h"
 #include "actions/CsvSave.h"
+#include "engine/FileList.h"
+#include "platform/LocaleSettings.h"
 #include "tests/support/TempTree.h"
 
 namespace quarrow {

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "actions/RevealPath.h"
+#include "engine/EntryKey.h"
 #include "engine/FileList.h"
 #include "engine/ReportText.h"
+#include "platform/LocaleSettings.h"
 
 namespace quarrow {
 namespace {

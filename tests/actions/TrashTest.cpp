@@ -1,17 +1,23 @@
 #include <gtest/gtest.h>
+
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "actions/Trash.h"
+#include "actions/TrashFolder.h"
 #include "actions/TrashInfo.h"
 #include "tests/support/TempTree.h"
 

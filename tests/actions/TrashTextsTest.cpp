@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "actions/Trash.h"
 #include "actions/TrashTexts.h"
+#include "platform/LocaleSettings.h"
 
 namespace quarrow {
 namespace {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <string>
 
 #include "cli/JsonDocument.h"
 #include "tests/cli/PercentEscapes.h"

@@ -3,12 +3,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "cli/TerminalWindow.h"
+#include "engine/RunState.h"
+#include "platform/LocaleSettings.h"
 #include "tests/support/TempTree.h"
 
 namespace quarrow {
@@ -45,7 +51,8 @@ TEST(TerminalWindow, TellsTheFoldersThatCouldNotBeReadWhenThereAreAny) {
       {12345, "12345 folders could not be read\n"},
   };
   for (const auto& [count, text] : cases) {
-    EXPECT_EQ(StandardErrorOf([&, count = count] { window.ShowUnreadFolders(count); }), text) << count;
+    EXPECT_EQ(StandardErrorOf([&, count = count] { window.ShowUnreadFolders(count); }), text)
+        << count;
   }
 }
 

@@ -1,15 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <compare>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <set>
+#include <string>
+#include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/EntryKey.h"
 #include "engine/FileList.h"
 #include "platform/DateText.h"
+#include "platform/LocaleSettings.h"
 
 namespace quarrow {
 namespace {

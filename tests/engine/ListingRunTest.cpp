@@ -1,8 +1,18 @@
 #include <gtest/gtest.h>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/EntryKey.h"
+#include "engine/FileList.h"
 #include "engine/ListingRun.h"
 #include "engine/ReportText.h"
+#include "engine/RunState.h"
+#include "platform/LocaleSettings.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/TempTree.h"
 

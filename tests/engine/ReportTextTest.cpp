@@ -1,8 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/EntryKey.h"
+#include "engine/FileList.h"
+#include "engine/ListingWindow.h"
 #include "engine/NumberField.h"
 #include "engine/ProgressText.h"
 #include "engine/ReportText.h"
+#include "platform/LocaleSettings.h"
 #include "tests/support/Locales.h"
 
 namespace quarrow {

@@ -11,16 +11,27 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <new>
 #include <random>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/EntryFilter.h"
+#include "engine/FileList.h"
+#include "engine/FolderSource.h"
 #include "engine/ListingRun.h"
+#include "engine/ListingWindow.h"
 #include "engine/ReportText.h"
+#include "engine/RunState.h"
 #include "engine/Walk.h"
+#include "engine/WalkTuning.h"
+#include "platform/LocaleSettings.h"
 #include "tests/support/FakeFolderSource.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/TempTree.h"

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <compare>
 #include <fstream>
 #include <sstream>
 #include <thread>

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/DateText.h"
+#include "platform/LocaleSettings.h"
 
 namespace quarrow {
 namespace {

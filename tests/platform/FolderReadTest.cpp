@@ -5,13 +5,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/Descriptors.h"
+#include "platform/DirEntry.h"
 #include "platform/FolderRead.h"
 #include "platform/MountTable.h"
 #include "platform/UsedInodes.h"

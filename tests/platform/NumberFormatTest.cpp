@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "platform/NumberFormat.h"
 #include "tests/support/Locales.h"
 

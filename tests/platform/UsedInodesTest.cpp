@@ -3,6 +3,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "platform/UsedInodes.h"
 #include "tests/support/TempTree.h"
 

@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cstdint>
+#include <ctime>
+#include <string>
 
 #include "platform/UtcTime.h"
 

@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <iterator>
 #include <new>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 namespace quarrow::test {
 

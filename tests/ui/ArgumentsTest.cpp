@@ -1,5 +1,15 @@
+#include <QByteArray>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QList>
+#include <QObject>
 #include <QProcess>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
 #include <QTest>
+#include <string>
+#include <vector>
 
 #include "tests/ui/FormFixture.h"
 #include "ui/Arguments.h"
@@ -108,3 +118,7 @@ class TArgumentsTest : public QObject {
 
 QTEST_MAIN(quarrow::test::TArgumentsTest)
 #include "ArgumentsTest.moc"
+#include "tests/support/TempTree.h"
+#include "ui/DriveList.h"
+#include "ui/Form1.h"
+#include "ui/Memo.h"

@@ -1,11 +1,22 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <QByteArray>
 #include <QComboBox>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
 #include <QTest>
+#include <QVariant>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/TempTree.h"
 #include "ui/DriveList.h"
@@ -213,3 +224,4 @@ class TDriveListTest : public QObject {
 
 QTEST_MAIN(quarrow::test::TDriveListTest)
 #include "DriveListTest.moc"
+#include "platform/MountTable.h"

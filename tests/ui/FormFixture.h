@@ -1,12 +1,19 @@
 #pragma once
 
+#include <QComboBox>
 #include <QList>
+#include <QPushButton>
+#include <QString>
 #include <QStringList>
 #include <QTest>
 #include <QUrl>
+#include <QWidget>
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ListingRun.h"
@@ -17,6 +24,7 @@
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/TempTree.h"
 #include "ui/Desktop.h"
+#include "ui/DriveList.h"
 #include "ui/Form1.h"
 
 namespace quarrow::test {

@@ -1,12 +1,42 @@
 #include <QApplication>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QFont>
+#include <QFontMetrics>
+#include <QIODevice>
+#include <QIODeviceBase>
+#include <QLabel>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QPushButton>
+#include <QRect>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QSize>
+#include <QSpinBox>
+#include <QString>
+#include <QStringList>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
+#include <QUrl>
 #include <QWheelEvent>
+#include <QWidget>
+#include <atomic>
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/ReportText.h"
 #include "tests/ui/FormFixture.h"
@@ -393,3 +423,11 @@ class TFormTest : public QObject {
 
 QTEST_MAIN(quarrow::test::TFormTest)
 #include "FormTest.moc"
+#include "engine/FileList.h"
+#include "engine/ListingRun.h"
+#include "engine/RunState.h"
+#include "platform/LocaleSettings.h"
+#include "tests/support/FakeFolderSource.h"
+#include "tests/support/TempTree.h"
+#include "ui/Form1.h"
+#include "ui/Memo.h"

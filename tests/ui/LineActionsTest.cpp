@@ -1,17 +1,46 @@
 #include <sys/stat.h>
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QByteArray>
+#include <QChar>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QList>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QObject>
+#include <QPlainTextEdit>
+#include <QPoint>
 #include <QPushButton>
+#include <QRect>
+#include <QSpinBox>
+#include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
+#include <QUrl>
+#include <QWidget>
+#include <cstddef>
+#include <cstdint>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "actions/CsvExport.h"
 #include "actions/Trash.h"
@@ -466,3 +495,10 @@ class TLineActionsTest : public QObject {
 
 QTEST_MAIN(quarrow::test::TLineActionsTest)
 #include "LineActionsTest.moc"
+#include "engine/EntryKey.h"
+#include "engine/FileList.h"
+#include "engine/RunState.h"
+#include "platform/LocaleSettings.h"
+#include "ui/Desktop.h"
+#include "ui/Form1.h"
+#include "ui/Memo.h"

@@ -1,7 +1,30 @@
+#include <QApplication>
+#include <QByteArray>
+#include <QDialog>
+#include <QEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QIODevice>
+#include <QIODeviceBase>
+#include <QList>
+#include <QMouseEvent>
+#include <QObject>
+#include <QPoint>
+#include <QPushButton>
+#include <QRect>
+#include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
+#include <QWidget>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "actions/CsvExport.h"
 #include "tests/ui/FormFixture.h"
@@ -229,3 +252,8 @@ class TResultActionsTest : public QObject {
 
 QTEST_MAIN(quarrow::test::TResultActionsTest)
 #include "ResultActionsTest.moc"
+#include "engine/FileList.h"
+#include "engine/RunState.h"
+#include "tests/support/TempTree.h"
+#include "ui/Form1.h"
+#include "ui/Memo.h"

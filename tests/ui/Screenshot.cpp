@@ -1,10 +1,16 @@
 // Shows the window after a run over a small fixture tree and saves it as a PNG (argument 1).
 #include <QApplication>
+#include <QComboBox>
+#include <QEventLoop>
 #include <QPixmap>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <utility>
 
 #include "tests/support/TempTree.h"
 #include "ui/Desktop.h"
+#include "ui/DriveList.h"
 #include "ui/Form1.h"
 
 int main(int argc, char** argv) {

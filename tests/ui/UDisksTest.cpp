@@ -1,11 +1,21 @@
+#include <QByteArray>
 #include <QDBusArgument>
+#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QMap>
+#include <QObject>
+#include <QString>
 #include <QTest>
 #include <QThread>
+#include <QVariant>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "tests/actions/PrivateBus.h"
 #include "ui/UDisks.h"
@@ -134,3 +144,4 @@ class TUDisksTest : public QObject {
 
 QTEST_MAIN(quarrow::test::TUDisksTest)
 #include "UDisksTest.moc"
+#include "ui/DriveList.h"

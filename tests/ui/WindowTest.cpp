@@ -1,5 +1,22 @@
 #include <QApplication>
+#include <QByteArray>
+#include <QColor>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QLabel>
+#include <QList>
+#include <QMargins>
+#include <QObject>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRect>
+#include <QScreen>
+#include <QSize>
+#include <QString>
 #include <QTest>
+#include <QWidget>
+#include <memory>
 
 #include "tests/ui/FormFixture.h"
 #include "ui/Contrast.h"
@@ -110,3 +127,6 @@ class TWindowTest : public QObject {
 
 QTEST_MAIN(quarrow::test::TWindowTest)
 #include "WindowTest.moc"
+#include "tests/support/TempTree.h"
+#include "ui/Form1.h"
+#include "ui/Memo.h"
