@@ -6,6 +6,8 @@ source tools/packages.sh
 tools/install-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CHECK_PACKAGES[@]}"
 
 tests/check-format.sh
+# Every source includes what it uses (include-what-you-use), in a build folder of its own.
+tests/check-includes.sh
 # The walk's threads once under ThreadSanitizer, in a build folder of its own.
 tests/run-tsan.sh
 # The whole suite once under AddressSanitizer and UndefinedBehaviorSanitizer.

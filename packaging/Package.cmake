@@ -42,6 +42,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Used at run time, not linked: the file manager helper, the fonts the window asks for, and Qt's SVG
 # plugin, which draws the window's icon where the icon theme has none.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-liberation2, fonts-dejavu-core, libqt6svg6")
+# From Debian 13 on the plugins are a package of their own (tools/packages.sh installs it there).
+execute_process(COMMAND dpkg-query -W -f=\${Status} qt6-svg-plugins OUTPUT_VARIABLE svg_plugins
+                ERROR_QUIET)
+if(svg_plugins MATCHES "install ok installed")
+  string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", qt6-svg-plugins")
+endif()
 # Where they run, drive labels and kinds come from UDisks2, and Wayland is drawn on natively.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "udisks2, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -2,8 +2,14 @@
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libblkid-dev)
 # Liberation Sans stands in for Arial, DejaVu Sans Mono gives the report its fixed columns.
 FONT_PACKAGES=(fonts-liberation2 fonts-dejavu-core)
-TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev dbus libqt6svg6 "${FONT_PACKAGES[@]}")
-RUN_PACKAGES=(xdg-utils libqt6svg6 "${FONT_PACKAGES[@]}")
+# Qt's SVG plugins draw the window's icon: part of libqt6svg6 in Debian 12, a package of their own
+# from Debian 13 on.
+SVG_PACKAGES=(libqt6svg6)
+if [ "$(. /etc/os-release && echo "${VERSION_ID:-}")" != 12 ]; then
+  SVG_PACKAGES+=(qt6-svg-plugins)
+fi
+TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev dbus "${SVG_PACKAGES[@]}" "${FONT_PACKAGES[@]}")
+RUN_PACKAGES=(xdg-utils "${SVG_PACKAGES[@]}" "${FONT_PACKAGES[@]}")
 # The fault-injecting filesystem of the tests.
 TEST_PACKAGES+=(libfuse3-dev fuse3)
 # The checks of test.sh beyond the suite: formatting, and fuzzing with clang's libFuzzer.
