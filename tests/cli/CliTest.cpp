@@ -210,19 +210,21 @@ TEST_F(CliTest, EveryFormOfTheOptionsGivesTheSameReport) {
 
 TEST_F(CliTest, BadUsageExitsWithTwoAndOneLineReason) {
   FTree.File("plain-file", 1);
+  // Each call names the tree: one wrongly accepted walks it, not the whole drive.
+  const std::string root = FTree.Root();
   const std::vector<std::vector<std::string>> calls = {{FTree.PathOf("missing")},
                                                        {FTree.PathOf("plain-file")},
-                                                       {"--bogus"},
-                                                       {"-n"},
-                                                       {FTree.Root(), FTree.Root()},
-                                                       {"-j", "0x"},
-                                                       {"-j", "1025"},
-                                                       {"--json=1"},
-                                                       {"--null", "--json", FTree.Root()},
-                                                       {"--csv", "-", "--json", FTree.Root()}};
+                                                       {"--bogus", root},
+                                                       {root, "-n"},
+                                                       {root, root},
+                                                       {"-j", "0x", root},
+                                                       {"-j", "1025", root},
+                                                       {"--json=1", root},
+                                                       {"--null", "--json", root},
+                                                       {"--csv", "-", "--json", root}};
   for (const auto& call : calls) {
     const TOutcome outcome = RunCli(call);
-    EXPECT_EQ(outcome.Status, 2) << call[0];
+    EXPECT_EQ(outcome.Status, 2) << testing::PrintToString(call);
     EXPECT_EQ(outcome.Out, "");
     EXPECT_EQ(std::count(outcome.Err.begin(), outcome.Err.end(), '\n'), 1) << outcome.Err;
   }

@@ -11,10 +11,14 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <random>
 #include <string>
@@ -300,6 +304,37 @@ TRunResult FakeRun(const std::shared_ptr<test::TFakeFolderSource>& source, unsig
   return RunWalk(source->Root(), Workers(workers, source), number);
 }
 
+// Ends the test program with a message when it is not destroyed within `limit`: a walk that goes
+// round a cycle fails its test at once instead of hanging until ctest gives up on it.
+class TDeadline {
+ public:
+  explicit TDeadline(std::chrono::seconds limit)
+      : FWatch([this, limit] {
+          std::unique_lock lock(FMutex);
+          if (!FWake.wait_for(lock, limit, [this] { return FEnded; })) {
+            std::fprintf(stderr, "the walk did not end within %lld s\n",
+                         static_cast<long long>(limit.count()));
+            std::abort();
+          }
+        }) {}
+  ~TDeadline() {
+    {
+      const std::lock_guard lock(FMutex);
+      FEnded = true;
+    }
+    FWake.notify_one();
+    FWatch.join();
+  }
+  TDeadline(const TDeadline&) = delete;
+  TDeadline& operator=(const TDeadline&) = delete;
+
+ private:
+  std::mutex FMutex;
+  std::condition_variable FWake;
+  bool FEnded = false;
+  std::thread FWatch;
+};
+
 TEST(Walk, FaultsOfAFilesystemAreCountedAndWalkedAround) {
   auto source = std::make_shared<test::TFakeFolderSource>();
   source->File("top", 1);
@@ -325,6 +360,7 @@ TEST(Walk, FaultsOfAFilesystemAreCountedAndWalkedAround) {
   source->Folder("replaced");
   source->OpenFails("replaced", ENOENT);
   for (const unsigned workers : {0u, 3u}) {
+    const TDeadline deadline(std::chrono::seconds(30));
     const TRunResult run = FakeRun(source, workers);
     EXPECT_EQ(run.FileCount, 1 + 1 + 6 + 1 + 1) << workers;
     EXPECT_EQ(run.Unread, 3) << workers;
