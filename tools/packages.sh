@@ -19,3 +19,5 @@ PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream man-db)
 # The Windows build of the terminal front end, its tests under Wine, and the locale both builds
 # report in when their walks are compared.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 googletest locales)
+# The desktop's own trash tool, gio, against which the trash rules are checked.
+TEST_PACKAGES+=(libglib2.0-bin)

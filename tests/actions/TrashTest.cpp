@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <stdio.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <sstream>
 #include <thread>
 
+#include "actions/PermanentDelete.h"
 #include "actions/Trash.h"
 #include "actions/TrashInfo.h"
 #include "tests/support/TempTree.h"
@@ -107,6 +110,28 @@ class TrashTest : public ::testing::Test {
       names.insert(entry.path().filename().string());
     }
     return names;
+  }
+  // Trashes a new file at `path` with the desktop's own tool, gio, where it is installed: its exit
+  // status, or -1 without it.
+  int GioTrash(const std::string& path) const {
+    Put(path, "for gio");
+    const std::string dataHome = "XDG_DATA_HOME=" + FTree.PathOf("data");
+    const char* argv[] = {"gio", "trash", path.c_str(), nullptr};
+    const std::string home = "HOME=" + FTree.Root();
+    const char* env[] = {dataHome.c_str(), home.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = -1;
+    const int spawned = posix_spawnp(&child, "gio", &actions, nullptr, const_cast<char**>(argv),
+                                     const_cast<char**>(env));
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) == 127) {
+      return -1;
+    }
+    return WEXITSTATUS(status);
   }
   // Makes `path` the worker's of AsUnprivilegedUser.
   static void GiveToWorker(const std::string& path) {
@@ -495,6 +520,11 @@ TEST_F(TrashTest, WhereTheDesktopKeepsNoTrashNothingIsMoved) {
     }
     Put(top + "/sub/file", "kept");
     EXPECT_EQ(DesktopTrashHolds(top + "/sub/file", HomeTrash()), c.Holds) << c.Type;
+    if (const int gio = GioTrash(top + "/sub/for-gio"); gio >= 0) {
+      EXPECT_EQ(gio == 0, c.Holds) << c.Type << ": the desktop's own trash tool disagrees";
+      std::filesystem::remove_all(top + "/.Trash-" + std::to_string(geteuid()));
+      std::filesystem::remove(top + "/sub/for-gio");
+    }
     const TTrashOutcome outcome = MoveToTrash(Listed(top + "/sub/file"), HomeTrash());
     if (c.Holds) {
       EXPECT_EQ(outcome.Failure, "") << c.Type;
@@ -513,6 +543,68 @@ TEST_F(TrashTest, WhereTheDesktopKeepsNoTrashNothingIsMoved) {
   EXPECT_TRUE(DesktopTrashHolds(home + "/file", home + "/Trash"));
   EXPECT_EQ(MoveToTrash(Listed(home + "/file"), home + "/Trash").TrashedAs,
             home + "/Trash/files/file");
+}
+
+TEST_F(TrashTest, DeletingPermanentlyRemovesOnlyTheFileChecked) {
+  const std::string folder = FTree.PathOf("swapped");
+  Put(folder + "/victim", "listed");
+  Put(folder + "/other", "another, larger file");
+  struct stat other {};
+  lstat((folder + "/other").c_str(), &other);
+  const TListedFile listed = Listed(folder + "/victim");
+  TDeleteOutcome outcome;
+  {
+    const TNameSwapper swapper(folder + "/victim", folder + "/other");
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      outcome = DeletePermanently(listed);
+      if (outcome.Failure.empty()) {
+        break;
+      }
+      EXPECT_TRUE(outcome.Failure.starts_with("The file has changed since the list was made: "))
+          << outcome.Failure;
+    }
+  }
+  ASSERT_EQ(outcome.Failure, "") << "never deleted in 200 tries";
+  const std::set<std::string> left = Names(folder);
+  ASSERT_EQ(left.size(), 1u) << "one file left, and no folder of the delete's own";
+  struct stat kept {};
+  lstat((folder + "/" + *left.begin()).c_str(), &kept);
+  EXPECT_EQ(kept.st_ino, other.st_ino) << "the other file is the one left";
+  EXPECT_EQ(Contents(folder + "/" + *left.begin()), "another, larger file");
+  EXPECT_FALSE(Exists(HomeTrash())) << "nothing went to a trash";
+}
+
+TEST_F(TrashTest, DeletingPermanentlyTellsWhatItFreesAndWhatStopsIt) {
+  Put(FTree.PathOf("plain"), "to be deleted");
+  struct stat plain {};
+  lstat(FTree.PathOf("plain").c_str(), &plain);
+  const TDeleteOutcome deleted = DeletePermanently(Listed(FTree.PathOf("plain")));
+  EXPECT_EQ(deleted.Failure, "");
+  EXPECT_EQ(deleted.FreedBytes, int64_t{plain.st_blocks} * 512);
+  EXPECT_FALSE(Exists(FTree.PathOf("plain")));
+
+  Put(FTree.PathOf("linked"), "held twice");
+  ASSERT_EQ(link(FTree.PathOf("linked").c_str(), FTree.PathOf("other-link").c_str()), 0);
+  const TDeleteOutcome linked = DeletePermanently(Listed(FTree.PathOf("linked")));
+  EXPECT_EQ(linked.Failure, "");
+  EXPECT_TRUE(linked.OtherLinks);
+  EXPECT_EQ(linked.FreedBytes, 0);
+  EXPECT_EQ(Contents(FTree.PathOf("other-link")), "held twice");
+
+  Put(FTree.PathOf("grown"), "listed");
+  const TListedFile grown = Listed(FTree.PathOf("grown"));
+  std::ofstream(FTree.PathOf("grown"), std::ios::app) << "more";
+  EXPECT_EQ(DeletePermanently(grown).Failure,
+            "The file has changed since the list was made: its size is not the listed one");
+  EXPECT_EQ(Contents(FTree.PathOf("grown")), "listedmore");
+
+  Put(FTree.PathOf("locked/file"), "stays");
+  FTree.Chmod("locked", 0555);
+  const TListedFile locked = Listed(FTree.PathOf("locked/file"));
+  EXPECT_EQ(test::AsUnprivilegedUser([&] { return DeletePermanently(locked).Failure; }),
+            "The file cannot be deleted: Permission denied");
+  EXPECT_EQ(Names(FTree.PathOf("locked")), std::set<std::string>{"file"});
+  EXPECT_EQ(Names(FTree.Root()), (std::set<std::string>{"grown", "locked", "other-link"}));
 }
 
 }  // namespace
