@@ -61,13 +61,17 @@ void TWalk::StartWorkers(size_t count) {
   }
 }
 
-void TWalk::Run(const std::atomic<int32_t>& stop,
+bool TWalk::Run(const std::atomic<int32_t>& stop,
                 const std::function<void(const TScanProgress&)>& progress,
                 uint64_t expectedEntries) {
   const auto show = [&] {
     progress({std::max<int64_t>(FShared->FileCount(), 0), FShared->EntriesSeen, expectedEntries,
               FShared->ShownFolder()});
   };
+  bool stopped = stop != 0;
+  if (stopped) {
+    FShared->Stop();
+  }
   if (!FShared->Stopping()) {
     // Each worker holds a few folders open; room for all is made while there is one thread, as
     // the kernel pays a grace period each time a table shared by threads grows.
@@ -80,6 +84,7 @@ void TWalk::Run(const std::atomic<int32_t>& stop,
     TFolderScan scan(*FShared);
     scan.Tick = [&] {
       if (stop != 0) {
+        stopped = true;
         FShared->Stop();
       } else if (MonotonicNanos() >= nextProgress) {
         show();
@@ -90,6 +95,7 @@ void TWalk::Run(const std::atomic<int32_t>& stop,
   }
   while (!FShared->Stopping() && !FShared->WaitDone(kStopPollNanos)) {
     if (stop != 0) {
+      stopped = true;
       break;
     }
     const int64_t now = MonotonicNanos();
@@ -103,6 +109,7 @@ void TWalk::Run(const std::atomic<int32_t>& stop,
   if (FShared->OutOfMemory) {
     throw std::bad_alloc();
   }
+  return stopped;
 }
 
 // Workers blocked in the kernel most of the time wait for a disk that serves many requests at

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/FolderSource.h"
-#include "engine/ListingWindow.h"
+#include "engine/RunObserver.h"
 #include "engine/RunState.h"
 #include "engine/WalkShared.h"
 #include "engine/WalkTuning.h"
@@ -39,8 +39,9 @@ class TWalk {
   TWalk& operator=(const TWalk&) = delete;
 
   // Walks until the walk is complete or `stop` is set, calling `progress` about twenty times a
-  // second meanwhile. Throws std::bad_alloc when memory ran out during the walk.
-  void Run(const std::atomic<int32_t>& stop,
+  // second meanwhile; returns whether `stop` cut it short. Throws std::bad_alloc when memory ran
+  // out during the walk.
+  bool Run(const std::atomic<int32_t>& stop,
            const std::function<void(const TScanProgress&)>& progress, uint64_t expectedEntries);
   // Worker threads started so far.
   size_t WorkerCount() const { return FThreads.size(); }
