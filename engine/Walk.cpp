@@ -62,13 +62,17 @@ void TWalk::StartWorkers(size_t count) {
   }
 }
 
-void TWalk::Run(const std::atomic<int32_t>& stop,
+bool TWalk::Run(const std::atomic<int32_t>& stop,
                 const std::function<void(const TScanProgress&)>& progress,
                 uint64_t expectedEntries) {
   const auto show = [&] {
     progress({std::max<int64_t>(FShared->Offers.FileCount(), 0), FShared->EntriesSeen(),
               expectedEntries, FShared->ShownFolder()});
   };
+  bool stopped = stop != 0;
+  if (stopped) {
+    FShared->Stop();
+  }
   if (!FShared->Stopping()) {
     // Each worker holds a few folders open; room for all is made while there is one thread, as
     // the kernel pays a grace period each time a table shared by threads grows.
@@ -81,6 +85,7 @@ void TWalk::Run(const std::atomic<int32_t>& stop,
     TFolderScan scan(*FShared);
     scan.Tick = [&] {
       if (stop != 0) {
+        stopped = true;
         FShared->Stop();
       } else if (MonotonicNanos() >= nextProgress) {
         show();
@@ -91,6 +96,7 @@ void TWalk::Run(const std::atomic<int32_t>& stop,
   }
   while (!FShared->Stopping() && !FShared->Queue.WaitDone(kStopPollNanos)) {
     if (stop != 0) {
+      stopped = true;
       break;
     }
     const int64_t now = MonotonicNanos();
@@ -104,6 +110,7 @@ void TWalk::Run(const std::atomic<int32_t>& stop,
   if (FShared->OutOfMemory()) {
     throw std::bad_alloc();
   }
+  return stopped;
 }
 
 // Workers blocked in the kernel most of the time wait for a disk that serves many requests at

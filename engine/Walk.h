@@ -39,7 +39,8 @@
 // std::mutex: a mutex that spins before it sleeps measured no faster (1 M files, 15 workers,
 // medians of 5: 0.63 against 0.65 s at N = 100, 1.64 against 1.57 s at N = 1,000,000).
 //
-// The stop. The front end sets its flag (Tag) from any thread. The watching thread sees it within
+// The stop. The front end sets its flag (Tag) from any thread; set when Run begins, no worker
+// starts. The watching thread sees it within
 // 20 ms (a walking caller before its next buffer of names) and closes the walk: Stop sets the
 // queue's stop mark and wakes every waiting thread; the workers see the mark in Take, between
 // buffers, every 64 entries they stat and while they wait for a descriptor. CloseState then offers
@@ -73,7 +74,7 @@
 #include <vector>
 
 #include "engine/FolderSource.h"
-#include "engine/ListingWindow.h"
+#include "engine/RunObserver.h"
 #include "engine/RunState.h"
 #include "engine/WalkShared.h"
 #include "engine/WalkTuning.h"
@@ -103,8 +104,9 @@ class TWalk {
   TWalk& operator=(const TWalk&) = delete;
 
   // Walks until the walk is complete or `stop` is set, calling `progress` about twenty times a
-  // second meanwhile. Throws std::bad_alloc when memory ran out during the walk.
-  void Run(const std::atomic<int32_t>& stop,
+  // second meanwhile; returns whether `stop` cut it short. Throws std::bad_alloc when memory ran
+  // out during the walk.
+  bool Run(const std::atomic<int32_t>& stop,
            const std::function<void(const TScanProgress&)>& progress, uint64_t expectedEntries);
   // Worker threads started so far.
   size_t WorkerCount() const { return FThreads.size(); }
