@@ -39,11 +39,11 @@
 // std::mutex: a mutex that spins before it sleeps measured no faster (1 M files, 15 workers,
 // medians of 5: 0.63 against 0.65 s at N = 100, 1.64 against 1.57 s at N = 1,000,000).
 //
-// The stop. The front end sets its flag (Tag) from any thread; set when Run begins, no worker
-// starts. The watching thread sees it within
-// 20 ms (a walking caller before its next buffer of names) and closes the walk: Stop sets the
-// queue's stop mark and wakes every waiting thread; the workers see the mark in Take, between
-// buffers, every 64 entries they stat and while they wait for a descriptor. CloseState then offers
+// The stop. The front end sets its flag (Tag) from any thread (set when Run begins, no worker
+// starts). The watching thread sees it within 20 ms (a walking caller before its next buffer of
+// names) and closes the walk: Stop sets the queue's stop mark and wakes every waiting thread; the
+// workers see the mark in Take, between buffers, every 64 entries they stat and while they wait
+// for a descriptor. CloseState then offers
 // what each worker met and has not offered (taking each TUnoffered's Lock: a worker blocked in the
 // kernel does not hold it) and lets go of the run state; from then on no worker touches it. The
 // walk waits 50 ms for its workers to leave their loops: if all did, every thread is joined, else
