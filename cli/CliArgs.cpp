@@ -4,7 +4,7 @@
 
 #include <charconv>
 
-#include "engine/NumberField.h"
+#include "cli/NumberField.h"
 
 namespace quarrow {
 
