@@ -50,8 +50,7 @@ int MakeHolder(int folderFd, std::string& name, TFileDescriptor& holder) {
   return status.st_uid == geteuid() && (status.st_mode & 077) == 0 ? 0 : EPERM;
 }
 
-TDeleteOutcome DeleteThrough(const TFoundFile& found, int holderFd,
-                             const std::string& holderPath) {
+TDeleteOutcome DeleteThrough(const TFoundFile& found, int holderFd, const std::string& holderPath) {
   if (const int error =
           RenameWithoutReplacing(found.Folder.Get(), found.Name, holderFd, found.Name);
       error != 0) {

@@ -19,8 +19,7 @@ bool IsSystemFsType(std::string_view fsType) {
 }
 
 bool IsSystemDevice(std::string_view source) {
-  static constexpr std::array<std::string_view, 4> kDevices = {"none", "sunrpc", "nfsd",
-                                                               "devpts"};
+  static constexpr std::array<std::string_view, 4> kDevices = {"none", "sunrpc", "nfsd", "devpts"};
   for (const auto device : kDevices) {
     if (source == device) {
       return true;
@@ -31,9 +30,10 @@ bool IsSystemDevice(std::string_view source) {
 
 bool IsSystemMountPoint(std::string_view path) {
   static constexpr std::array<std::string_view, 21> kPlaces = {
-      "/",        "/boot",     "/etc",      "/home",      "/media",         "/mnt",    "/net",
-      "/opt",     "/srv",      "/tmp",      "/usr",       "/usr/local",     "/usr/src", "/var",
-      "/var/crash", "/var/local", "/var/log", "/var/log/audit", "/var/mail", "/var/tmp", "/run/shm"};
+      "/",         "/boot",    "/etc",       "/home",      "/media",   "/mnt",
+      "/net",      "/opt",     "/srv",       "/tmp",       "/usr",     "/usr/local",
+      "/usr/src",  "/var",     "/var/crash", "/var/local", "/var/log", "/var/log/audit",
+      "/var/mail", "/var/tmp", "/run/shm"};
   for (const auto place : kPlaces) {
     if (path == place) {
       return true;

@@ -32,10 +32,10 @@ struct TTrashChoice {
 TTrashChoice ChooseTrashFor(const std::string& realFolder, dev_t device,
                             const std::string& homeTrash);
 
-// Opens, making what is missing, the trash chosen: the home trash; or in the top folder, .Trash/$uid
-// where .Trash is a real folder with the sticky bit, failing that .Trash-$uid, each a real folder
-// of this user's. Never a trash on another filesystem than `device`. Returns 0, or the errno of
-// the step that failed.
+// Opens, making what is missing, the trash chosen: the home trash; or in the top folder,
+// .Trash/$uid where .Trash is a real folder with the sticky bit, failing that .Trash-$uid, each a
+// real folder of this user's. Never a trash on another filesystem than `device`. Returns 0, or the
+// errno of the step that failed.
 int OpenTrash(const TTrashChoice& choice, dev_t device, const std::string& homeTrash,
               TTrashFolder& trash);
 

@@ -47,7 +47,8 @@ std::string DeleteQuestion(const TListedFile& file, const TLocaleSettings& local
 std::string DeletedNotice(const TListedFile& file, const TDeleteOutcome& outcome,
                           const TLocaleSettings& locale) {
   const std::string deleted = "Deleted permanently: " + Shown(file.Path) + " – ";
-  return deleted + (outcome.OtherLinks ? kOtherLinks : "frees " + Bytes(outcome.FreedBytes, locale));
+  return deleted +
+         (outcome.OtherLinks ? kOtherLinks : "frees " + Bytes(outcome.FreedBytes, locale));
 }
 
 }  // namespace quarrow

@@ -132,8 +132,7 @@ void TLineActions::MoveToTrash(const TReportLine& line) {
 }
 
 void TLineActions::DeletePermanently(const TReportLine& line, const TListedFile& file) {
-  if (!FDesktop.Confirm(Window(), FromBytes(DeleteQuestion(file, FLocale)),
-                        "Delete Permanently")) {
+  if (!FDesktop.Confirm(Window(), FromBytes(DeleteQuestion(file, FLocale)), "Delete Permanently")) {
     return;
   }
   const TDeleteOutcome outcome = quarrow::DeletePermanently(file);

@@ -101,9 +101,7 @@ class FileManagerLauncherTest : public ::testing::Test {
   ~FileManagerLauncherTest() override { QDBusConnection::disconnectFromBus("client"); }
 
   // Access through the private bus, with an opener that records what it is given.
-  TFileManagerAccess Access(bool openerStarts = true) {
-    return Access(FClient, openerStarts);
-  }
+  TFileManagerAccess Access(bool openerStarts = true) { return Access(FClient, openerStarts); }
   TFileManagerAccess Access(const QDBusConnection& bus, bool openerStarts = true) {
     return {bus,
             [this, openerStarts](const QUrl& url) {
