@@ -6,7 +6,7 @@
 #include <charconv>
 #include <system_error>
 
-#include "engine/NumberField.h"
+#include "cli/NumberField.h"
 
 namespace quarrow {
 

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/OfferBox.h"
 #include "engine/WalkShared.h"
+#include "engine/WorkQueue.h"
 #include "platform/DateText.h"
 #include "platform/DirEntry.h"
 
@@ -22,7 +24,7 @@ namespace quarrow {
 class TFolderScan {
  public:
   explicit TFolderScan(TWalkShared& shared)
-      : FShared(shared), FUnoffered(shared.NewUnoffered()), FDates(shared.Locale) {}
+      : FShared(shared), FUnoffered(shared.Offers.NewUnoffered()), FDates(shared.Locale) {}
 
   // Called between buffers when the walk runs on the thread that watches it.
   std::function<void()> Tick;

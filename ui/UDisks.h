@@ -7,7 +7,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
-#include "ui/DriveList.h"
+#include "ui/DeviceFacts.h"
 
 namespace quarrow {
 

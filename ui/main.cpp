@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ProgramStart.h"
 #include "ui/Arguments.h"
 #include "ui/Desktop.h"
 #include "ui/DriveList.h"
@@ -27,6 +28,7 @@ void SetNames() {
 
 int main(int argc, char** argv) {
   using namespace quarrow;
+  FailWritesPastTheSizeLimit();
   TArguments arguments;
   {
     // Read before a display is needed, so that --help and --version work without one.

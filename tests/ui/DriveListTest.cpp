@@ -225,3 +225,4 @@ class TDriveListTest : public QObject {
 QTEST_MAIN(quarrow::test::TDriveListTest)
 #include "DriveListTest.moc"
 #include "platform/MountTable.h"
+#include "ui/DeviceFacts.h"

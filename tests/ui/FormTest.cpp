@@ -425,6 +425,7 @@ QTEST_MAIN(quarrow::test::TFormTest)
 #include "FormTest.moc"
 #include "engine/FileList.h"
 #include "engine/ListingRun.h"
+#include "engine/RunRequest.h"
 #include "engine/RunState.h"
 #include "platform/LocaleSettings.h"
 #include "tests/support/FakeFolderSource.h"

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -12,9 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "cli/TerminalWindow.h"
-#include "engine/RunState.h"
-#include "platform/LocaleSettings.h"
+#include "cli/TerminalObserver.h"
 #include "tests/support/TempTree.h"
 
 namespace quarrow {
@@ -39,11 +36,7 @@ std::string StandardErrorOf(const std::function<void()>& work) {
   return content.str();
 }
 
-TEST(TerminalWindow, TellsTheFoldersThatCouldNotBeReadWhenThereAreAny) {
-  const TLocaleSettings locale;
-  TRunState state(locale);
-  const volatile std::sig_atomic_t stopRequested = 0;
-  TTerminalWindow window(state, locale, "/", 1, stopRequested, nullptr);
+TEST(TerminalObserver, TellsTheFoldersThatCouldNotBeReadWhenThereAreAny) {
   const std::pair<int64_t, std::string> cases[] = {
       {0, ""},
       {1, "1 folder could not be read\n"},
@@ -51,7 +44,8 @@ TEST(TerminalWindow, TellsTheFoldersThatCouldNotBeReadWhenThereAreAny) {
       {12345, "12345 folders could not be read\n"},
   };
   for (const auto& [count, text] : cases) {
-    EXPECT_EQ(StandardErrorOf([&, count = count] { window.ShowUnreadFolders(count); }), text)
+    EXPECT_EQ(StandardErrorOf([count = count] { TTerminalObserver::ShowUnreadFolders(count); }),
+              text)
         << count;
   }
 }
