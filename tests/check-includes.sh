@@ -79,7 +79,7 @@ def includes(file, header):
 missing, errors, read, file = set(), [], set(), None
 for line in open(report, errors="replace"):
     line = line.rstrip("\n")
-    if re.search(r"\berror\b|Assertion failed", line):
+    if re.search(r": (fatal )?error: |Assertion failed", line):
         errors.append(line)
     done = re.match(r"^(?:\((.*) has correct #includes/fwd-decls\)|(.*) should add these lines:)$", line)
     if done:
