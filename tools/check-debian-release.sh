@@ -32,6 +32,8 @@ if [ $# -eq 2 ]; then
   keep=1
 else
   system="$(mktemp -d /var/tmp/quarrow-release.XXXXXX)"
+  # The system's root: the tests' other users and apt's own must be able to pass through it.
+  chmod 755 "$system"
   keep=0
 fi
 

@@ -17,6 +17,7 @@ source tools/debian-mirror.sh
 
 # Nothing is mounted inside, so removing the folder cannot reach the host's files.
 system=$(mktemp -d /var/tmp/quarrow-fresh.XXXXXX)
+chmod 755 "$system"  # the system's root, which apt's own user must pass through
 trap 'rm -rf --one-file-system "$system"' EXIT
 mirror="$(debian_mirror)"
 debootstrap --variant=minbase bookworm "$system" ${mirror:+"$mirror"}
