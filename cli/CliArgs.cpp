@@ -1,7 +1,6 @@
 #include "cli/CliArgs.h"
 
 #include <getopt.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <system_error>
