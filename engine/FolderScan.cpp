@@ -126,6 +126,9 @@ std::shared_ptr<TFolderInRead> TFolderScan::Open(TPendingFolder& pending, size_t
           });
     }
     if (error != EMFILE && error != ENFILE) {
+      if (pending.Root) {
+        FShared.RootError = error;
+      }
       if (!Vanished(error)) {
         FShared.CountUnread();
       }
@@ -149,6 +152,9 @@ std::shared_ptr<TFolderInRead> TFolderScan::Open(TPendingFolder& pending, size_t
       continue;
     }
     if (FShared.OpenFolders == 0 && waits >= kDescriptorWaits) {
+      if (pending.Root) {
+        FShared.RootError = error;
+      }
       FShared.CountUnread();
       return nullptr;
     }

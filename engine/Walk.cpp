@@ -1,6 +1,7 @@
 #include "engine/Walk.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <new>
 #include <system_error>
@@ -35,6 +36,7 @@ TWalk::TWalk(TRunState& state, const std::string& rootPath, const TWalkSetup& se
       FSetup(setup) {
   const auto root = FShared->Source->RootIdentity(rootPath);
   if (!root) {
+    FShared->RootError = ENOTDIR;
     FShared->Stop();
     return;
   }

@@ -43,6 +43,8 @@ class TWalk {
   // out during the walk.
   bool Run(const std::atomic<int32_t>& stop,
            const std::function<void(const TScanProgress&)>& progress, uint64_t expectedEntries);
+  // 0 once the root was opened; else the errno that kept it from being read.
+  int RootError() const { return FShared->RootError; }
   // Worker threads started so far.
   size_t WorkerCount() const { return FThreads.size(); }
   // Buffers of names a reader handed to other workers.

@@ -151,6 +151,7 @@ class TWalkShared {
   std::atomic<int> OpenFolders = 0;
   std::atomic<int64_t> BlockedNanos = 0;
   std::atomic<bool> OutOfMemory = false;
+  std::atomic<int> RootError = 0;  // the errno that kept the root from being opened
   std::atomic<uint64_t> ChunksHandedOver = 0;
   std::atomic<size_t> MostFoldersQueued = 0;
   std::atomic<size_t> MostChunksQueued = 0;
