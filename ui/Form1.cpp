@@ -42,6 +42,16 @@ QString FromBytes(std::string_view bytes) {
   return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// The width at which `box` shows seven digits in its own font and style: the design's width holds
+// only four in some fonts and at some scales.
+int SevenDigitWidth(const QSpinBox& box) {
+  QSpinBox probe;
+  probe.setStyle(box.style());
+  probe.setFont(box.font());
+  probe.setRange(0, 9999999);
+  return probe.sizeHint().width();
+}
+
 std::string CurrentFolder() {
   std::string folder;
   if (char* cwd = getcwd(nullptr, 0)) {
@@ -224,7 +234,8 @@ void TForm1::PlaceControls() {
   StopBtn->setGeometry(FScale.Rect(495, 51, 84, 28));
   ListBtn->setGeometry(FScale.Rect(495, 15, 370, 28));
   Label1->move(FScale.Px(387), FScale.Px(15));
-  NbrEdt->setGeometry(FScale.Rect(387, 42, 64, 28));
+  NbrEdt->setGeometry(FScale.Px(387), FScale.Px(42),
+                      std::max(FScale.Px(64), SevenDigitWidth(*NbrEdt)), FScale.Px(28));
   DriveComboBox1->setGeometry(FScale.Rect(27, 51, 280, 23));
   Label2->move(FScale.Px(27), FScale.Px(27));
   Label3->move(FScale.Px(18), FScale.Px(108));
