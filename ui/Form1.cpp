@@ -89,12 +89,13 @@ void TForm1::FormCreate(const std::vector<TDrive>& drives) {
 
   StopBtn->setText("Stop");
   StopBtn->hide();
-  ListBtn->setText("List largest files on selected drive");
   Label1->setText("Number to list");
   NbrEdt->setRange(INT_MIN, INT_MAX);
   NbrEdt->setValue(100);
   DriveComboBox1->setFont(Arial(15));
+  connect(DriveComboBox1, &QComboBox::currentIndexChanged, this, &TForm1::NameListTarget);
   FillDriveSelector(*DriveComboBox1, Offered(drives), FFolder.empty() ? CurrentFolder() : FFolder);
+  NameListTarget();
   Label2->setText("Select Drive");
   Label3->setText("Click a file to open the containing folder");
   Label3->setFont(Arial(15));
@@ -180,7 +181,10 @@ std::vector<TDrive> TForm1::Offered(const std::vector<TDrive>& drives) const {
   if (!FFolder.empty() && std::none_of(drives.begin(), drives.end(), [this](const TDrive& drive) {
         return drive.MountPoint == FFolder;
       })) {
-    offered.push_back(TDrive{FFolder, TDriveKind::Folder, {}});
+    TDrive folder;
+    folder.MountPoint = FFolder;
+    folder.Kind = TDriveKind::Folder;
+    offered.push_back(std::move(folder));
   }
   offered.insert(offered.end(), drives.begin(), drives.end());
   return offered;
@@ -189,6 +193,12 @@ std::vector<TDrive> TForm1::Offered(const std::vector<TDrive>& drives) const {
 void TForm1::SetDrives(const std::vector<TDrive>& drives) {
   UpdateDriveSelector(*DriveComboBox1, Offered(drives),
                       FFolder.empty() ? CurrentFolder() : FFolder);
+}
+
+void TForm1::NameListTarget() {
+  // Once the selected drive went away nothing is selected, and the button says so.
+  ListBtn->setText(DriveComboBox1->currentIndex() < 0 ? "Select a drive to list its largest files"
+                                                      : "List largest files on selected drive");
 }
 
 QFont TForm1::Arial(int designPixels) const {

@@ -76,6 +76,25 @@ class TWindowTest : public QObject {
     QVERIFY(form->NbrEdt->geometry().right() < form->ListBtn->geometry().left());
   }
 
+  void WhenTheSelectedDriveGoesNothingIsSelectedAndTheListButtonSaysSo() {
+    TTempTree tree;
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(form->ListBtn->text(), "List largest files on selected drive");
+    TDrive other;
+    other.MountPoint = "/";
+    form->SetDrives({other});
+    QCOMPARE(form->DriveComboBox1->currentIndex(), -1);
+    QCOMPARE(form->RootPath(), "");
+    const QString told = form->ListBtn->text();
+    QCOMPARE(told, "Select a drive to list its largest files");
+    QVERIFY(form->ListBtn->fontMetrics().horizontalAdvance(told) < form->ListBtn->width());
+    form->DriveComboBox1->setCurrentIndex(0);
+    QCOMPARE(form->ListBtn->text(), "List largest files on selected drive");
+  }
+
   void FirstGeometryKeepsTheTitleBarOnTheScreen() {
     struct TCase {
       QSize Wanted;
