@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "actions/TrashInfo.h"
+#include "engine/ShownPath.h"
 
 namespace quarrow {
 
@@ -128,7 +129,7 @@ TFoundFile FindAsListed(const TListedFile& file) {
   found.Name = slash == std::string::npos ? "" : file.Path.substr(slash + 1);
   if (file.Path.empty() || file.Path.front() != '/' || found.Name.empty() || found.Name == "." ||
       found.Name == "..") {
-    found.Failure = "Not the path of a file: " + file.Path;
+    found.Failure = "Not the path of a file: " + ShownPath(file.Path);
     return found;
   }
   int error = 0;
@@ -167,7 +168,8 @@ TTrashOutcome MoveInto(const TTrashFolder& trash, const TFoundFile& found) {
       continue;
     }
     if (error != 0) {
-      return Failed("The trash's information file cannot be written in " + trash.Path, error);
+      return Failed("The trash's information file cannot be written in " + ShownPath(trash.Path),
+                    error);
     }
     error = RenameInto(found.Folder.Get(), found.Name, trash, trashName);
     if (error == 0) {
@@ -193,7 +195,8 @@ TTrashOutcome MoveToTrash(const TListedFile& file, const std::string& homeTrash)
   TTrashFolder trash;
   if (const int error = OpenTrashFor(found.RealFolder, found.Status.st_dev, homeTrash, trash);
       error != 0) {
-    return Failed("No trash on the file's filesystem can take it (" + trash.Path + ")", error);
+    return Failed("No trash on the file's filesystem can take it (" + ShownPath(trash.Path) + ")",
+                  error);
   }
   return MoveInto(trash, found);
 }

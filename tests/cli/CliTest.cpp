@@ -271,6 +271,9 @@ TEST(Cli, NullRecordsAndJsonKeepEveryByteOfEveryName) {
       {"\xED\xA0\x80", "%ED%A0%80"},             // a surrogate
       {"\xF4\x90\x80\x80", "%F4%90%80%80"},      // beyond U+10FFFF
       {"%41", "%2541"},
+      // Shown as '?' in the report, kept here.
+      {"\xE2\x80\xAE", "\xE2\x80\xAE"},  // right-to-left override
+      {"\xE2\x80\xA8", "\xE2\x80\xA8"},  // line separator
   };
   for (const auto& [name, escaped] : escapes) {
     names.push_back("u" + name);
@@ -316,6 +319,11 @@ TEST(Cli, NullRecordsAndJsonKeepEveryByteOfEveryName) {
   for (const auto& [name, escaped] : escapes) {
     EXPECT_EQ(asWritten[tree.PathOf("bytes/u" + name)], tree.PathOf("bytes/u" + escaped));
   }
+
+  const TOutcome report = RunCli({"-n", "1000", tree.Root()});
+  EXPECT_NE(report.Out.find("," + tree.PathOf("bytes/u?") + "\n"), std::string::npos);
+  EXPECT_EQ(report.Out.find("\xE2\x80\xAE"), std::string::npos);
+  EXPECT_EQ(report.Out.find("\xE2\x80\xA8"), std::string::npos);
 }
 
 TEST(Cli, JsonTellsTheRunAndTheTimesInUtc) {
