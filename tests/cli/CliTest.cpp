@@ -160,9 +160,9 @@ class CliTest : public ::testing::Test {
 
 TEST_F(CliTest, PrintsTheReportOnStdoutAndTheRunTimeOnStderr) {
   const std::string root = FTree.Root();
-  const std::string expected = "         3000000,   11/14/23 22:13," + root + "a/big\n" +
-                               "           20000,   11/14/23 22:13," + root + "a/b/mid\n" +
-                               "               1,   01/01/70 00:00," + root + "small\n" +
+  const std::string expected = "         3000000, 2023-11-14 22:13," + root + "a/big\n" +
+                               "           20000, 2023-11-14 22:13," + root + "a/b/mid\n" +
+                               "               1, 1970-01-01 00:00," + root + "small\n" +
                                "\n3 file sizes checked\n";
   // The path with and without its trailing slash gives the same root.
   for (const std::string& path : {root, root.substr(0, root.size() - 1)}) {
@@ -354,7 +354,8 @@ TEST_F(CliTest, CsvOnStandardOutputIsTheFileItWouldSave) {
   const TOutcome outcome = RunCli({"--csv", "-", FTree.PathOf("a")});
   EXPECT_EQ(outcome.Status, 0);
   EXPECT_EQ(outcome.Out, Slurp(csv));
-  EXPECT_TRUE(outcome.Out.starts_with("Size,\"Modified Date\",Name\r\n0000000003000000,"));
+  EXPECT_TRUE(
+      outcome.Out.starts_with("\xEF\xBB\xBFSize,\"Modified Date\",Name\r\n0000000003000000,"));
 }
 
 TEST(Cli, OnDiskRanksTheSpaceFilesTake) {
@@ -491,8 +492,9 @@ TEST_F(CliTest, SavesTheCsvFileOrSaysWhyNot) {
   const std::string csv = FTree.PathOf("list.csv");
   const TOutcome saved = RunCli({"-n", "1", "--csv", csv, FTree.PathOf("a")});
   EXPECT_EQ(saved.Status, 0);
-  EXPECT_EQ(Slurp(csv), "Size,\"Modified Date\",Name\r\n0000000003000000,\"   11/14/23 22:13\",\"" +
-                            FTree.PathOf("a/big") + "\"\r\n");
+  EXPECT_EQ(Slurp(csv),
+            "\xEF\xBB\xBFSize,\"Modified Date\",Name\r\n0000000003000000,\" 2023-11-14 22:13\",\"" +
+                FTree.PathOf("a/big") + "\"\r\n");
 
   const TOutcome failed = RunCli({"--csv", FTree.PathOf("no/such/folder/x.csv"), FTree.Root()});
   EXPECT_EQ(failed.Status, 1);
