@@ -133,9 +133,10 @@ int main(int argc, char** argv) {
   if (args.Path && !FolderIdentity(*args.Path)) {
     return UsageError("not a folder: " + *args.Path);
   }
-  const std::string rootPath = args.Path ? AsRootPath(*args.Path) : CurrentDriveRootPath();
+  const std::string rootPath = args.Path ? RootPathOf(*args.Path) : CurrentDriveRootPath();
   if (rootPath.empty()) {
-    return UsageError("the current folder no longer exists; give a PATH");
+    return UsageError(std::string("the current folder no longer exists; give ") +
+                      (args.Path ? "an absolute PATH" : "a PATH"));
   }
   try {
     return Run(args, rootPath);

@@ -244,8 +244,42 @@ TEST_F(CliTest, ADoubleDashLetsAPathBeginWithAMinus) {
   FTree.File("-d/f", 7);
   const TOutcome listed = RunCli({"--", "-d"}, {.Folder = FTree.Root()});
   EXPECT_EQ(listed.Status, 0);
-  EXPECT_TRUE(listed.Out.ends_with(",-d/f\n\n1 file sizes checked\n")) << listed.Out;
+  EXPECT_TRUE(listed.Out.ends_with("," + FTree.PathOf("-d/f") + "\n\n1 file sizes checked\n"))
+      << listed.Out;
   EXPECT_EQ(RunCli({"-d"}, {.Folder = FTree.Root()}).Status, 2);
+}
+
+// A relative PATH is made absolute before the walk: every listed path names its file wherever
+// the list is read, and no CSV cell can begin with '=', '+', '-', '@', a tab or a CR, which a
+// spreadsheet would take for a formula.
+TEST_F(CliTest, ARelativePathIsListedAbsolutelySoNoCsvCellIsAFormula) {
+  const std::string root = std::filesystem::canonical(FTree.Root()).string() + "/";
+  FTree.Folder("sub");
+  const struct {
+    std::string Folder;  // the current folder, from the tree's root
+    std::vector<std::string> Path;
+    std::string Listed;  // the folder the list names, from the root
+  } cases[] = {
+      {"", {"=1+1"}, "=1+1/"},   {"", {"./=1+1/"}, "=1+1/"}, {"sub", {"../=1+1"}, "=1+1/"},
+      {"", {"--", "-1"}, "-1/"}, {"", {"+1"}, "+1/"},        {"", {"@SUM(1)"}, "@SUM(1)/"},
+      {"", {"\t=1"}, "\t=1/"},   {"", {"\r=1"}, "\r=1/"},
+  };
+  for (const auto& c : cases) {
+    FTree.File(c.Listed + "f", 7, 0);
+    std::vector<std::string> args = {"--csv", "-"};
+    args.insert(args.end(), c.Path.begin(), c.Path.end());
+    const TOutcome csv = RunCli(args, {.Folder = root + c.Folder});
+    EXPECT_EQ(csv.Status, 0) << c.Listed;
+    EXPECT_EQ(csv.Out,
+              "\xEF\xBB\xBFSize,\"Modified Date\",Name\r\n"
+              "0000000000000007,\" 1970-01-01 00:00\",\"" +
+                  root + c.Listed + "f\"\r\n");
+  }
+  const TOutcome report = RunCli({"=1+1"}, {.Folder = root});
+  EXPECT_EQ(report.Out,
+            "               7, 1970-01-01 00:00," + root + "=1+1/f\n\n1 file sizes checked\n");
+  const TOutcome json = RunCli({"--json", "=1+1"}, {.Folder = root});
+  EXPECT_EQ(nlohmann::json::parse(json.Out)["root"], root + "=1+1/");
 }
 
 struct TFile {
