@@ -4,7 +4,7 @@
 
 #include <charconv>
 
-#include "engine/NumberField.h"
+#include "cli/NumberField.h"
 #include "platform/AbsolutePath.h"
 #include "platform/MountTable.h"
 

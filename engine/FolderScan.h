@@ -18,7 +18,7 @@ namespace quarrow {
 class TFolderScan {
  public:
   explicit TFolderScan(TWalkShared& shared)
-      : FShared(shared), FUnoffered(shared.NewUnoffered()), FDates(shared.Locale) {}
+      : FShared(shared), FUnoffered(shared.Offers.NewUnoffered()), FDates(shared.Locale) {}
 
   // Called between buffers when the walk runs on the thread that watches it.
   std::function<void()> Tick;

@@ -39,7 +39,8 @@ TWalk::TWalk(TRunState& state, const std::string& rootPath, const TWalkSetup& se
     return;
   }
   FShared->RootDevice = root->Device;
-  FShared->PushRoot({rootPath, std::make_shared<const TAncestry>(TAncestry{*root, nullptr}), true});
+  FShared->Queue.Push(
+      {rootPath, std::make_shared<const TAncestry>(TAncestry{*root, nullptr}), true});
 }
 
 TWalk::~TWalk() {
@@ -48,26 +49,30 @@ TWalk::~TWalk() {
 
 void TWalk::StartWorkers(size_t count) {
   for (size_t i = 0; i < count; ++i) {
-    FShared->WorkerStarted();
+    FShared->Queue.WorkerStarted();
     try {
       FThreads.emplace_back([shared = FShared] {
         TFolderScan(*shared).Work();
-        shared->WorkerEnded();
+        shared->Queue.WorkerEnded();
       });
     } catch (const std::system_error&) {
-      FShared->WorkerEnded();
+      FShared->Queue.WorkerEnded();
       return;
     }
   }
 }
 
-void TWalk::Run(const std::atomic<int32_t>& stop,
+bool TWalk::Run(const std::atomic<int32_t>& stop,
                 const std::function<void(const TScanProgress&)>& progress,
                 uint64_t expectedEntries) {
   const auto show = [&] {
-    progress({std::max<int64_t>(FShared->FileCount(), 0), FShared->EntriesSeen, expectedEntries,
-              FShared->ShownFolder()});
+    progress({std::max<int64_t>(FShared->Offers.FileCount(), 0), FShared->EntriesSeen(),
+              expectedEntries, FShared->ShownFolder()});
   };
+  bool stopped = stop != 0;
+  if (stopped) {
+    FShared->Stop();
+  }
   if (!FShared->Stopping()) {
     // Each worker holds a few folders open; room for all is made while there is one thread, as
     // the kernel pays a grace period each time a table shared by threads grows.
@@ -80,6 +85,7 @@ void TWalk::Run(const std::atomic<int32_t>& stop,
     TFolderScan scan(*FShared);
     scan.Tick = [&] {
       if (stop != 0) {
+        stopped = true;
         FShared->Stop();
       } else if (MonotonicNanos() >= nextProgress) {
         show();
@@ -88,8 +94,9 @@ void TWalk::Run(const std::atomic<int32_t>& stop,
     };
     scan.Work();
   }
-  while (!FShared->Stopping() && !FShared->WaitDone(kStopPollNanos)) {
+  while (!FShared->Stopping() && !FShared->Queue.WaitDone(kStopPollNanos)) {
     if (stop != 0) {
+      stopped = true;
       break;
     }
     const int64_t now = MonotonicNanos();
@@ -100,9 +107,10 @@ void TWalk::Run(const std::atomic<int32_t>& stop,
     GrowIfWaitingForDisk(now);
   }
   Close();
-  if (FShared->OutOfMemory) {
+  if (FShared->OutOfMemory()) {
     throw std::bad_alloc();
   }
+  return stopped;
 }
 
 // Workers blocked in the kernel most of the time wait for a disk that serves many requests at
@@ -112,7 +120,7 @@ void TWalk::GrowIfWaitingForDisk(int64_t now) {
   if (FThreads.size() >= FSetup.MostWorkers || now - FSampledAt < kGrowthSampleNanos) {
     return;
   }
-  const int64_t blocked = FShared->BlockedNanos;
+  const int64_t blocked = FShared->BlockedNanos();
   const double share =
       static_cast<double>(blocked - FBlockedAtSample) /
       (static_cast<double>(now - FSampledAt) * static_cast<double>(FThreads.size()));
@@ -131,8 +139,8 @@ void TWalk::Close() {
   }
   FClosed = true;
   FShared->Stop();
-  FShared->CloseState();
-  const bool allOut = FShared->WaitWorkersOut(kWorkersOutNanos);
+  FShared->Offers.CloseState();
+  const bool allOut = FShared->Queue.WaitWorkersOut(kWorkersOutNanos);
   for (std::thread& thread : FThreads) {
     if (allOut) {
       thread.join();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/NumberField.h"
 #include "engine/ProgressText.h"
 #include "engine/ReportText.h"
 #include "tests/support/Locales.h"
@@ -133,28 +132,6 @@ TEST(ReportText, ProgressShowsAShareOnlyWhenATotalIsKnown) {
   EXPECT_EQ(ProgressText(progress, locale), "123,456 files examined (50 %)  /home/");
   progress.EntriesSeen = 5000;  // more than the filesystem said: never 100 % before the end
   EXPECT_EQ(ProgressText(progress, locale), "123,456 files examined (99 %)  /home/");
-}
-
-TEST(NumberField, ReadsWholeNumbersElseZero) {
-  const std::pair<const char*, int32_t> cases[] = {
-      {"100", 100},
-      {"  42 ", 42},
-      {"-5", -5},
-      {"+7", 7},
-      {"2147483647", INT32_MAX},
-      {"-2147483648", INT32_MIN},
-      {"2147483648", 0},
-      {"-2147483649", 0},
-      {"12abc", 0},
-      {"", 0},
-      {"1.5", 0},
-      {"+-3", 0},
-      {"0x10", 0},
-      {"1 2", 0},
-  };
-  for (const auto& [text, expected] : cases) {
-    EXPECT_EQ(ParseNumberField(text), expected) << '"' << text << '"';
-  }
 }
 
 }  // namespace
