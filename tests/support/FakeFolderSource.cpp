@@ -237,7 +237,7 @@ bool TFakeFolderSource::WaitUntilBlocked() {
 }
 
 std::unique_ptr<TFolder> TFakeFolderSource::OpenListed(const TFileIdentity& identity, int& error) {
-  return OpenInode(identity.Device == kDevice ? identity.Inode : 0, error);
+  return OpenInode(identity.Inode, error);
 }
 
 std::unique_ptr<TFolder> TFakeFolderSource::OpenRoot(const std::string& rootPath,
