@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <random>
+#include <system_error>
 
 #include "actions/CsvSave.h"
+#include "engine/ReportText.h"
 #include "platform/RemovalOnSignal.h"
 #include "platform/SaveTarget.h"
 
@@ -61,6 +63,8 @@ int WriteStream(const TFileList& list, const std::string& path, TWriteCall write
 
 int WriteContent(TTextOutput& output, const TFileList& list, const TSaveTarget& target) {
   if (target.Kind == TTargetKind::File) {
+    // Before the mode: a change of owner clears the set-user and set-group bits.
+    output.SetOwner(target.Owner, target.Group);
     if (const int error = output.SetMode(target.Mode); error != 0) {
       return error;
     }
@@ -180,7 +184,7 @@ int SaveCsvFile(const TFileList& list, const std::string& fileName, TPipeReader 
   return SaveCsvFileThrough(list, fileName, &WriteBytes, pipeReader);
 }
 
-std::string SaveErrorText(int error) {
+std::string SaveErrorText(int error, const std::string& fileName) {
   switch (error) {
     case ENOENT:
     case ENOTDIR:
@@ -195,8 +199,14 @@ std::string SaveErrorText(int error) {
     case ENFILE:
       return "Too many open files";
     default:
-      return "I/O error " + std::to_string(error);
+      break;
   }
+  std::string text;
+  if (!fileName.empty()) {
+    AppendShownPath(text, fileName);
+    text += ": ";
+  }
+  return text + std::error_code(error, std::generic_category()).message();
 }
 
 }  // namespace quarrow

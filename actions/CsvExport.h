@@ -28,8 +28,9 @@ enum class TPipeReader { Require, Await };
 int SaveCsvFile(const TFileList& list, const std::string& fileName,
                 TPipeReader pipeReader = TPipeReader::Require);
 
-// The message for a failed save: "Invalid filename", "File access denied", "Too many open files"
-// or "I/O error N", chosen by the meaning of the errno.
-std::string SaveErrorText(int error);
+// The message for a failed save, chosen by the meaning of the errno: "Invalid filename", "File
+// access denied" or "Too many open files"; else the system's words for it after the file's name
+// (its control characters shown as '?'), "list.csv: No space left on device".
+std::string SaveErrorText(int error, const std::string& fileName = "");
 
 }  // namespace quarrow

@@ -109,7 +109,7 @@ int Run(const TCliArgs& args, const std::string& rootPath) {
   if (args.CsvFile) {
     if (const int error = SaveCsvFile(state.FileList, *args.CsvFile, TPipeReader::Await);
         error != 0) {
-      std::fprintf(stderr, "%s.\n", SaveErrorText(error).c_str());
+      std::fprintf(stderr, "%s.\n", SaveErrorText(error, *args.CsvFile).c_str());
       status = 1;
     }
   }
@@ -120,6 +120,7 @@ int Run(const TCliArgs& args, const std::string& rootPath) {
 
 int main(int argc, char** argv) {
   OccupyClosedStandardStreams();
+  FailWritesPastTheSizeLimit();
   std::setlocale(LC_ALL, "");
   const TConsoleOutput console;
   TCliArgs args;

@@ -31,5 +31,21 @@ TEST(TrashTexts, TheQuestionAndTheNoticeNameTheFileAndTheSpace) {
   }
 }
 
+TEST(TrashTexts, APermanentDeleteIsAskedAndToldInItsOwnWords) {
+  TLocaleSettings locale;
+  locale.ThousandsSep = ",";
+  const TListedFile file{"/tmp/new\nline.iso", 10737418240, 0, false};
+  EXPECT_EQ(
+      DeleteQuestion(file, locale),
+      "This file cannot be moved to the trash: the desktop keeps no trash on this part of the "
+      "system.\n\nDelete it permanently? It cannot be brought back.\n\n/tmp/new?line.iso\n"
+      "10,737,418,240 bytes");
+  EXPECT_EQ(DeletedNotice(file, {"", 1048576, false}, locale),
+            "Deleted permanently: /tmp/new?line.iso – frees 1,048,576 bytes");
+  EXPECT_EQ(DeletedNotice(file, {"", 0, true}, locale),
+            "Deleted permanently: /tmp/new?line.iso – frees no space, other links to the file "
+            "remain");
+}
+
 }  // namespace
 }  // namespace quarrow

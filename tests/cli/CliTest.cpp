@@ -382,6 +382,32 @@ TEST_F(CliTest, AnOutputThatCannotBeWrittenExitsWithOne) {
   }
 }
 
+// Past the file size limit (ulimit -f) a write fails as any other: no SIGXFSZ ends the program, the
+// earlier file stays, and the message names the file.
+TEST_F(CliTest, AFileSizeLimitFailsTheWriteAndSaysSo) {
+  for (int i = 0; i < 150; ++i) {
+    FTree.File("many/file-" + std::to_string(i), 1000 + i);
+  }
+  std::ofstream(FTree.PathOf("list.csv")) << "earlier";
+  const auto limited = [] {
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  };
+  const std::string csv = FTree.PathOf("list.csv");
+  const TOutcome saved = RunCli({"--csv", csv, FTree.Root()}, {.InChild = limited});
+  EXPECT_EQ(saved.Status, 1);
+  EXPECT_TRUE(saved.Err.ends_with("\n" + csv + ": File too large.\n")) << saved.Err;
+  EXPECT_EQ(Slurp(csv), "earlier");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FTree.Root()), {}), 4)
+      << "no temporary file beside a, many, small and list.csv";
+
+  const TOutcome report = RunCli({FTree.Root()}, {.InChild = limited});
+  EXPECT_EQ(report.Status, 1);
+  EXPECT_NE(report.Err.find("quarrow-cli: cannot write standard output: File too large\n"),
+            std::string::npos)
+      << report.Err;
+}
+
 TEST_F(CliTest, WithoutAPathInADeletedFolderExitsWithTwo) {
   const std::string gone = FTree.PathOf("gone");
   FTree.Folder("gone");
