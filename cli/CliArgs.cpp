@@ -4,6 +4,9 @@
 
 #include <charconv>
 
+#include "platform/AbsolutePath.h"
+#include "platform/MountTable.h"
+
 namespace quarrow {
 
 const char* const kCliHelp =
@@ -161,6 +164,11 @@ std::optional<std::string> ParseCliArgs(const std::vector<std::string>& args, TC
     parsed.Path = argv[optind];
   }
   return std::nullopt;
+}
+
+std::string RootPathOf(const std::string& path) {
+  const std::string absolute = AbsolutePath(path);
+  return absolute.empty() ? absolute : AsRootPath(absolute);
 }
 
 }  // namespace quarrow

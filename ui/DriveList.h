@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/MountTable.h"
+#include "ui/DeviceFacts.h"
 
 namespace quarrow {
 
@@ -39,13 +39,6 @@ struct TDrive {
 
 // The drives of filesystems smaller than this are the system's own small places, not drives.
 constexpr uint64_t kLeastDriveBytes = 1024 * 1024;
-
-// What the system tells about block devices beyond the mount table, keyed by device path
-// ("/dev/sda1", links resolved).
-struct TDeviceFacts {
-  std::map<std::string, std::string> Labels;
-  std::set<std::string> Removable;
-};
 
 // The drives among `mounts`, sorted by mount point; of several mounts on one place the last, which
 // hides the others. `spaces` gives the space of mount points by their path, where it was asked.

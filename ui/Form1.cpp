@@ -397,7 +397,9 @@ void TForm1::Button1Click() {
   if (const int error =
           SaveCsvFile(*FRunThread.State().Snapshot(), QFile::encodeName(fileName).toStdString());
       error != 0) {
-    FDesktop.ErrorBox(this, QString::fromStdString(SaveErrorText(error)) + '.');
+    FDesktop.ErrorBox(this, QString::fromLocal8Bit(
+                                SaveErrorText(error, QFile::encodeName(fileName).toStdString())) +
+                                '.');
   }
 }
 
