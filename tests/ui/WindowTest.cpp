@@ -84,7 +84,7 @@ class TWindowTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QCOMPARE(form->ListBtn->text(), "List largest files on selected drive");
     TDrive other;
-    other.MountPoint = "/";
+    other.MountPoint = tree.PathOf("elsewhere");
     form->SetDrives({other});
     QCOMPARE(form->DriveComboBox1->currentIndex(), -1);
     QCOMPARE(form->RootPath(), "");
