@@ -8,6 +8,7 @@
 
 #include "actions/CsvSave.h"
 #include "engine/ReportText.h"
+#include "engine/ShownPath.h"
 #include "platform/RemovalOnSignal.h"
 #include "platform/SaveTarget.h"
 
@@ -15,7 +16,9 @@ namespace quarrow {
 
 namespace {
 
-constexpr std::string_view kHeader = "Size,\"Modified Date\",Name\r\n";
+// The byte order mark tells a spreadsheet the text is UTF-8: without it, it takes the file for
+// the system's 8-bit code page.
+constexpr std::string_view kHeader = "\xEF\xBB\xBFSize,\"Modified Date\",Name\r\n";
 constexpr int kNameAttempts = 100;
 
 int FirstError(int first, int second) {

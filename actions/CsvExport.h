@@ -12,8 +12,9 @@ namespace quarrow {
 // double quotes (leading blanks kept) and the path in double quotes, any '"' in either doubled.
 std::string CsvLine(const TEntryKey& key);
 
-// Writes the ranked list, largest first, under the header Size,"Modified Date",Name, every line
-// ended by CR LF. Returns 0 or the errno of the write that failed.
+// Writes the UTF-8 byte order mark, then the ranked list, largest first, under the header
+// Size,"Modified Date",Name, every line ended by CR LF. Returns 0 or the errno of the write that
+// failed.
 int WriteCsvTo(TTextOutput& output, const TFileList& list);
 
 // How a save meets a pipe that no process reads yet: it fails at once with ENXIO, so that a

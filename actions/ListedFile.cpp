@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/ShownPath.h"
+
 namespace quarrow {
 
 namespace {
@@ -85,7 +87,7 @@ TFoundFile FindAsListed(const TListedFile& file) {
   found.Name = slash == std::string::npos ? "" : file.Path.substr(slash + 1);
   if (file.Path.empty() || file.Path.front() != '/' || found.Name.empty() || found.Name == "." ||
       found.Name == "..") {
-    found.Failure = "Not the path of a file: " + file.Path;
+    found.Failure = "Not the path of a file: " + ShownPath(file.Path);
     return found;
   }
   int error = 0;

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "actions/FileDescriptor.h"
+#include "engine/ShownPath.h"
 
 namespace quarrow {
 
@@ -62,7 +63,7 @@ TDeleteOutcome DeleteThrough(const TFoundFile& found, int holderFd, const std::s
     if (RenameWithoutReplacing(holderFd, found.Name, found.Folder.Get(), found.Name) == 0) {
       return Failed(AnotherFileFailure());
     }
-    return Failed(AnotherFileFailure("in " + holderPath));
+    return Failed(AnotherFileFailure("in " + ShownPath(holderPath)));
   }
   if (unlinkat(holderFd, found.Name.c_str(), 0) != 0) {
     const int error = errno;

@@ -13,6 +13,7 @@
 
 #include "actions/FileDescriptor.h"
 #include "actions/TrashInfo.h"
+#include "engine/ShownPath.h"
 #include "platform/MountTable.h"
 
 namespace quarrow {
@@ -77,7 +78,8 @@ TTrashOutcome PutBack(const TTrashFolder& trash, const std::string& trashName,
     unlinkat(trash.Info.Get(), infoName.c_str(), 0);
     return Failed(AnotherFileFailure());
   }
-  return Failed(AnotherFileFailure("in the trash as " + trash.Path + "/files/" + trashName));
+  return Failed(
+      AnotherFileFailure("in the trash as " + ShownPath(trash.Path + "/files/" + trashName)));
 }
 
 // The information file first, then the file, under the first name free in both parts.
@@ -92,7 +94,8 @@ TTrashOutcome MoveInto(const TTrashFolder& trash, const TFoundFile& found) {
       continue;
     }
     if (error != 0) {
-      return Failed("The trash's information file cannot be written in " + trash.Path, error);
+      return Failed("The trash's information file cannot be written in " + ShownPath(trash.Path),
+                    error);
     }
     error = RenameWithoutReplacing(found.Folder.Get(), found.Name, trash.Files.Get(), trashName);
     if (error == 0 && !HoldsFile(trash.Files.Get(), trashName, IdentityOf(found.Status))) {
@@ -138,7 +141,8 @@ TTrashOutcome MoveToTrash(const TListedFile& file, const std::string& homeTrash)
   }
   TTrashFolder trash;
   if (const int error = OpenTrash(choice, found.Status.st_dev, homeTrash, trash); error != 0) {
-    return Failed("No trash on the file's filesystem can take it (" + trash.Path + ")", error);
+    return Failed("No trash on the file's filesystem can take it (" + ShownPath(trash.Path) + ")",
+                  error);
   }
   return MoveInto(trash, found);
 }

@@ -2,25 +2,19 @@
 
 #include <cstdint>
 
-#include "engine/ReportText.h"
+#include "engine/ShownPath.h"
 #include "platform/NumberFormat.h"
 
 namespace quarrow {
 
 namespace {
 
-std::string Shown(const std::string& path) {
-  std::string shown;
-  AppendShownPath(shown, path);
-  return shown;
-}
-
 std::string Bytes(int64_t count, const TLocaleSettings& locale) {
   return FormatGrouped(count, 0, locale) + (count == 1 ? " byte" : " bytes");
 }
 
 std::string FileAndSize(const TListedFile& file, const TLocaleSettings& locale) {
-  return Shown(file.Path) + "\n" + Bytes(file.Size, locale) + (file.OnDisk ? " on disk" : "");
+  return ShownPath(file.Path) + "\n" + Bytes(file.Size, locale) + (file.OnDisk ? " on disk" : "");
 }
 
 constexpr const char* kOtherLinks = "frees no space, other links to the file remain";
@@ -33,7 +27,7 @@ std::string TrashQuestion(const TListedFile& file, const TLocaleSettings& locale
 
 std::string TrashedNotice(const TListedFile& file, const TTrashOutcome& outcome,
                           const TLocaleSettings& locale) {
-  const std::string moved = "Moved to the trash: " + Shown(file.Path) + " – ";
+  const std::string moved = "Moved to the trash: " + ShownPath(file.Path) + " – ";
   if (outcome.OtherLinks) {
     return moved + kOtherLinks;
   }
@@ -48,7 +42,7 @@ std::string DeleteQuestion(const TListedFile& file, const TLocaleSettings& local
 
 std::string DeletedNotice(const TListedFile& file, const TDeleteOutcome& outcome,
                           const TLocaleSettings& locale) {
-  const std::string deleted = "Deleted permanently: " + Shown(file.Path) + " – ";
+  const std::string deleted = "Deleted permanently: " + ShownPath(file.Path) + " – ";
   return deleted +
          (outcome.OtherLinks ? kOtherLinks : "frees " + Bytes(outcome.FreedBytes, locale));
 }

@@ -9,7 +9,7 @@
 
 namespace quarrow {
 
-// The question before a move: the file's path (control characters shown as '?') and its listed
+// The question before a move: the file's path (as ShownPath shows it) and its listed
 // size, grouped.
 std::string TrashQuestion(const TListedFile& file, const TLocaleSettings& locale);
 

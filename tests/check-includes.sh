@@ -58,13 +58,14 @@ iwyu_tool -p "$build" -j "${QUARROW_CHECK_JOBS:-$(nproc)}" "${sources[@]}" -- \
 python3 - "$report" "$PWD/" "${sources[@]}" <<'PYTHON'
 import re, sys
 report, root, sources = sys.argv[1], sys.argv[2], set(sys.argv[3:])
-# `using namespace quarrow;` is reported as a use of the first header that opens the namespace.
+# A namespace named in `using namespace` or an alias is reported as a use of the first header that
+# opens it (<chrono> for std::filesystem).
 # Names the code meets only through others (a container's default allocator, the type a vector's
 # operator[] returns, a string view's traits): no include names them. Every container header and
 # <string> and <utility> include <initializer_list>, which a braced list needs.
 implicit = {"allocator", "__alloc_traits<>::value_type", "allocator_traits<>::value_type",
             "char_traits", "__atomic_base", "initializer_list", "tuple_element<>::type",
-            "quarrow"}
+            "quarrow", "filesystem"}
 # The tool names C headers; their C++ forms (<cstddef> for <stddef.h>) satisfy it as well.
 c_header = re.compile(r"<(assert|ctype|errno|inttypes|limits|locale|math|setjmp|signal|stdarg|"
                       r"stddef|stdint|stdio|stdlib|string|time|uchar|wchar|wctype)\.h>")

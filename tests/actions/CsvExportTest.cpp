@@ -61,12 +61,12 @@ class CsvExportTest : public ::testing::Test {
     FList.Reset(10);
   }
 
-  TLocaleSettings FLocale;  // short date %m/%d/%y: 14 characters, so 3 leading blanks
+  TLocaleSettings FLocale;  // the C locale's short date, %Y-%m-%d: 16 characters, one blank before
   TFileList FList{FLocale};
   test::TTempTree FTree;
 };
 
-constexpr int64_t kTime = 1700000000;  // 11/14/23 22:13 UTC
+constexpr int64_t kTime = 1700000000;  // 2023-11-14 22:13 UTC
 
 TEST_F(CsvExportTest, WritesTheRankedListLargestFirstWithExactBytes) {
   FList.Offer(1024, kTime, "/d/", "plain.bin");
@@ -75,10 +75,10 @@ TEST_F(CsvExportTest, WritesTheRankedListLargestFirstWithExactBytes) {
   const std::string file = FTree.PathOf("list.csv");
   ASSERT_EQ(SaveCsvFile(FList, file), 0);
   EXPECT_EQ(Contents(file),
-            "Size,\"Modified Date\",Name\r\n"
-            "0000005000000000,\"   11/14/23 22:13\",\"/d/say \"\"hi\"\", twice.iso\"\r\n"
-            "0000000000001024,\"   11/14/23 22:13\",\"/d/plain.bin\"\r\n"
-            "0000000000000000,\"   11/14/23 22:13\",\"/odd/\xff\xfe line\nbreak\"\r\n");
+            "\xEF\xBB\xBFSize,\"Modified Date\",Name\r\n"
+            "0000005000000000,\" 2023-11-14 22:13\",\"/d/say \"\"hi\"\", twice.iso\"\r\n"
+            "0000000000001024,\" 2023-11-14 22:13\",\"/d/plain.bin\"\r\n"
+            "0000000000000000,\" 2023-11-14 22:13\",\"/odd/\xff\xfe line\nbreak\"\r\n");
 }
 
 TEST_F(CsvExportTest, AQuoteInTheLocalesDateIsDoubledToo) {
@@ -94,7 +94,7 @@ TEST_F(CsvExportTest, AQuoteInTheLocalesDateIsDoubledToo) {
 TEST_F(CsvExportTest, AnEmptyListGivesTheHeaderAlone) {
   const std::string file = FTree.PathOf("empty.csv");
   ASSERT_EQ(SaveCsvFile(FList, file), 0);
-  EXPECT_EQ(Contents(file), "Size,\"Modified Date\",Name\r\n");
+  EXPECT_EQ(Contents(file), "\xEF\xBB\xBFSize,\"Modified Date\",Name\r\n");
 }
 
 // Writes at most 1000 bytes per call, so that every buffer goes out in several pieces.
@@ -104,7 +104,7 @@ ssize_t WriteInPieces(int fd, const void* data, size_t size) {
 
 TEST_F(CsvExportTest, AListLargerThanTheBufferArrivesWholeAndInOrder) {
   FList.Reset(5000);
-  std::string expected = "Size,\"Modified Date\",Name\r\n";
+  std::string expected = "\xEF\xBB\xBFSize,\"Modified Date\",Name\r\n";
   for (int i = 0; i < 5000; ++i) {
     FList.Offer(100000 + i, kTime, "/many/", "file-" + std::to_string(i));
   }
@@ -197,7 +197,8 @@ TEST_F(CsvExportTest, ADeviceOrPipeIsWrittenToNotReplaced) {
   const ssize_t n = read(reader, buffer, sizeof buffer);
   close(reader);
   EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0),
-            "Size,\"Modified Date\",Name\r\n0000000000000001,\"   11/14/23 22:13\",\"/piped\"\r\n");
+            "\xEF\xBB\xBFSize,\"Modified Date\",Name\r\n0000000000000001,\" 2023-11-14 "
+            "22:13\",\"/piped\"\r\n");
   struct stat info {};
   ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
@@ -236,7 +237,7 @@ TEST_F(CsvExportTest, APipeWithoutAReaderFailsAtOnceAndOneWithAReaderTakesAll) {
   close(reader);
   EXPECT_EQ(error, 0);
   EXPECT_GT(received.size(), 200000u);
-  EXPECT_TRUE(received.starts_with("Size,")) << received.substr(0, 100);
+  EXPECT_TRUE(received.starts_with("\xEF\xBB\xBFSize,")) << received.substr(0, 100);
   EXPECT_EQ(std::count(received.begin(), received.end(), '\n'), 5001);
 }
 
@@ -251,7 +252,8 @@ TEST_F(CsvExportTest, APipeIsReachedThroughItsDescriptorsLink) {
   close(pipeEnds[0]);
   close(pipeEnds[1]);
   EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0),
-            "Size,\"Modified Date\",Name\r\n0000000000000001,\"   11/14/23 22:13\",\"/piped\"\r\n");
+            "\xEF\xBB\xBFSize,\"Modified Date\",Name\r\n0000000000000001,\" 2023-11-14 "
+            "22:13\",\"/piped\"\r\n");
 }
 
 struct TFailure {

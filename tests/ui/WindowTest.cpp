@@ -1,22 +1,27 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QColor>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
 #include <QList>
 #include <QMargins>
 #include <QObject>
 #include <QPalette>
 #include <QPixmap>
+#include <QPoint>
 #include <QPushButton>
 #include <QRect>
 #include <QScreen>
 #include <QSize>
+#include <QSpinBox>
 #include <QString>
 #include <QTest>
 #include <QWidget>
 #include <memory>
+#include <string>
 
 #include "tests/ui/FormFixture.h"
 #include "ui/Contrast.h"
@@ -76,6 +81,41 @@ class TWindowTest : public QObject {
     QVERIFY(form->Memo1->viewport()->height() >= 3 * form->Memo1->fontMetrics().height());
   }
 
+  // From its first digit, the field reaches past the seventh, and it stays clear of the list
+  // button.
+  void TheNumberFieldShowsSevenDigits() {
+    TTempTree tree;
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    auto* const edit = form->NbrEdt->findChild<QLineEdit*>();
+    QVERIFY(edit != nullptr);
+    form->NbrEdt->setValue(1234567);
+    edit->home(false);
+    QCOMPARE(edit->cursorPositionAt(QPoint(edit->width() - 1, edit->height() / 2)), 7);
+    QVERIFY(form->NbrEdt->geometry().right() < form->ListBtn->geometry().left());
+  }
+
+  void WhenTheSelectedDriveGoesNothingIsSelectedAndTheListButtonSaysSo() {
+    TTempTree tree;
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(form->ListBtn->text(), "List largest files on selected drive");
+    TDrive other;
+    other.MountPoint = tree.PathOf("elsewhere");
+    form->SetDrives({other});
+    QCOMPARE(form->DriveComboBox1->currentIndex(), -1);
+    QCOMPARE(form->RootPath(), "");
+    const QString told = form->ListBtn->text();
+    QCOMPARE(told, "Select a drive to list its largest files");
+    QVERIFY(form->ListBtn->fontMetrics().horizontalAdvance(told) < form->ListBtn->width());
+    form->DriveComboBox1->setCurrentIndex(0);
+    QCOMPARE(form->ListBtn->text(), "List largest files on selected drive");
+  }
+
   void FirstGeometryKeepsTheTitleBarOnTheScreen() {
     struct TCase {
       QSize Wanted;
@@ -128,5 +168,6 @@ class TWindowTest : public QObject {
 QTEST_MAIN(quarrow::test::TWindowTest)
 #include "WindowTest.moc"
 #include "tests/support/TempTree.h"
+#include "ui/DriveList.h"
 #include "ui/Form1.h"
 #include "ui/Memo.h"
