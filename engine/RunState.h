@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -57,6 +58,14 @@ struct TRunState {
     auto copy = std::make_shared<TFileList>(FLocale);
     const std::lock_guard lock(FListLock);
     copy->CopyFrom(FileList);
+    return copy;
+  }
+  // The `most` greatest entries as they stand, as Snapshot but without putting the whole list in
+  // order first: at large N the walk is held up for a pass over the sizes, not for a sort.
+  std::shared_ptr<const TFileList> Largest(size_t most) const {
+    auto copy = std::make_shared<TFileList>(FLocale);
+    const std::lock_guard lock(FListLock);
+    copy->CopyLargestFrom(FileList, most);
     return copy;
   }
 
