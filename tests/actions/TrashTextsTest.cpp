@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "actions/TrashTexts.h"
 
 namespace quarrow {
@@ -29,6 +32,30 @@ TEST(TrashTexts, TheQuestionAndTheNoticeNameTheFileAndTheSpace) {
   for (const auto& c : cases) {
     EXPECT_EQ(TrashedNotice(file, c.Outcome, locale), c.Notice);
   }
+}
+
+TEST(TrashTexts, SeveralFilesAreCountedWithTheirTotalAndTheFirstFewNamed) {
+  TLocaleSettings locale;
+  locale.ThousandsSep = ",";
+  std::vector<TListedFile> files;
+  for (int i = 0; i < 7; ++i) {
+    files.push_back({"/d/f" + std::to_string(i) + (i == 0 ? "\n" : ""), 1'000'000'000, 0, false});
+  }
+  EXPECT_EQ(TrashQuestion(files, locale),
+            "Move these 7 files to the trash?\n\n/d/f0?\n/d/f1\n/d/f2\n/d/f3\n/d/f4\nand 2 more\n"
+            "\n7.0 GB in all (7,000,000,000 bytes)");
+  files.resize(2);
+  files[1].OnDisk = files[0].OnDisk = true;
+  EXPECT_EQ(TrashQuestion(files, locale),
+            "Move these 2 files to the trash?\n\n/d/f0?\n/d/f1\n\n2.0 GB in all (2,000,000,000 "
+            "bytes on disk)");
+  files.resize(1);
+  EXPECT_EQ(TrashQuestion(files, locale), TrashQuestion(files[0], locale));
+  EXPECT_EQ(TrashedNotice(3, 2'048, locale),
+            "Moved 3 files to the trash – frees 2,048 bytes once the trash is emptied");
+  EXPECT_EQ(NotMovedText({{"/d/a\tb", "It changed since the run listed it"}}, 4),
+            "1 of 4 files could not be moved to the trash:\n\n/d/a?b: It changed since the run "
+            "listed it");
 }
 
 }  // namespace
