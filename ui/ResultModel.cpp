@@ -156,6 +156,11 @@ QVariant TResultModel::headerData(int section, Qt::Orientation orientation, int 
     return QVariant::fromValue(Qt::AlignVCenter |
                                (section == kSizeColumn ? Qt::AlignRight : Qt::AlignLeft));
   }
+  if (role == Qt::InitialSortOrderRole) {
+    // Largest and newest first, names and folders from A.
+    return section == kSizeColumn || section == kModifiedColumn ? Qt::DescendingOrder
+                                                                : Qt::AscendingOrder;
+  }
   if (role != Qt::DisplayRole) {
     return {};
   }

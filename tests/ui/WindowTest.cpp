@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QHeaderView>
 #include <QTest>
 
 #include "tests/ui/FormFixture.h"
@@ -56,7 +57,8 @@ class TWindowTest : public QObject {
         QVERIFY2(form->rect().contains(control->geometry()), qPrintable(control->objectName()));
       }
     }
-    QVERIFY(form->Memo1->viewport()->height() >= 3 * form->Memo1->fontMetrics().height());
+    QVERIFY(form->ListView1->viewport()->height() >=
+            3 * form->ListView1->verticalHeader()->defaultSectionSize());
   }
 
   void FirstGeometryKeepsTheTitleBarOnTheScreen() {
