@@ -32,6 +32,7 @@ void RunListing(const TRunRequest& request, TRunState& state, TRunObserver& obse
   state.UnreadFolders = 0;
   state.ResetList(request.MaxFiles);
   const bool stopped = !request.RootPath.empty() && Walk(request, state, observer);
+  state.PutListInOrder();
   observer.RunEnded({.FileList = state.FileList,
                      .Locale = state.Locale(),
                      .FileCount = state.FileCount,

@@ -47,6 +47,12 @@ struct TRunState {
   }
   // What the list's dates are formatted with; a walk's workers format theirs alike.
   const TLocaleSettings& Locale() const { return FLocale; }
+  // Puts the list in order under the lock, as the run does at its end: a copy taken meanwhile
+  // from another thread then never meets the sort.
+  void PutListInOrder() {
+    const std::lock_guard lock(FListLock);
+    FileList.Entries();
+  }
   // Empties the list for a run that ranks `maxFiles`.
   void ResetList(int32_t maxFiles) {
     const std::lock_guard lock(FListLock);

@@ -39,7 +39,6 @@ void TQueuedObserver::ShowProgress(const TScanProgress& progress) {
 }
 
 void TQueuedObserver::RunEnded(const TRunOutcome& outcome) {
-  outcome.FileList.Entries();
   TShownResult result{.RunTime = RunTimeText(FSinceStart.Seconds(), FLocale),
                       .FileCount = outcome.FileCount,
                       .UnreadFolders = outcome.UnreadFolders,
