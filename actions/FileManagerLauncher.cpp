@@ -69,8 +69,7 @@ int ShowInFileManager(const std::vector<std::string>& paths, const TFileManagerA
   if (AskFileManager(access, "ShowItems", uris)) {
     return 0;
   }
-  return access.OpenUrl(QUrl::fromEncoded(FileUri(FolderOf(paths.front())))) ? 0
-                                                                              : kNothingToStart;
+  return access.OpenUrl(QUrl::fromEncoded(FileUri(FolderOf(paths.front())))) ? 0 : kNothingToStart;
 }
 
 bool OpenWithDefaultApplication(const std::string& path, const TFileManagerAccess& access) {

@@ -41,7 +41,8 @@ std::string TrashQuestion(const std::vector<TListedFile>& files, const TLocaleSe
   if (files.size() == 1) {
     return TrashQuestion(files.front(), locale);
   }
-  std::string question = "Move these " + FormatGrouped(static_cast<int64_t>(files.size()), 0, locale) +
+  std::string question = "Move these " +
+                         FormatGrouped(static_cast<int64_t>(files.size()), 0, locale) +
                          " files to the trash?\n\n";
   int64_t total = 0;
   for (size_t at = 0; at < files.size(); ++at) {
@@ -51,7 +52,8 @@ std::string TrashQuestion(const std::vector<TListedFile>& files, const TLocaleSe
     }
   }
   if (files.size() > kPathsNamed) {
-    question += "and " + FormatGrouped(static_cast<int64_t>(files.size() - kPathsNamed), 0, locale) +
+    question += "and " +
+                FormatGrouped(static_cast<int64_t>(files.size() - kPathsNamed), 0, locale) +
                 " more\n";
   }
   const bool onDisk = !files.empty() && files.front().OnDisk;

@@ -147,11 +147,10 @@ void TFileList::CopyLargestFrom(const TFileList& other, size_t most) {
   for (size_t wanted = most;;) {
     chosen = Greatest(other.FEntries, wanted);
     std::sort(chosen.begin(), chosen.end(), KeyOrder);
-    chosen.erase(std::unique(chosen.begin(), chosen.end(),
-                             [](const TEntryKey* left, const TEntryKey* right) {
-                               return *left == *right;
-                             }),
-                 chosen.end());
+    chosen.erase(
+        std::unique(chosen.begin(), chosen.end(),
+                    [](const TEntryKey* left, const TEntryKey* right) { return *left == *right; }),
+        chosen.end());
     if (chosen.size() >= most || wanted >= other.FEntries.size()) {
       break;
     }

@@ -311,10 +311,10 @@ void TForm1::PlaceStatusRow() {
     statusLeft += FScale.Px(kProgressWidth) + gap;
   }
   // The selection takes the room its text needs, the status what is left.
-  const int selectionWidth = SelectionLbl->text().isEmpty()
-                                 ? 0
-                                 : SelectionLbl->fontMetrics().horizontalAdvance(
-                                       SelectionLbl->text()) + gap;
+  const int selectionWidth =
+      SelectionLbl->text().isEmpty()
+          ? 0
+          : SelectionLbl->fontMetrics().horizontalAdvance(SelectionLbl->text()) + gap;
   const int selectionLeft = std::max(statusLeft, right - bytesWidth - gap - selectionWidth);
   SelectionLbl->setGeometry(selectionLeft, top, right - bytesWidth - gap - selectionLeft,
                             rowHeight);
@@ -562,7 +562,8 @@ void TForm1::ShowProgress(const TScanProgress& progress) {
 void TForm1::ShowNotice() {
   std::string notice;
   if (FStopped) {
-    notice = "Stopped after " + FormatGrouped(FFileCount, 0, FLocale) + " files: the largest of those";
+    notice =
+        "Stopped after " + FormatGrouped(FFileCount, 0, FLocale) + " files: the largest of those";
   }
   if (FUnreadFolders != 0) {
     notice += (notice.empty() ? "" : "; ") + FormatGrouped(FUnreadFolders, 0, FLocale) +

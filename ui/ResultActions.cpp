@@ -41,7 +41,8 @@ void TResultActions::Guarded(F action) {
 TResultActions::TResultActions(TResultView* view, const TLocaleSettings& locale,
                                const TDesktop& desktop, TResultSource source)
     : QObject(view), FView(view), FLocale(locale), FDesktop(desktop), FSource(std::move(source)) {
-  connect(view, &TResultView::RevealRequested, this, [this] { Guarded([this] { ShowInFileManager(); }); });
+  connect(view, &TResultView::RevealRequested, this,
+          [this] { Guarded([this] { ShowInFileManager(); }); });
   connect(view, &TResultView::TrashRequested, this, [this] { Guarded([this] { MoveToTrash(); }); });
   connect(view, &TResultView::CopyRequested, this, [this] { Guarded([this] { CopyLines(); }); });
   connect(view, &TResultView::MenuRequested, this,
@@ -172,7 +173,8 @@ void TResultActions::ShowMenu(const QPoint& place) {
                        bool enabled) {
     QAction* item = menu->addAction(QIcon::fromTheme(icon), text);
     item->setEnabled(enabled);
-    connect(item, &QAction::triggered, this, [this, action] { Guarded([&] { (this->*action)(); }); });
+    connect(item, &QAction::triggered, this,
+            [this, action] { Guarded([&] { (this->*action)(); }); });
     return item;
   };
   add("system-file-manager", "Show in File Manager", &TResultActions::ShowInFileManager, selected)

@@ -62,7 +62,7 @@ class TResultModel final : public QAbstractTableModel {
   const TLocaleSettings& FLocale;
   std::shared_ptr<const TFileList> FList;
   const TFileList::TEntries* FEntries = nullptr;
-  std::vector<uint32_t> FOrder;  // the rank shown in each row, unless largest first
+  std::vector<uint32_t> FOrder;       // the rank shown in each row, unless largest first
   std::vector<uint32_t> FNameStarts;  // by rank, where a path's name begins; made for sorting
   int FSortColumn = kSizeColumn;
   Qt::SortOrder FSortOrder = Qt::DescendingOrder;

@@ -26,8 +26,7 @@ Qt::KeyboardModifiers ModifiersOf(const QKeyEvent& key) {
 
 }  // namespace
 
-TResultView::TResultView(TResultModel* model, QWidget* parent)
-    : QTableView(parent), FModel(model) {
+TResultView::TResultView(TResultModel* model, QWidget* parent) : QTableView(parent), FModel(model) {
   setModel(model);
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -162,8 +161,8 @@ void TResultView::keyboardSearch(const QString& search) {
   const int current = currentIndex().isValid() ? currentIndex().row() : -1;
   // The same letter again goes on to the next row that starts with it; more letters narrow the
   // search from the row found so far.
-  const bool oneLetter = std::all_of(FTyped.begin(), FTyped.end(),
-                                     [this](QChar c) { return c == FTyped.front(); });
+  const bool oneLetter =
+      std::all_of(FTyped.begin(), FTyped.end(), [this](QChar c) { return c == FTyped.front(); });
   const QString prefix = oneLetter ? FTyped.left(1) : FTyped;
   const int from = oneLetter || current < 0 ? current + 1 : current;
   const int column = horizontalHeader()->sortIndicatorSection();

@@ -102,7 +102,8 @@ TEST_F(ListingRunTest, ASnapshotHoldsTheListAsItStands) {
 // is in order when told, and was put in order under the lock (ThreadSanitizer sees the rest).
 TEST_F(ListingRunTest, CopiesTakenWhileTheRunEndsMeetNoSort) {
   for (int i = 0; i < 3'000; ++i) {
-    FTree.File("d" + std::to_string(i % 30) + "/f" + std::to_string(i), 1'000 + (i * 7'919) % 5'000);
+    FTree.File("d" + std::to_string(i % 30) + "/f" + std::to_string(i),
+               1'000 + (i * 7'919) % 5'000);
   }
   std::atomic<bool> ended = false;
   size_t largest = 0;

@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QClipboard>
-#include <QHeaderView>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -57,13 +57,14 @@ class TFormTest : public QObject {
 
     QVERIFY(ListAndWait(*form));
 
-    QCOMPARE(RowPaths(*form), (std::vector<std::string>{tree.PathOf("big.iso"),
-                                                         tree.PathOf("music/song.flac"),
-                                                         tree.PathOf("docs/report.pdf")}));
+    QCOMPARE(RowPaths(*form),
+             (std::vector<std::string>{tree.PathOf("big.iso"), tree.PathOf("music/song.flac"),
+                                       tree.PathOf("docs/report.pdf")}));
     QCOMPARE(Rows(*form).first(),
-             "4.7 GB | " + QString::fromStdString(std::string(
-                               form->RunState().FileList.Entries().back().DateField()))
-                               .trimmed() +
+             "4.7 GB | " +
+                 QString::fromStdString(
+                     std::string(form->RunState().FileList.Entries().back().DateField()))
+                     .trimmed() +
                  " | big.iso | " + QString::fromStdString(tree.Root()).chopped(1));
     QCOMPARE(form->StatusLbl->text(), "4 file sizes checked");
     QVERIFY(!form->ListView1->selectionModel()->hasSelection());
@@ -167,6 +168,27 @@ class TFormTest : public QObject {
     QVERIFY(record.Errors.isEmpty());
     form->StopBtnClick();
     QTRY_VERIFY(!form->Running());
+  }
+
+  void AtLargeNTheLiveListHoldsTheLargestTenThousandFoundSoFar() {
+    TTempTree tree;
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->ScanOptions.Source = EndlessTree(tree);
+    form->NbrEdt->setValue(1'000'000);
+    form->show();
+    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+
+    QTRY_COMPARE_WITH_TIMEOUT(form->ListView1->model()->rowCount(), 10'000, 20'000);
+    const TResultModel& model = *form->ListView1->Model();
+    QVERIFY(form->Running());
+    for (int row = 1; row < model.rowCount(); ++row) {
+      QVERIFY(!(model.Entry(row - 1) < model.Entry(row)));
+    }
+    form->StopBtnClick();
+    QTRY_VERIFY(!form->Running());
+    QCOMPARE(size_t(model.rowCount()), form->RunState().FileList.Count());
+    QVERIFY(model.rowCount() > 10'000);
   }
 
   void StopAndEscapeStopTheWalkWhichReportsWhatItRanked() {
@@ -426,7 +448,8 @@ class TFormTest : public QObject {
 
     QCOMPARE(form->ListView1->geometry(), QRect(list.topLeft(), list.size() + QSize(200, 100)));
     // The status row lies between the list and the notice line.
-    for (const QWidget* status : {static_cast<QWidget*>(form->StatusLbl), static_cast<QWidget*>(form->BytesChk)}) {
+    for (const QWidget* status :
+         {static_cast<QWidget*>(form->StatusLbl), static_cast<QWidget*>(form->BytesChk)}) {
       QVERIFY(status->geometry().top() >= form->ListView1->geometry().bottom());
       QVERIFY(status->geometry().bottom() < form->StaticText1->geometry().top());
     }

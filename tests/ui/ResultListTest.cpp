@@ -79,8 +79,8 @@ class TListFixture {
   void Select(std::initializer_list<int> rows) {
     View->clearSelection();
     for (const int row : rows) {
-      View->selectionModel()->select(Model->index(row, 0), QItemSelectionModel::Select |
-                                                               QItemSelectionModel::Rows);
+      View->selectionModel()->select(Model->index(row, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
     }
   }
   // The menu a right click on row `row` opens.
@@ -197,8 +197,7 @@ class TResultListTest : public QObject {
     // Bytes that are no UTF-8 show as the replacement character.
     QCOMPARE(list.Cell(3, TResultModel::kNameColumn), "\uFFFD\uFFFD odd");
     QCOMPARE(list.Cell(4, TResultModel::kNameColumn), "Beta");
-    QCOMPARE(list.Cell(4, TResultModel::kFolderColumn),
-             QString::fromStdString(list.PathOf("sub")));
+    QCOMPARE(list.Cell(4, TResultModel::kFolderColumn), QString::fromStdString(list.PathOf("sub")));
     QCOMPARE(list.Cell(0, TResultModel::kModifiedColumn),
              QString::fromStdString(std::string(list.List.Entries().back().DateField())).trimmed());
     QCOMPARE(list.Model->index(0, 0).data(Qt::ToolTipRole).toString(), "3,000 bytes");
@@ -249,9 +248,8 @@ class TResultListTest : public QObject {
     TListFixture list;
     QMenu* menu = list.RightClick(1);
     QVERIFY(menu != nullptr);
-    QCOMPARE(TListFixture::Texts(*menu),
-             (QStringList{"Show in File Manager", "Open", "Copy Path", "Move to Trash", "-", "Copy",
-                          "Select All"}));
+    QCOMPARE(TListFixture::Texts(*menu), (QStringList{"Show in File Manager", "Open", "Copy Path",
+                                                      "Move to Trash", "-", "Copy", "Select All"}));
     TListFixture::Choose(menu, "Copy Path");
     QCOMPARE(Clipboard(), QByteArray::fromStdString(list.PathOf("new\nline") + "\n"));
 
@@ -380,8 +378,8 @@ class TResultListTest : public QObject {
         const std::vector<std::string> shown = list.Shown();
         const int row =
             static_cast<int>(std::find(shown.begin(), shown.end(), name) - shown.begin());
-        list.View->selectionModel()->select(list.Model->index(row, 0), QItemSelectionModel::Select |
-                                                                           QItemSelectionModel::Rows);
+        list.View->selectionModel()->select(
+            list.Model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
       }
 
       TListFixture::Choose(list.RightClick(list.View->SelectedRows().at(0)), "Move to Trash");
@@ -533,8 +531,7 @@ class TResultListTest : public QObject {
     QCOMPARE(RowPaths(*form),
              (std::vector<std::string>{tree.PathOf("written.bin"), tree.PathOf("sparse.img")}));
     QCOMPARE(form->RunState().FileList.Entries().front().Size(), 0);
-    QCOMPARE(form->ListView1->model()->headerData(0, Qt::Horizontal).toString(),
-             "Space on disk");
+    QCOMPARE(form->ListView1->model()->headerData(0, Qt::Horizontal).toString(), "Space on disk");
     QCOMPARE(Rows(*form).last().section(" | ", 0, 0), "0 bytes");
     form->BytesChk->setChecked(true);
     QCOMPARE(Rows(*form).first().section(" | ", 0, 0),

@@ -60,7 +60,8 @@ int main(int argc, char** argv) {
   Form1.show();
   Form1.ListBtnClick();
   const bool shown = QTest::qWaitFor([&] {
-    return tree->WaitUntilBlocked() && Form1.ListView1->model()->rowCount() == Form1.NbrEdt->value();
+    return tree->WaitUntilBlocked() &&
+           Form1.ListView1->model()->rowCount() == Form1.NbrEdt->value();
   });
   QTest::qWait(1'200);
   const bool saved = shown && Form1.grab().save(argv[1]);
