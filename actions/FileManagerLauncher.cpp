@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStringList>
 
 namespace quarrow {
@@ -33,6 +34,8 @@ bool AskFileManager(const TFileManagerAccess& access, const QString& method,
                                                      "/org/freedesktop/FileManager1",
                                                      "org.freedesktop.FileManager1", method);
   call << uris << QString();
+  // Where no program owns the name yet, the bus starts the file manager that provides it.
+  call.setAutoStartService(true);
   const QDBusMessage reply = access.Bus.call(call, QDBus::Block, access.TimeoutMs);
   if (reply.type() == QDBusMessage::ReplyMessage) {
     return true;
@@ -41,10 +44,30 @@ bool AskFileManager(const TFileManagerAccess& access, const QString& method,
   return error == QDBusError::NoReply || error == QDBusError::Timeout;
 }
 
+// The default handler opens the folder, unless it would open another Quarrow window.
+bool OpenFolder(const TFileManagerAccess& access, const QByteArray& uri) {
+  if (access.FolderHandler && access.FolderHandler() == kOwnDesktopEntry) {
+    return false;
+  }
+  return access.OpenUrl(QUrl::fromEncoded(uri));
+}
+
+std::string DefaultFolderHandler() {
+  QProcess query;
+  query.start("xdg-mime", {"query", "default", "inode/directory"});
+  if (!query.waitForFinished(kAnswerTimeoutMs) || query.exitStatus() != QProcess::NormalExit) {
+    query.kill();
+    query.waitForFinished();
+    return {};
+  }
+  return query.readAllStandardOutput().trimmed().toStdString();
+}
+
 }  // namespace
 
 TFileManagerAccess DesktopFileManagerAccess() {
-  return {QDBusConnection::sessionBus(), &QDesktopServices::openUrl, kAnswerTimeoutMs};
+  return {QDBusConnection::sessionBus(), &QDesktopServices::openUrl, kAnswerTimeoutMs,
+          &DefaultFolderHandler};
 }
 
 int ShowInFileManager(const std::string& path, const TFileManagerAccess& access) {
@@ -53,7 +76,7 @@ int ShowInFileManager(const std::string& path, const TFileManagerAccess& access)
     if (AskFileManager(access, "ShowFolders", {QString::fromLatin1(home)})) {
       return 0;
     }
-    return access.OpenUrl(QUrl::fromEncoded(home)) ? 0 : kNothingToStart;
+    return OpenFolder(access, home) ? 0 : kNothingToStart;
   }
   return ShowInFileManager(std::vector<std::string>{path}, access);
 }
@@ -69,7 +92,7 @@ int ShowInFileManager(const std::vector<std::string>& paths, const TFileManagerA
   if (AskFileManager(access, "ShowItems", uris)) {
     return 0;
   }
-  return access.OpenUrl(QUrl::fromEncoded(FileUri(FolderOf(paths.front())))) ? 0 : kNothingToStart;
+  return OpenFolder(access, FileUri(FolderOf(paths.front()))) ? 0 : kNothingToStart;
 }
 
 bool OpenWithDefaultApplication(const std::string& path, const TFileManagerAccess& access) {

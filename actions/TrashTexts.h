@@ -6,12 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "actions/PermanentDelete.h"
 #include "actions/Trash.h"
 #include "platform/LocaleSettings.h"
 
 namespace quarrow {
 
-// The question before a move: the file's path (control characters shown as '?') and its listed
+// The question before a move: the file's path (as ShownPath shows it) and its listed
 // size, grouped.
 std::string TrashQuestion(const TListedFile& file, const TLocaleSettings& locale);
 
@@ -19,13 +20,25 @@ std::string TrashQuestion(const TListedFile& file, const TLocaleSettings& locale
 std::string TrashedNotice(const TListedFile& file, const TTrashOutcome& outcome,
                           const TLocaleSettings& locale);
 
-// The question before moving several files: how many, the first few paths and the total size.
+// The question where the desktop's trash cannot hold the file (see DesktopTrashHolds), for the
+// button "Delete Permanently": why there is no trash, then the file and its size as in
+// TrashQuestion.
+std::string DeleteQuestion(const TListedFile& file, const TLocaleSettings& locale);
+
+// The notice after a permanent delete: what was deleted, and the space it gave back.
+std::string DeletedNotice(const TListedFile& file, const TDeleteOutcome& outcome,
+                          const TLocaleSettings& locale);
+
+// The questions before moving or deleting several files at once: how many, the first few paths
+// and the total size. For one file, the questions above.
 std::string TrashQuestion(const std::vector<TListedFile>& files, const TLocaleSettings& locale);
+std::string DeleteQuestion(const std::vector<TListedFile>& files, const TLocaleSettings& locale);
 
-// The notice after moving several files: how many, and the space emptying the trash gives back.
+// The notices after moving or deleting several files: how many, and the space it gives back.
 std::string TrashedNotice(size_t moved, int64_t freedBytes, const TLocaleSettings& locale);
+std::string DeletedNotice(size_t deleted, int64_t freedBytes, const TLocaleSettings& locale);
 
-// For the error box: the files of `asked` that were not moved, each with why.
+// For the error box: the files of `asked` that were left as they were, each with why.
 std::string NotMovedText(const std::vector<std::pair<std::string, std::string>>& pathsAndFailures,
                          size_t asked);
 

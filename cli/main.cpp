@@ -109,7 +109,7 @@ int Run(const TCliArgs& args, const std::string& rootPath) {
   if (args.CsvFile) {
     if (const int error = SaveCsvFile(state.FileList, *args.CsvFile, TPipeReader::Await);
         error != 0) {
-      std::fprintf(stderr, "%s.\n", SaveErrorText(error).c_str());
+      std::fprintf(stderr, "%s.\n", SaveErrorText(error, *args.CsvFile).c_str());
       status = 1;
     }
   }
@@ -120,6 +120,7 @@ int Run(const TCliArgs& args, const std::string& rootPath) {
 
 int main(int argc, char** argv) {
   OccupyClosedStandardStreams();
+  FailWritesPastTheSizeLimit();
   std::setlocale(LC_ALL, "");
   const TConsoleOutput console;
   TCliArgs args;
@@ -132,9 +133,10 @@ int main(int argc, char** argv) {
   if (args.Path && !FolderIdentity(*args.Path)) {
     return UsageError("not a folder: " + *args.Path);
   }
-  const std::string rootPath = args.Path ? AsRootPath(*args.Path) : CurrentDriveRootPath();
+  const std::string rootPath = args.Path ? RootPathOf(*args.Path) : CurrentDriveRootPath();
   if (rootPath.empty()) {
-    return UsageError("the current folder no longer exists; give a PATH");
+    return UsageError(std::string("the current folder no longer exists; give ") +
+                      (args.Path ? "an absolute PATH" : "a PATH"));
   }
   try {
     return Run(args, rootPath);

@@ -21,6 +21,7 @@
 #include "actions/CsvExport.h"
 #include "actions/RevealPath.h"
 #include "engine/ReportText.h"
+#include "engine/ShownPath.h"
 #include "engine/SizeText.h"
 #include "platform/NumberFormat.h"
 #include "ui/Contrast.h"
@@ -458,7 +459,9 @@ void TForm1::Button1Click() {
   if (const int error =
           SaveCsvFile(*FRunThread.State().Snapshot(), QFile::encodeName(fileName).toStdString());
       error != 0) {
-    FDesktop.ErrorBox(this, QString::fromStdString(SaveErrorText(error)) + '.');
+    FDesktop.ErrorBox(this, QString::fromLocal8Bit(
+                                SaveErrorText(error, QFile::encodeName(fileName).toStdString())) +
+                                '.');
   }
 }
 

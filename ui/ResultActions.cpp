@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <utility>
 
+#include "actions/PermanentDelete.h"
 #include "actions/RevealPath.h"
+#include "actions/Trash.h"
 #include "actions/TrashTexts.h"
 #include "engine/ReportText.h"
 
@@ -131,37 +134,72 @@ void TResultActions::MoveToTrash() {
   if (list == nullptr || rows.empty()) {
     return;
   }
-  TResultModel& model = *FView->Model();
   const std::vector<TListedFile> files = SelectedFiles();
-  if (!FDesktop.Confirm(Window(), FromBytes(TrashQuestion(files, FLocale)), "Move to Trash")) {
+  // Where the desktop keeps no trash, the files are offered for deleting instead, asked apart.
+  std::vector<size_t> toTrash;
+  std::vector<size_t> toDelete;
+  for (size_t at = 0; at < files.size(); ++at) {
+    (DesktopTrashHolds(files[at].Path) ? toTrash : toDelete).push_back(at);
+  }
+  TTakenOut taken;
+  if (!toTrash.empty()) {
+    TakeOut(files, toTrash, rows, taken, &TrashQuestion, "Move to Trash",
+            [](const TListedFile& file) { return quarrow::MoveToTrash(file); });
+  }
+  if (!toDelete.empty()) {
+    TakeOut(files, toDelete, rows, taken, &DeleteQuestion, "Delete Permanently",
+            [](const TListedFile& file) { return DeletePermanently(file); });
+  }
+  for (const size_t at : taken.Files) {
+    list->Remove(files[at].Path, files[at].Size);
+  }
+  std::sort(taken.Ranks.begin(), taken.Ranks.end());
+  FView->Model()->RemoveRanks(taken.Ranks);
+  if (!taken.Notice.empty()) {
+    FSource.Notice(FromBytes(taken.Notice));
+  }
+  if (files.size() == 1 && !taken.Failures.empty()) {
+    FDesktop.ErrorBox(Window(), FromBytes(taken.Failures.front().second) + '.');
+  } else if (!taken.Failures.empty()) {
+    FDesktop.ErrorBox(Window(), FromBytes(NotMovedText(taken.Failures, files.size())));
+  }
+}
+
+template <typename TAct>
+void TResultActions::TakeOut(const std::vector<TListedFile>& files,
+                             const std::vector<size_t>& chosen, const std::vector<int>& rows,
+                             TTakenOut& taken, TQuestion question, const QString& action,
+                             TAct act) {
+  std::vector<TListedFile> asked;
+  for (const size_t at : chosen) {
+    asked.push_back(files[at]);
+  }
+  if (!FDesktop.Confirm(Window(), FromBytes(question(asked, FLocale)), action)) {
     return;
   }
-  std::vector<size_t> movedRanks;
-  std::vector<std::pair<std::string, std::string>> failures;
-  TTrashOutcome last;
   int64_t freed = 0;
-  for (size_t at = 0; at < files.size(); ++at) {
-    TTrashOutcome outcome = quarrow::MoveToTrash(files[at]);
+  size_t done = 0;
+  for (const size_t at : chosen) {
+    auto outcome = act(files[at]);
     if (!outcome.Failure.empty()) {
-      failures.emplace_back(files[at].Path, std::move(outcome.Failure));
+      taken.Failures.emplace_back(files[at].Path, std::move(outcome.Failure));
       continue;
     }
-    movedRanks.push_back(model.Rank(rows[at]));
-    list->Remove(files[at].Path, files[at].Size);
+    taken.Files.push_back(at);
+    taken.Ranks.push_back(FView->Model()->Rank(rows[at]));
     freed += outcome.FreedBytes;
-    last = std::move(outcome);
+    ++done;
+    if (asked.size() == 1) {
+      if constexpr (std::is_same_v<decltype(outcome), TTrashOutcome>) {
+        taken.Notice = TrashedNotice(files[at], outcome, FLocale);
+      } else {
+        taken.Notice = DeletedNotice(files[at], outcome, FLocale);
+      }
+    }
   }
-  std::sort(movedRanks.begin(), movedRanks.end());
-  model.RemoveRanks(movedRanks);
-  if (files.size() == 1 && failures.empty()) {
-    FSource.Notice(FromBytes(TrashedNotice(files.front(), last, FLocale)));
-  } else if (!movedRanks.empty()) {
-    FSource.Notice(FromBytes(TrashedNotice(movedRanks.size(), freed, FLocale)));
-  }
-  if (files.size() == 1 && !failures.empty()) {
-    FDesktop.ErrorBox(Window(), FromBytes(failures.front().second) + '.');
-  } else if (!failures.empty()) {
-    FDesktop.ErrorBox(Window(), FromBytes(NotMovedText(failures, files.size())));
+  if (asked.size() > 1 && done > 0) {
+    taken.Notice = action == "Move to Trash" ? TrashedNotice(done, freed, FLocale)
+                                             : DeletedNotice(done, freed, FLocale);
   }
 }
 

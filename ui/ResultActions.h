@@ -5,9 +5,11 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
-#include "actions/Trash.h"
+#include "actions/ListedFile.h"
 #include "engine/FileList.h"
 #include "platform/LocaleSettings.h"
 #include "ui/Desktop.h"
@@ -48,12 +50,28 @@ class TResultActions final : public QObject {
   // Only between runs, and once the user has confirmed for all selected files at once: moves each
   // to the trash, takes the moved out of the list, says in the notice line what was moved and
   // what it frees, and names in the error box those that had changed or could not be moved.
+  // Files where the desktop keeps no trash are offered for Delete Permanently in a question of
+  // their own.
   void MoveToTrash();
   // The menu for the selection, at `place` on the screen.
   void ShowMenu(const QPoint& place);
 
  private:
+  // What a move to the trash or a delete took out of the list, and what it tells.
+  struct TTakenOut {
+    std::vector<size_t> Files;  // of the files selected
+    std::vector<size_t> Ranks;  // in the list
+    std::vector<std::pair<std::string, std::string>> Failures;
+    std::string Notice;
+  };
+  using TQuestion = std::string (*)(const std::vector<TListedFile>&, const TLocaleSettings&);
+
   std::vector<TListedFile> SelectedFiles() const;
+  // Asks once for the `chosen` of `files` (shown in `rows`), then acts on each.
+  template <typename TAct>
+  void TakeOut(const std::vector<TListedFile>& files, const std::vector<size_t>& chosen,
+               const std::vector<int>& rows, TTakenOut& taken, TQuestion question,
+               const QString& action, TAct act);
   // Runs an action; a failure escaping it reaches the user in the error box.
   template <typename F>
   void Guarded(F action);

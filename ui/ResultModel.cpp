@@ -4,7 +4,7 @@
 #include <numeric>
 #include <string_view>
 
-#include "engine/ReportText.h"
+#include "engine/ShownPath.h"
 #include "engine/SizeText.h"
 #include "platform/NumberFormat.h"
 
@@ -17,9 +17,7 @@ QString FromBytes(std::string_view bytes) {
 }
 
 QString Shown(std::string_view bytes) {
-  std::string shown;
-  AppendShownPath(shown, bytes);
-  return FromBytes(shown);
+  return FromBytes(ShownPath(bytes));
 }
 
 size_t NameStart(std::string_view path) {

@@ -11,10 +11,10 @@ namespace {
 TEST(TrashTexts, TheQuestionAndTheNoticeNameTheFileAndTheSpace) {
   TLocaleSettings locale;
   locale.ThousandsSep = ",";
-  const TListedFile file{"/data/new\nline.iso", 10737418240, 0, false};
+  const TListedFile file{"/data/new\nline\u202Eosi.exe", 10737418240, 0, false};
   const TListedFile onDisk{"/data/a.img", 4096, 0, true};
   EXPECT_EQ(TrashQuestion(file, locale),
-            "Move this file to the trash?\n\n/data/new?line.iso\n10,737,418,240 bytes");
+            "Move this file to the trash?\n\n/data/new?line?osi.exe\n10,737,418,240 bytes");
   EXPECT_EQ(TrashQuestion(onDisk, locale),
             "Move this file to the trash?\n\n/data/a.img\n4,096 bytes on disk");
 
@@ -23,15 +23,33 @@ TEST(TrashTexts, TheQuestionAndTheNoticeNameTheFileAndTheSpace) {
     std::string Notice;
   } cases[] = {
       {{"", "", 1048576, false},
-       "Moved to the trash: /data/new?line.iso – frees 1,048,576 bytes once the trash is emptied"},
+       "Moved to the trash: /data/new?line?osi.exe – frees 1,048,576 bytes once the trash is "
+       "emptied"},
       {{"", "", 0, false},
-       "Moved to the trash: /data/new?line.iso – frees 0 bytes once the trash is emptied"},
+       "Moved to the trash: /data/new?line?osi.exe – frees 0 bytes once the trash is emptied"},
       {{"", "", 0, true},
-       "Moved to the trash: /data/new?line.iso – frees no space, other links to the file remain"},
+       "Moved to the trash: /data/new?line?osi.exe – frees no space, other links to the file "
+       "remain"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TrashedNotice(file, c.Outcome, locale), c.Notice);
   }
+}
+
+TEST(TrashTexts, APermanentDeleteIsAskedAndToldInItsOwnWords) {
+  TLocaleSettings locale;
+  locale.ThousandsSep = ",";
+  const TListedFile file{"/tmp/new\nline.iso", 10737418240, 0, false};
+  EXPECT_EQ(
+      DeleteQuestion(file, locale),
+      "This file cannot be moved to the trash: the desktop keeps no trash on this part of the "
+      "system.\n\nDelete it permanently? It cannot be brought back.\n\n/tmp/new?line.iso\n"
+      "10,737,418,240 bytes");
+  EXPECT_EQ(DeletedNotice(file, {"", 1048576, false}, locale),
+            "Deleted permanently: /tmp/new?line.iso – frees 1,048,576 bytes");
+  EXPECT_EQ(DeletedNotice(file, {"", 0, true}, locale),
+            "Deleted permanently: /tmp/new?line.iso – frees no space, other links to the file "
+            "remain");
 }
 
 TEST(TrashTexts, SeveralFilesAreCountedWithTheirTotalAndTheFirstFewNamed) {
@@ -53,9 +71,15 @@ TEST(TrashTexts, SeveralFilesAreCountedWithTheirTotalAndTheFirstFewNamed) {
   EXPECT_EQ(TrashQuestion(files, locale), TrashQuestion(files[0], locale));
   EXPECT_EQ(TrashedNotice(3, 2'048, locale),
             "Moved 3 files to the trash – frees 2,048 bytes once the trash is emptied");
+  EXPECT_EQ(DeleteQuestion(files, locale), DeleteQuestion(files[0], locale));
+  files.resize(3, files[0]);
+  EXPECT_EQ(DeleteQuestion(files, locale),
+            "These 3 files cannot be moved to the trash: the desktop keeps no trash on this part "
+            "of the system.\n\nDelete them permanently? They cannot be brought back.\n\n/d/f0?\n"
+            "/d/f0?\n/d/f0?\n\n3.0 GB in all (3,000,000,000 bytes on disk)");
+  EXPECT_EQ(DeletedNotice(3, 2'048, locale), "Deleted 3 files permanently – frees 2,048 bytes");
   EXPECT_EQ(NotMovedText({{"/d/a\tb", "It changed since the run listed it"}}, 4),
-            "1 of 4 files could not be moved to the trash:\n\n/d/a?b: It changed since the run "
-            "listed it");
+            "1 of 4 files were left as they were:\n\n/d/a?b: It changed since the run listed it");
 }
 
 }  // namespace

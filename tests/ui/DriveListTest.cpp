@@ -49,7 +49,12 @@ class TDriveListTest : public QObject {
         "40 22 11:0 / /media/cdrom ro - iso9660 /dev/sr0 ro\n"
         "41 22 8:49 / /mnt/card rw - exfat /dev/mmcblk0p1 rw\n"
         "42 22 8:17 / /home rw - btrfs /dev/sdb1 rw\n"
-        "43 22 0:61 / /overlay-root rw - overlay overlay rw\n";
+        "43 22 0:61 / /overlay-root rw - overlay overlay rw\n"
+        // Pseudo filesystems outside the runtime places, and a share the automounter put inside
+        // its own place.
+        "44 22 0:62 / /var/lib/nfs/rpc_pipefs rw - rpc_pipefs sunrpc rw\n"
+        "45 22 0:63 / /net rw - autofs /etc/auto.net rw\n"
+        "46 45 0:64 / /net/host/export rw - nfs4 host:/export rw\n";
     TDeviceFacts facts;
     facts.Labels = {{"/dev/sda3", "Home Disk"}, {"/dev/sr0", "DVD"}, {"/dev/sdb1", "Data"}};
     facts.Removable = {"/dev/mmcblk0p1"};

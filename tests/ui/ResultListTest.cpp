@@ -18,6 +18,7 @@
 #include "engine/ReportText.h"
 #include "platform/NumberFormat.h"
 #include "tests/support/Locales.h"
+#include "tests/support/ScratchMount.h"
 #include "tests/support/TempTree.h"
 #include "tests/ui/FormFixture.h"
 #include "ui/ResultActions.h"
@@ -64,6 +65,15 @@ class TListFixture {
   }
 
   std::string PathOf(const std::string& name) const { return FTree.PathOf(name); }
+  // Writes a file of `size` bytes at `path` and lists it too.
+  void AddFile(const std::string& path, int size) {
+    std::ofstream(path, std::ios::binary) << std::string(size, 'x');
+    struct stat status {};
+    lstat(path.c_str(), &status);
+    const size_t cut = path.rfind('/') + 1;
+    List.Offer(status.st_size, status.st_mtime, path.substr(0, cut), path.substr(cut));
+    Model->SetListOf(List, false);
+  }
   std::string TrashedAs(const std::string& name) const {
     return FTrashHome.PathOf("Trash/files/" + name);
   }
@@ -405,11 +415,37 @@ class TResultListTest : public QObject {
       }
       QCOMPARE(list.Notice, QString::fromStdString(TrashedNotice(2, freed, list.FLocale)));
       QCOMPARE(list.Asked.Errors.size(), 1);
-      QVERIFY2(list.Asked.Errors[0].startsWith("1 of 3 files could not be moved to the trash:\n\n" +
+      QVERIFY2(list.Asked.Errors[0].startsWith("1 of 3 files were left as they were:\n\n" +
                                                QString::fromStdString(list.PathOf("new?line")) +
                                                ": The file has changed"),
                qPrintable(list.Asked.Errors[0]));
     }
+  }
+
+  void WhereTheDesktopKeepsNoTrashTheFilesAreOfferedForDeletingApart() {
+    TListFixture list;
+    const TScratchMount scratch(list.PathOf("scratch"), "tmpfs");
+    if (!scratch.Mounted()) {
+      QSKIP("no filesystem can be mounted here");
+    }
+    list.AddFile(list.PathOf("scratch/cache.bin"), 2500);
+    list.Asked.Confirms = true;
+    list.Select({0, 1});
+    QCOMPARE(list.Model->Entry(1).Path(), list.PathOf("scratch/cache.bin"));
+
+    QTest::keyClick(list.View, Qt::Key_Delete);
+
+    QCOMPARE(list.Asked.Questions.size(), 2);
+    QVERIFY(list.Asked.Questions[0].startsWith("Move this file to the trash?"));
+    QVERIFY(list.Asked.Questions[0].contains("big.iso"));
+    QVERIFY(list.Asked.Questions[1].startsWith("This file cannot be moved to the trash"));
+    QVERIFY(list.Asked.Questions[1].contains("cache.bin"));
+    QVERIFY(list.Asked.Errors.isEmpty());
+    QVERIFY(QFile::exists(QString::fromStdString(list.TrashedAs("big.iso"))));
+    QVERIFY(!QFile::exists(QString::fromStdString(list.PathOf("scratch/cache.bin"))));
+    QCOMPARE(list.Model->rowCount(), 4);
+    QCOMPARE(list.Shown().front(), "new\nline");
+    QVERIFY(list.Notice.startsWith("Deleted permanently: "));
   }
 
   void TheQuestionBeforeAMoveDefaultsToCancel() {
