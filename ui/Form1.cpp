@@ -394,6 +394,8 @@ void TForm1::ListBtnClick() {
   FUnreadFolders = 0;
   FFileCount = 0;
   FStopped = false;
+  // What the notice line said of the last run does not hold for this one.
+  ShowNotice();
   FRankedOnDisk = OnDiskChk->isChecked();
   TRunRequest request{.RootPath = RootPath(), .MaxFiles = NumberValue(), .Options = ScanOptions};
   request.Options.OnDisk = FRankedOnDisk;

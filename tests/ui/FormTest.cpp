@@ -227,6 +227,11 @@ class TFormTest : public QObject {
                QString::fromStdString(
                    ReportText(state.FileList, state.FileCount, ReadLocaleSettings())));
       QVERIFY(form->StopBtn->isHidden());
+      // The next run is no stopped one.
+      QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+      QVERIFY(!form->StaticText1->text().contains("Stopped"));
+      form->StopBtnClick();
+      QTRY_VERIFY(!form->Running());
     }
   }
 
