@@ -1,6 +1,7 @@
 #include "engine/Walk.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <new>
 #include <system_error>
@@ -39,6 +40,7 @@ TWalk::TWalk(TRunState& state, const std::string& rootPath, const TWalkSetup& se
   TFileIdentity identity;
   std::unique_ptr<TFolder> root = FShared->Source->OpenRoot(rootPath, identity, error);
   if (!root) {
+    FRootError = error != 0 ? error : ENOENT;
     if (!Vanished(error)) {
       FShared->Offers.CountUnread();
     }

@@ -119,6 +119,8 @@ class TWalk {
   // out during the walk.
   bool Run(const std::atomic<int32_t>& stop,
            const std::function<void(const TScanProgress&)>& progress, uint64_t expectedEntries);
+  // 0 once the root was opened; else the errno that kept it from being read.
+  int RootError() const { return FRootError; }
   // Worker threads started so far.
   size_t WorkerCount() const { return FThreads.size(); }
   // Buffers of names a reader handed to other workers.
@@ -137,6 +139,7 @@ class TWalk {
   const TWalkSetup FSetup;
   std::vector<std::thread> FThreads;
   bool FClosed = false;
+  int FRootError = 0;
   int64_t FSampledAt = 0;
   int64_t FBlockedAtSample = 0;
 };
