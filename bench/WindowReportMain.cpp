@@ -1,11 +1,12 @@
 // One run of the window, offscreen, over ROOT ranking N files: from the click on the list button
-// to the report shown in the result area. Prints the seconds it took.
+// to the ranked list shown in the result area. Prints the seconds it took.
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QSpinBox>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -13,6 +14,7 @@
 #include "ui/Desktop.h"
 #include "ui/DriveList.h"
 #include "ui/Form1.h"
+#include "ui/ResultView.h"
 
 int main(int argc, char** argv) {
   using namespace quarrow;
@@ -35,6 +37,8 @@ int main(int argc, char** argv) {
   QTimer ended;
   QObject::connect(&ended, &QTimer::timeout, &form, [&] {
     if (!form.Running()) {
+      // The rows on the screen drawn: what a person sees of the list.
+      form.ListView1->viewport()->repaint();
       std::printf("%.3f\n", run.elapsed() / 1000.0);
       QApplication::quit();
     }

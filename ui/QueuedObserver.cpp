@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "engine/ReportText.h"
-#include "ui/Memo.h"
 
 namespace quarrow {
 
@@ -43,9 +42,8 @@ void TQueuedObserver::ShowProgress(const TScanProgress& progress) {
 }
 
 void TQueuedObserver::RunEnded(const TRunOutcome& outcome) {
-  QString report = TMemo::TextOf(ReportText(outcome.FileList, outcome.FileCount, FLocale));
-  TShownResult result{.Report = std::move(report),
-                      .RunTime = RunTimeText(FSinceStart.Seconds(), FLocale),
+  TShownResult result{.RunTime = RunTimeText(FSinceStart.Seconds(), FLocale),
+                      .FileCount = outcome.FileCount,
                       .UnreadFolders = outcome.UnreadFolders,
                       .Stopped = outcome.Stopped};
   Post([&view = FView, result = std::move(result)] { view.ShowResult(result); });

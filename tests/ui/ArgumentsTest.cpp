@@ -110,7 +110,8 @@ class TArgumentsTest : public QObject {
     QCOMPARE(form.DriveComboBox1->currentText(), QString::fromStdString(folder));
     form.ListBtnClick();
     QTRY_VERIFY(form.ListBtn->isEnabled());
-    QCOMPARE(form.Memo1->toPlainText(), EngineReport(folder + "/", 100));
+    QCOMPARE(Rows(form).size(), 1);
+    QCOMPARE(RowPaths(form), std::vector<std::string>{folder + "/big.bin"});
   }
 };
 
@@ -121,4 +122,3 @@ QTEST_MAIN(quarrow::test::TArgumentsTest)
 #include "tests/support/TempTree.h"
 #include "ui/DriveList.h"
 #include "ui/Form1.h"
-#include "ui/Memo.h"

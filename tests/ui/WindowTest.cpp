@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,7 +79,8 @@ class TWindowTest : public QObject {
         QVERIFY2(form->rect().contains(control->geometry()), qPrintable(control->objectName()));
       }
     }
-    QVERIFY(form->Memo1->viewport()->height() >= 3 * form->Memo1->fontMetrics().height());
+    QVERIFY(form->ListView1->viewport()->height() >=
+            3 * form->ListView1->verticalHeader()->defaultSectionSize());
   }
 
   // From its first digit, the field reaches past the seventh, and it stays clear of the list
@@ -170,4 +172,4 @@ QTEST_MAIN(quarrow::test::TWindowTest)
 #include "tests/support/TempTree.h"
 #include "ui/DriveList.h"
 #include "ui/Form1.h"
-#include "ui/Memo.h"
+#include "ui/ResultView.h"
