@@ -117,6 +117,9 @@ TForm1::TForm1(std::vector<TDrive> drives, TDesktop desktop, std::string folder)
 TForm1::~TForm1() {
   // A run that is left behind leaves no busy cursor behind.
   SetBusyCursor(false);
+  // The list may show the run's own ranked list, which goes with FRunThread before the view does;
+  // Qt 6.8 closes the window in QWidget's destructor, and the view asks the model once more then.
+  FModel->Clear();
 }
 
 void TForm1::FormCreate(const std::vector<TDrive>& drives) {
