@@ -19,3 +19,8 @@ PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream man-db)
 # The Windows build of the terminal front end, its tests under Wine, and the locale both builds
 # report in when their walks are compared.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 googletest locales)
+# The Windows window driven under a virtual X display: keys and clicks, its report read back
+# through the clipboard Wine shares with X, and a screenshot.
+WINDOWS_PACKAGES+=(xvfb xdotool xclip imagemagick)
+# The Windows installer, built and read by msitools.
+WINDOWS_PACKAGING_PACKAGES=(msitools wixl)
