@@ -22,5 +22,7 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 googletest locales)
 # The Windows window driven under a virtual X display: keys and clicks, its report read back
 # through the clipboard Wine shares with X, and a screenshot.
 WINDOWS_PACKAGES+=(xvfb xdotool xclip imagemagick)
+# The window's icon, drawn from its picture.
+WINDOWS_PACKAGES+=(librsvg2-bin)
 # The Windows installer, built and read by msitools.
 WINDOWS_PACKAGING_PACKAGES=(msitools wixl)

@@ -426,6 +426,8 @@ void TForm1::PlaceControls() {
     SizeLabel(label);
   }
   PlaceAnchored();
+  // Controls that drew their text before their place and font were set draw it again.
+  RedrawWindow(FHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TForm1::PlaceAnchored() {

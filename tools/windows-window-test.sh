@@ -1,0 +1,198 @@
+#!/usr/bin/env bash
+# Drives the Windows window (quarrow.exe in the Windows build folder $1) as a user would, under
+# Xvfb and Wine, with xdotool: it opens at its design size with its title; `quarrow.exe FOLDER`
+# and Enter give the Windows terminal front end's report for FOLDER (read back through the
+# clipboard, which Wine shares with X); a click on a line, and the line's menu from the keyboard,
+# start the Windows folder's explorer.exe with /select, and the file's path (a recording stand-in
+# takes explorer.exe's place in this test's own Wine prefix); Move to Recycle Bin moves the file to
+# the freedesktop.org trash, where Wine keeps its Recycle Bin, and the line leaves the report. A
+# crash, or any step that does not end in time, fails the run. Screenshots are left in $1.
+set -euo pipefail
+build="$1"
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+export WINEPREFIX="$PWD/$build/wine-window" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$WINEPREFIX"
+
+work="$(mktemp -d)"
+xvfb=""
+cleanup() {
+  "$wineserver" -k >/dev/null 2>&1 || true
+  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "Windows window: $*" >&2
+  exit 1
+}
+winPath() { printf 'Z:%s' "$1" | tr / '\\'; }
+# A path as the report names it: the drive letter small.
+shownPath() { printf 'z:%s' "$1" | tr / '\\'; }
+
+# A display of its own, at a size that holds the window's design at 120 pixels per inch.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(cat "$work/display")"
+
+# One server for the whole script; the prefix at the design's density, a crash ending the program
+# rather than waiting in a debugger, and the recording stand-in in the place of explorer.exe.
+"$wineserver" -k >/dev/null 2>&1 || true
+"$wineserver" -w
+"$wineserver" -p </dev/null >/dev/null 2>&1
+timeout 300 "$wine" cmd /c exit </dev/null >/dev/null 2>&1
+reg() { timeout 60 "$wine" reg add "$@" /f </dev/null >/dev/null 2>&1; }
+reg 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120
+reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ \
+  /d no-such-debugger.exe
+windowsFolder="$WINEPREFIX/drive_c/windows"
+cp "$build/tests/recording-explorer.exe" "$windowsFolder/explorer.exe"
+
+# The tree: the largest file first, one with a comma in its folder's name, one not in ASCII.
+tree="$work/tree"
+mkdir -p "$tree/sub" "$tree/a,b" "$tree/données"
+head -c 9000 /dev/zero >"$tree/sub/largest.bin"
+head -c 7000 /dev/zero >"$tree/a,b/comma.dat"
+head -c 5000 /dev/zero >"$tree/données/été.txt"
+head -c 300 /dev/zero >"$tree/small.txt"
+record="$work/explorer.txt"
+export QUARROW_EXPLORER_RECORD="$(winPath "$record")"
+# Wine's Recycle Bin is the trash of the freedesktop.org standard in the user's data folder.
+export XDG_DATA_HOME="$work/data"
+mkdir -p "$XDG_DATA_HOME"
+export TZ=UTC
+
+
+# Starts quarrow.exe with the arguments given and waits for its window: $quarrow, $window.
+startQuarrow() {
+  timeout 120 "$wine" "$build/quarrow.exe" "$@" </dev/null >/dev/null 2>&1 &
+  quarrow=$!
+  window=""
+  for _ in $(seq 600); do
+    window="$(xdotool search --onlyvisible --name '^Quarrow   V[0-9.]+$' 2>/dev/null | head -1 || true)"
+    [ -n "$window" ] && break
+    kill -0 "$quarrow" 2>/dev/null || fail "quarrow.exe ended before its window opened"
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no window titled 'Quarrow   V...' opened"
+  xdotool windowfocus --sync "$window"
+  sleep 0.5
+}
+# Fails unless the window's client area is $1 x $2.
+clientSize() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ] ||
+    fail "the client area is ${WIDTH}x$HEIGHT, not $1x$2 at $3 pixels per inch"
+}
+# Ends quarrow.exe as a user does (Alt+F4); it must end well, and in time.
+closeQuarrow() {
+  key alt+F4
+  local status=0
+  wait "$quarrow" || status=$?
+  [ "$status" -eq 0 ] || fail "quarrow.exe ended with $status $1"
+}
+
+key() {
+  xdotool key --delay 60 "$@"
+  sleep 0.3
+}
+# Waits until `test` holds, for at most 20 seconds.
+awaitThat() {
+  local what="$1"
+  shift
+  for _ in $(seq 200); do
+    "$@" && return 0
+    kill -0 "$quarrow" 2>/dev/null || fail "quarrow.exe ended while waiting for $what"
+    sleep 0.1
+  done
+  fail "no $what"
+}
+# The result area's whole text through the clipboard; the focus is in it.
+memoText() {
+  xclip -selection clipboard -i </dev/null
+  key ctrl+a ctrl+c
+  xclip -selection clipboard -o 2>/dev/null | tr -d '\r'
+}
+reportShown() { memoText >"$work/memo.txt" && grep -q 'file sizes checked' "$work/memo.txt"; }
+recorded() { [ -s "$record" ] && [ "$(wc -l <"$record")" -ge "$1" ]; }
+
+startQuarrow "$(winPath "$tree")"
+clientSize 1153 739 120
+# Enter runs; Tab goes on from the list button to the number field, the drive selector and the
+# result area.
+key Return
+sleep 1
+key Tab Tab Tab
+awaitThat "report in the result area" reportShown
+
+timeout 120 "$wine" "$build/quarrow-cli.exe" -n 100 "$(winPath "$tree")" </dev/null 2>/dev/null |
+  tr -d '\r' >"$work/cli.txt"
+diff -u "$work/cli.txt" "$work/memo.txt" >&2 ||
+  fail "the result area's report differs from quarrow-cli.exe's"
+key ctrl+Home
+import -window "$window" "$build/screenshot-windows.png"
+
+# Ctrl+S saves through the save dialog; a name typed without an extension gets ".csv".
+timeout 120 "$wine" "$build/quarrow-cli.exe" -n 100 --csv "$(winPath "$work/cli.csv")" \
+  "$(winPath "$tree")" </dev/null >/dev/null 2>&1
+key ctrl+s
+dialogShown() { xdotool search --onlyvisible --name '^Save As$' >/dev/null 2>&1; }
+awaitThat "save dialog" dialogShown
+xdotool type --delay 20 "$(winPath "$work/saved")"
+key Return
+saved() { [ -s "$work/saved.csv" ]; }
+awaitThat "CSV file saved" saved
+cmp "$work/cli.csv" "$work/saved.csv" || fail "the saved CSV differs from quarrow-cli.exe's"
+xdotool windowfocus --sync "$window"
+sleep 0.3
+
+# A click on the first line shows its file; the menu of the second, from the keyboard, too.
+xdotool mousemove --window "$window" 80 160 click 1
+awaitThat "explorer.exe start for a click" recorded 1
+key ctrl+Home Down Menu e
+awaitThat "explorer.exe start from the line's menu" recorded 2
+printf '%s\n' "/select, $(shownPath "$tree/sub/largest.bin")" \
+  "/select, \"$(shownPath "$tree/a,b/comma.dat")\"" >"$work/expected.txt"
+diff -u "$work/expected.txt" "$record" >&2 ||
+  fail "explorer.exe was not started with /select, and the files' paths"
+
+# Move to Recycle Bin on the third line, from its menu, after the question (Yes).
+key ctrl+Home Down Down Menu r
+sleep 1
+key alt+y
+trashed() { [ -f "$XDG_DATA_HOME/Trash/files/été.txt" ] && [ -f "$XDG_DATA_HOME/Trash/info/été.txt.trashinfo" ]; }
+awaitThat "file in the trash with its .trashinfo" trashed
+[ ! -e "$tree/données/été.txt" ] || fail "the file moved to the Recycle Bin is still in its folder"
+grep -q "^Path=$tree/donn" "$XDG_DATA_HOME/Trash/info/été.txt.trashinfo" ||
+  grep -q "^Path=.*%C3%A9t%C3%A9.txt" "$XDG_DATA_HOME/Trash/info/été.txt.trashinfo" ||
+  fail "the .trashinfo does not name the file's place"
+xdotool windowfocus --sync "$window"
+memoText >"$work/memo.txt"
+grep -v 'été.txt' "$work/cli.txt" | diff -u - "$work/memo.txt" >&2 ||
+  fail "the trashed file's line is still in the report, or another line left it"
+
+closeQuarrow ""
+
+# At 96 pixels per inch the design is drawn smaller. Over a whole drive, Escape stops the run,
+# whose report then shows; closing during a run ends the program.
+reg 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96
+startQuarrow 'Z:\'
+clientSize 922 591 96
+key Return
+sleep 0.5
+key Escape
+key Tab Tab Tab
+awaitThat "report of a stopped run" reportShown
+import -window "$window" "$build/screenshot-windows-stopped.png"
+key shift+Tab shift+Tab shift+Tab Return
+sleep 0.5
+closeQuarrow "when closed during a run"
+echo "Windows window under Wine: design size and title at two densities, the report and CSV of" \
+  "quarrow-cli.exe, Explorer with /select, from a click and from the menu, Move to Recycle Bin," \
+  "Stop with Escape, closing during a run"
