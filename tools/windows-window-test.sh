@@ -8,49 +8,14 @@
 # the freedesktop.org trash, where Wine keeps its Recycle Bin, and the line leaves the report. A
 # crash, or any step that does not end in time, fails the run. Screenshots are left in $1.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 build="$1"
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-export WINEPREFIX="$PWD/$build/wine-window" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-mkdir -p "$WINEPREFIX"
+export WINEPREFIX="$PWD/$build/wine-window"
+failPrefix="Windows window"
+source tools/wine-session.sh
 
-work="$(mktemp -d)"
-xvfb=""
-cleanup() {
-  "$wineserver" -k >/dev/null 2>&1 || true
-  [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "Windows window: $*" >&2
-  exit 1
-}
-winPath() { printf 'Z:%s' "$1" | tr / '\\'; }
-# A path as the report names it: the drive letter small.
-shownPath() { printf 'z:%s' "$1" | tr / '\\'; }
-
-# A display of its own, at a size that holds the window's design at 120 pixels per inch.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$work/display")"
-
-# One server for the whole script; the prefix at the design's density, a crash ending the program
-# rather than waiting in a debugger, and the recording stand-in in the place of explorer.exe.
-"$wineserver" -k >/dev/null 2>&1 || true
-"$wineserver" -w
-"$wineserver" -p </dev/null >/dev/null 2>&1
-timeout 300 "$wine" cmd /c exit </dev/null >/dev/null 2>&1
-reg() { timeout 60 "$wine" reg add "$@" /f </dev/null >/dev/null 2>&1; }
+# The prefix at the design's density, and the recording stand-in in the place of explorer.exe.
 reg 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120
-reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ \
-  /d no-such-debugger.exe
 windowsFolder="$WINEPREFIX/drive_c/windows"
 cp "$build/tests/recording-explorer.exe" "$windowsFolder/explorer.exe"
 
@@ -68,51 +33,6 @@ export XDG_DATA_HOME="$work/data"
 mkdir -p "$XDG_DATA_HOME"
 export TZ=UTC
 
-
-# Starts quarrow.exe with the arguments given and waits for its window: $quarrow, $window.
-startQuarrow() {
-  timeout 120 "$wine" "$build/quarrow.exe" "$@" </dev/null >/dev/null 2>&1 &
-  quarrow=$!
-  window=""
-  for _ in $(seq 600); do
-    window="$(xdotool search --onlyvisible --name '^Quarrow   V[0-9.]+$' 2>/dev/null | head -1 || true)"
-    [ -n "$window" ] && break
-    kill -0 "$quarrow" 2>/dev/null || fail "quarrow.exe ended before its window opened"
-    sleep 0.1
-  done
-  [ -n "$window" ] || fail "no window titled 'Quarrow   V...' opened"
-  xdotool windowfocus --sync "$window"
-  sleep 0.5
-}
-# Fails unless the window's client area is $1 x $2.
-clientSize() {
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ] ||
-    fail "the client area is ${WIDTH}x$HEIGHT, not $1x$2 at $3 pixels per inch"
-}
-# Ends quarrow.exe as a user does (Alt+F4); it must end well, and in time.
-closeQuarrow() {
-  key alt+F4
-  local status=0
-  wait "$quarrow" || status=$?
-  [ "$status" -eq 0 ] || fail "quarrow.exe ended with $status $1"
-}
-
-key() {
-  xdotool key --delay 60 "$@"
-  sleep 0.3
-}
-# Waits until `test` holds, for at most 20 seconds.
-awaitThat() {
-  local what="$1"
-  shift
-  for _ in $(seq 200); do
-    "$@" && return 0
-    kill -0 "$quarrow" 2>/dev/null || fail "quarrow.exe ended while waiting for $what"
-    sleep 0.1
-  done
-  fail "no $what"
-}
 # The result area's whole text through the clipboard; the focus is in it.
 memoText() {
   xclip -selection clipboard -i </dev/null
@@ -122,7 +42,7 @@ memoText() {
 reportShown() { memoText >"$work/memo.txt" && grep -q 'file sizes checked' "$work/memo.txt"; }
 recorded() { [ -s "$record" ] && [ "$(wc -l <"$record")" -ge "$1" ]; }
 
-startQuarrow "$(winPath "$tree")"
+startQuarrow "$build/quarrow.exe" "$(winPath "$tree")"
 clientSize 1153 739 120
 # Enter runs; Tab goes on from the list button to the number field, the drive selector and the
 # result area.
@@ -182,7 +102,7 @@ closeQuarrow ""
 # At 96 pixels per inch the design is drawn smaller. Over a whole drive, Escape stops the run,
 # whose report then shows; closing during a run ends the program.
 reg 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96
-startQuarrow 'Z:\'
+startQuarrow "$build/quarrow.exe" 'Z:\'
 clientSize 922 591 96
 key Return
 sleep 0.5
