@@ -82,6 +82,14 @@ printf '%s\n' "/select, $(shownPath "$tree/sub/largest.bin")" \
 diff -u "$work/expected.txt" "$record" >&2 ||
   fail "explorer.exe was not started with /select, and the files' paths"
 
+# A right click on the second line puts the caret there and opens its menu: Copy Path.
+xclip -selection clipboard -i </dev/null
+xdotool mousemove --window "$window" 80 176 click 3
+sleep 0.5
+key p
+[ "$(xclip -selection clipboard -o 2>/dev/null)" = "$(shownPath "$tree/a,b/comma.dat")" ] ||
+  fail "Copy Path from a right click's menu did not copy the second line's path"
+
 # Move to Recycle Bin on the third line, from its menu, after the question (Yes).
 key ctrl+Home Down Down Menu r
 sleep 1
@@ -93,9 +101,11 @@ grep -q "^Path=$tree/donn" "$XDG_DATA_HOME/Trash/info/été.txt.trashinfo" ||
   grep -q "^Path=.*%C3%A9t%C3%A9.txt" "$XDG_DATA_HOME/Trash/info/été.txt.trashinfo" ||
   fail "the .trashinfo does not name the file's place"
 xdotool windowfocus --sync "$window"
+# Undo cannot bring the line back.
+key ctrl+z
 memoText >"$work/memo.txt"
 grep -v 'été.txt' "$work/cli.txt" | diff -u - "$work/memo.txt" >&2 ||
-  fail "the trashed file's line is still in the report, or another line left it"
+  fail "the trashed file's line is in the report (or came back by Undo), or another line left it"
 
 closeQuarrow ""
 
@@ -114,5 +124,5 @@ key shift+Tab shift+Tab shift+Tab Return
 sleep 0.5
 closeQuarrow "when closed during a run"
 echo "Windows window under Wine: design size and title at two densities, the report and CSV of" \
-  "quarrow-cli.exe, Explorer with /select, from a click and from the menu, Move to Recycle Bin," \
-  "Stop with Escape, closing during a run"
+  "quarrow-cli.exe, Explorer with /select, from a click and from the menu, Copy Path, Move to" \
+  "Recycle Bin, Stop with Escape, closing during a run"

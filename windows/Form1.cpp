@@ -299,6 +299,12 @@ bool TForm1::TakesMessage(MSG& message) {
     Guarded([this] { Button1Click(); });
     return true;
   }
+  // Alt+F4 closes the window from any control, also one that takes F4 for itself.
+  if (message.message == WM_SYSKEYDOWN && message.wParam == VK_F4 &&
+      (message.hwnd == FHandle || IsChild(FHandle, message.hwnd))) {
+    PostMessageW(FHandle, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return true;
+  }
   return IsDialogMessageW(FHandle, &message) != 0;
 }
 
