@@ -68,7 +68,8 @@ std::vector<TDriveItem> ReadDriveItems() {
     const std::wstring root = WideFromUtf8(rootPath);
     const TDriveKind kind = KindOf(root);
     const std::string& name = kind == TDriveKind::Network ? drive.Source : drive.Label;
-    items.push_back({rootPath, DriveItemText(root[0], kind, WideFromUtf8(name)), ShellIconOf(root)});
+    items.push_back(
+        {rootPath, DriveItemText(root[0], kind, WideFromUtf8(name)), ShellIconOf(root)});
   }
   return items;
 }

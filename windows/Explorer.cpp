@@ -49,8 +49,8 @@ std::wstring ExplorerProgram() {
 void ShowInExplorer(HWND owner, const std::string& path) {
   const std::wstring program = ExplorerProgram();
   const std::wstring parameters = ExplorerParameters(WideFromUtf8(path));
-  const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(
-      owner, L"open", program.c_str(), parameters.c_str(), nullptr, SW_SHOWNORMAL));
+  const auto result = reinterpret_cast<INT_PTR>(
+      ShellExecuteW(owner, L"open", program.c_str(), parameters.c_str(), nullptr, SW_SHOWNORMAL));
   if (result >= 1 && result <= 32) {
     ShowMessage(owner, ExplorerErrorText(static_cast<int>(result)));
   }

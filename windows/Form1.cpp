@@ -65,7 +65,8 @@ std::wstring Wide(std::string_view text) {
 
 std::wstring WindowText(HWND window) {
   std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  text.resize(
+      static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
 }
 
@@ -203,8 +204,7 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_GETMINMAXINFO: {
       RECT least{0, 0, FScale.Px(kLeastClientWidth), FScale.Px(kLeastClientHeight)};
-      AdjustWindowRectExForDpi(&least, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT,
-                               FScale.Dpi);
+      AdjustWindowRectExForDpi(&least, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_CONTROLPARENT, FScale.Dpi);
       auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
       limits->ptMinTrackSize = {least.right - least.left, least.bottom - least.top};
       return 0;
@@ -335,8 +335,8 @@ void TForm1::CreateControls() {
   StopBtn = make(0, WC_BUTTONW, L"Stop", WS_TABSTOP | BS_PUSHBUTTON, kStopBtn);
   ListBtn = make(0, WC_BUTTONW, L"List largest files on selected drive",
                  WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, kListBtn);
-  NbrEdt = make(WS_EX_CLIENTEDGE, WC_EDITW, L"100", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL,
-                kNbrEdt);
+  NbrEdt =
+      make(WS_EX_CLIENTEDGE, WC_EDITW, L"100", WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, kNbrEdt);
   NbrUpDown = make(0, UPDOWN_CLASSW, nullptr,
                    WS_VISIBLE | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS,
                    kNbrUpDown);
@@ -344,11 +344,11 @@ void TForm1::CreateControls() {
   // Any whole number: no bounds of its own.
   SendMessageW(NbrUpDown, UDM_SETRANGE32, static_cast<WPARAM>(INT_MIN), INT_MAX);
   SendMessageW(NbrUpDown, UDM_SETPOS32, 0, 100);
-  DriveComboBox1 = make(0, WC_COMBOBOXEXW, nullptr, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST,
-                        kDriveComboBox1);
+  DriveComboBox1 =
+      make(0, WC_COMBOBOXEXW, nullptr, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, kDriveComboBox1);
   SHFILEINFOW icons{};
-  const auto systemImages = SHGetFileInfoW(L"C:\\", 0, &icons, sizeof icons,
-                                           SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+  const auto systemImages =
+      SHGetFileInfoW(L"C:\\", 0, &icons, sizeof icons, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
   SendMessageW(DriveComboBox1, CBEM_SETIMAGELIST, 0, static_cast<LPARAM>(systemImages));
   Memo1 = make(WS_EX_CLIENTEDGE, WC_EDITW, L"",
                WS_VISIBLE | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL |
@@ -361,12 +361,14 @@ void TForm1::CreateControls() {
       make(0, WC_STATICW, L"", WS_VISIBLE | SS_CENTER | SS_NOTIFY | SS_ENDELLIPSIS, kStaticText1);
   Button1 = make(0, WC_BUTTONW, L"Save CSV file list  for Excel",
                  WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, kButton1);
-  Label1 = make(0, WC_STATICW, L"Number to list", WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, kLabel1);
-  Label2 = make(0, WC_STATICW, L"Select Drive", WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, kLabel2);
+  Label1 =
+      make(0, WC_STATICW, L"Number to list", WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, kLabel1);
+  Label2 =
+      make(0, WC_STATICW, L"Select Drive", WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, kLabel2);
   Label3 = make(0, WC_STATICW, L"Click a file to open the containing folder",
                 WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, kLabel3);
-  TimeLbl =
-      make(0, WC_STATICW, L"Run time: ", WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY, kTimeLbl);
+  TimeLbl = make(0, WC_STATICW, L"Run time: ",
+                 WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY, kTimeLbl);
 }
 
 void TForm1::MakeFonts() {
@@ -473,8 +475,8 @@ void TForm1::DpiChanged(UINT dpi, const RECT& suggested) {
   PlaceControls();
 }
 
-LRESULT CALLBACK TForm1::MemoProc(HWND memo, UINT message, WPARAM wParam, LPARAM lParam,
-                                  UINT_PTR, DWORD_PTR self) {
+LRESULT CALLBACK TForm1::MemoProc(HWND memo, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR self) {
   auto* form = reinterpret_cast<TForm1*>(self);
   if (message == WM_NCDESTROY) {
     RemoveWindowSubclass(memo, &TForm1::MemoProc, 1);

@@ -31,17 +31,18 @@ std::wstring Shown(const std::string& path) {
 
 std::optional<TFileIdentity> ListedFileIdentity(const TListedEntry& file) {
   // The entry itself, not what a link leads to: the list ranked the link.
-  const HANDLE handle = CreateFileW(
-      LongPathOf(file.Path).c_str(), FILE_READ_ATTRIBUTES,
-      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  const HANDLE handle =
+      CreateFileW(LongPathOf(file.Path).c_str(), FILE_READ_ATTRIBUTES,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     return std::nullopt;
   }
   BY_HANDLE_FILE_INFORMATION info{};
   const bool read = GetFileInformationByHandle(handle, &info) != 0;
   CloseHandle(handle);
-  const int64_t size = static_cast<int64_t>((uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
+  const int64_t size =
+      static_cast<int64_t>((uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow);
   if (!read || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || size != file.Size ||
       SecondsSince1970(info.ftLastWriteTime) != file.Mtime) {
     return std::nullopt;
@@ -63,14 +64,15 @@ TRecycleOutcome MoveToRecycleBin(HWND owner, const TListedEntry& file,
   operation.hwnd = owner;
   operation.wFunc = FO_DELETE;
   operation.pFrom = from.c_str();
-  operation.fFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_WANTNUKEWARNING | FOF_SILENT |
-                     FOF_NOERRORUI;
+  operation.fFlags =
+      FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_WANTNUKEWARNING | FOF_SILENT | FOF_NOERRORUI;
   const int result = SHFileOperationW(&operation);
   if (operation.fAnyOperationsAborted) {
     return {};
   }
   if (result != 0) {
-    return {.Moved = false, .Failure = L"The file could not be moved to the Recycle Bin (error code " +
+    return {.Moved = false,
+            .Failure = L"The file could not be moved to the Recycle Bin (error code " +
                        std::to_wstring(result) + L"):\n" + Shown(file.Path)};
   }
   return {.Moved = true, .Failure = {}};
@@ -78,7 +80,8 @@ TRecycleOutcome MoveToRecycleBin(HWND owner, const TListedEntry& file,
 
 std::wstring RecycleQuestion(const TListedEntry& file, const TLocaleSettings& locale) {
   return L"Move this file to the Recycle Bin?\n\n" + Shown(file.Path) + L"\n" +
-         WideFromUtf8(FormatGrouped(file.Size, 0, locale)) + (file.Size == 1 ? L" byte" : L" bytes");
+         WideFromUtf8(FormatGrouped(file.Size, 0, locale)) +
+         (file.Size == 1 ? L" byte" : L" bytes");
 }
 
 std::wstring RecycledNotice(const TListedEntry& file) {

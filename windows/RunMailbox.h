@@ -27,8 +27,8 @@ struct TShownResult {
 struct TRunNews {
   std::optional<TScanProgress> Progress;  // the latest only
   std::optional<TShownResult> Result;
-  bool Ended = false;          // the run's thread has done; join it
-  std::wstring Failure;        // why the run failed part-way, when it did
+  bool Ended = false;    // the run's thread has done; join it
+  std::wstring Failure;  // why the run failed part-way, when it did
 };
 
 // Where a run's thread leaves news for the window: it posts the window one message, and no more

@@ -31,7 +31,8 @@ bool FolderArgument(std::string& folder) {
   }
   const std::wstring given = WideFromUtf8(arguments[0]);
   std::wstring full(GetFullPathNameW(given.c_str(), 0, nullptr, nullptr), L'\0');
-  full.resize(GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
+  full.resize(
+      GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
   folder = AsRootPath(Utf8FromWide(full));
   if (full.empty() || !FolderIdentity(folder)) {
     ErrorBox(nullptr, L"Not a folder: " + given);

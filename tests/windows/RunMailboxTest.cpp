@@ -9,8 +9,8 @@ constexpr UINT kNews = WM_APP + 7;
 
 // A window that only takes messages, and how many of the news are waiting for it.
 struct TMessageWindow {
-  HWND Handle = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                nullptr, nullptr);
+  HWND Handle =
+      CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   ~TMessageWindow() { DestroyWindow(Handle); }
   int Waiting() const {
     int count = 0;
