@@ -2,8 +2,8 @@
 # Cross-builds the terminal front end, the window and the tests that hold on Windows with
 # mingw-w64 into build-windows/, runs the tests under Wine, and walks one generated tree with both
 # builds: the Windows build's report and CSV must be the Linux build's, paths translated. Then
-# drives the window under Xvfb, and tries the installer. Expects the Linux build in build/ (its tree-gen and quarrow-cli).
-# A crash under Wine fails the run.
+# drives the window under Xvfb, and tries the installer. Expects the Linux build in build/ (its
+# tree-gen and quarrow-cli). A crash under Wine fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Drives the Windows window (quarrow.exe in the Windows build folder $1) as a user would, under
-# Xvfb and Wine, with xdotool: it opens at its design size with its title; `quarrow.exe FOLDER`
-# and Enter give the Windows terminal front end's report for FOLDER (read back through the
-# clipboard, which Wine shares with X); a click on a line, and the line's menu from the keyboard,
-# start the Windows folder's explorer.exe with /select, and the file's path (a recording stand-in
-# takes explorer.exe's place in this test's own Wine prefix); Move to Recycle Bin moves the file to
-# the freedesktop.org trash, where Wine keeps its Recycle Bin, and the line leaves the report. A
-# crash, or any step that does not end in time, fails the run. Screenshots are left in $1.
+# Xvfb and Wine, with xdotool, at 120 and at 96 pixels per inch: the window opens with its title and
+# size, its controls at their places with their texts (read by tests/windows/DumpWindow.cpp);
+# `quarrow.exe FOLDER` and Enter give the Windows terminal front end's report for FOLDER (read back
+# through the clipboard, which Wine shares with X) and Ctrl+S its CSV; a click on a line, and the
+# line's menu, start the Windows folder's explorer.exe with /select, and the file's path (a
+# recording stand-in takes explorer.exe's place in this test's own Wine prefix), or tell why not;
+# Move to Recycle Bin moves the file to the freedesktop.org trash, where Wine keeps its Recycle Bin,
+# and the line leaves the report; Escape stops a run, which the notice then says. A crash, or any
+# step that does not end in time, fails the run. Screenshots are left in $1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="$1"
@@ -33,17 +35,40 @@ export XDG_DATA_HOME="$work/data"
 mkdir -p "$XDG_DATA_HOME"
 export TZ=UTC
 
-# The result area's whole text through the clipboard; the focus is in it.
+# The result area's whole text through the clipboard, once Wine has put it there; the focus is in
+# the result area.
 memoText() {
-  xclip -selection clipboard -i </dev/null
+  xclip -selection clipboard -i </dev/null 2>/dev/null
   key ctrl+a ctrl+c
-  xclip -selection clipboard -o 2>/dev/null | tr -d '\r'
+  local text=""
+  for _ in $(seq 50); do
+    text="$(xclip -selection clipboard -o 2>/dev/null | tr -d '\r')"
+    [ -n "$text" ] && break
+    sleep 0.1
+  done
+  printf '%s\n' "$text"
 }
 reportShown() { memoText >"$work/memo.txt" && grep -q 'file sizes checked' "$work/memo.txt"; }
+# A menu (or another window) of quarrow.exe's shows beside the main window.
+menuShown() { [ "$(xdotool search --onlyvisible --class '^quarrow\.exe$' 2>/dev/null | wc -l)" -ge 2 ]; }
 recorded() { [ -s "$record" ] && [ "$(wc -l <"$record")" -ge "$1" ]; }
 
 startQuarrow "$build/quarrow.exe" "$(winPath "$tree")"
 clientSize 1153 739 120
+# The controls at their design places, with their texts; Stop hidden until a run starts.
+dumpWindow 'Quarrow   V3.3' controls.txt
+control controls.txt 100 Button 495,51,84,28 0 "Stop"
+control controls.txt 101 Button 495,15,370,28 1 "List largest files on selected drive"
+control controls.txt 102 Edit 387,42, 1 "100"
+control controls.txt 103 msctls_updown32 "" 1 ""
+control controls.txt 104 ComboBoxEx32 27,51,280, 1 ""
+control controls.txt 105 Edit 34,152,1079,553 1 ""
+control controls.txt 106 Static 0,718,1153,21 1 "Quarrow 3.3 – lists the largest files on a drive, largest first"
+control controls.txt 107 Button 612,54,253,28 1 "Save CSV file list  for Excel"
+control controls.txt 108 Static 387,15, 1 "Number to list"
+control controls.txt 109 Static 27,27, 1 "Select Drive"
+control controls.txt 110 Static 18,108, 1 "Click a file to open the containing folder"
+control controls.txt 111 Static 567,108, 1 "Run time: "
 # Enter runs; Tab goes on from the list button to the number field, the drive selector and the
 # result area.
 key Return
@@ -75,24 +100,43 @@ sleep 0.3
 # A click on the first line shows its file; the menu of the second, from the keyboard, too.
 xdotool mousemove --window "$window" 80 160 click 1
 awaitThat "explorer.exe start for a click" recorded 1
-key ctrl+Home Down Menu e
+key ctrl+Home Down Menu
+awaitThat "menu from the Menu key" menuShown
+key e
 awaitThat "explorer.exe start from the line's menu" recorded 2
 printf '%s\n' "/select, $(shownPath "$tree/sub/largest.bin")" \
   "/select, \"$(shownPath "$tree/a,b/comma.dat")\"" >"$work/expected.txt"
 diff -u "$work/expected.txt" "$record" >&2 ||
   fail "explorer.exe was not started with /select, and the files' paths"
 
-# A right click on the second line puts the caret there and opens its menu: Copy Path.
-xclip -selection clipboard -i </dev/null
-xdotool mousemove --window "$window" 80 176 click 3
-sleep 0.5
-key p
-[ "$(xclip -selection clipboard -o 2>/dev/null)" = "$(shownPath "$tree/a,b/comma.dat")" ] ||
-  fail "Copy Path from a right click's menu did not copy the second line's path"
+# Where Explorer cannot be started, the shell's code is told.
+rm "$windowsFolder/explorer.exe"
+xdotool mousemove --window "$window" 80 160 click 1
+errorShown() { dumpWindow quarrow box.txt && grep -q 'Explorer error code' "$work/box.txt"; }
+awaitThat "message box for a failed start of Explorer" errorShown
+grep -q $'\tExplorer error code: 2 Explorer.exe not found$' "$work/box.txt" ||
+  fail "the failed start of Explorer reads: $(grep 'Explorer error' "$work/box.txt")"
+xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^quarrow$' | head -1)"
+key Return
+xdotool windowfocus --sync "$window"
+sleep 0.3
 
-# Move to Recycle Bin on the third line, from its menu, after the question (Yes).
-key ctrl+Home Down Down Menu r
-sleep 1
+# A right click on the second line puts the caret there and opens its menu: Copy Path.
+xclip -selection clipboard -i </dev/null 2>/dev/null
+xdotool mousemove --window "$window" 80 176 click 3
+awaitThat "menu from a right click" menuShown
+key p
+pathCopied() { [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$(shownPath "$tree/a,b/comma.dat")" ]; }
+awaitThat "second line's path on the clipboard after Copy Path from a right click's menu" pathCopied
+
+# Move to Recycle Bin on the third line, from its menu opened by Shift+F10, after the question
+# (Yes).
+key ctrl+Home Down Down shift+F10
+awaitThat "menu from Shift+F10" menuShown
+key r
+questionShown() { dumpWindow quarrow question.txt && grep -q 'Move this file to the Recycle Bin?' "$work/question.txt"; }
+awaitThat "question before the move" questionShown
+xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^quarrow$' | head -1)"
 key alt+y
 trashed() { [ -f "$XDG_DATA_HOME/Trash/files/été.txt" ] && [ -f "$XDG_DATA_HOME/Trash/info/été.txt.trashinfo" ]; }
 awaitThat "file in the trash with its .trashinfo" trashed
@@ -110,7 +154,7 @@ grep -v 'été.txt' "$work/cli.txt" | diff -u - "$work/memo.txt" >&2 ||
 closeQuarrow ""
 
 # At 96 pixels per inch the design is drawn smaller. Over a whole drive, Escape stops the run,
-# whose report then shows; closing during a run ends the program.
+# whose report then shows and whose notice says so; closing during a run ends the program.
 reg 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96
 startQuarrow "$build/quarrow.exe" 'Z:\'
 clientSize 922 591 96
@@ -119,10 +163,15 @@ sleep 0.5
 key Escape
 key Tab Tab Tab
 awaitThat "report of a stopped run" reportShown
+dumpWindow 'Quarrow   V3.3' stopped.txt
+grep -qE $'^106\tStatic\t0,574,922,17\t1\tStopped after [0-9,]+ files: the largest of those$' \
+  "$work/stopped.txt" || fail "the notice after a stop reads: $(grep '^106' "$work/stopped.txt")"
+control stopped.txt 101 Button 396,12,296,22 1 "List largest files on selected drive"
+control stopped.txt 105 Edit 27,122,863,442 1 "*"
 import -window "$window" "$build/screenshot-windows-stopped.png"
 key shift+Tab shift+Tab shift+Tab Return
 sleep 0.5
 closeQuarrow "when closed during a run"
-echo "Windows window under Wine: design size and title at two densities, the report and CSV of" \
-  "quarrow-cli.exe, Explorer with /select, from a click and from the menu, Copy Path, Move to" \
-  "Recycle Bin, Stop with Escape, closing during a run"
+echo "Windows window under Wine: title, size and controls at two densities, the report and CSV" \
+  "of quarrow-cli.exe, Explorer with /select, from a click and from the menu, its error text," \
+  "Copy Path, Move to Recycle Bin, Stop with Escape and its notice, closing during a run"

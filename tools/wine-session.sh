@@ -74,6 +74,19 @@ closeQuarrow() {
   [ "$status" -eq 0 ] || fail "quarrow.exe ended with $status $1"
 }
 
+# The controls of the shown window titled $1 (see tests/windows/DumpWindow.cpp), into $work/$2.
+dumpWindow() {
+  timeout 60 "$wine" "$build/tests/dump-window.exe" "$1" </dev/null 2>/dev/null | tr -d '\r' \
+    >"$work/$2"
+}
+# Fails unless $work/$1 lists the control $2 of class $3, its place beginning with $4, shown ($5 1)
+# or hidden (0), with the text $6 (any text for *).
+control() {
+  awk -F '\t' -v id="$2" -v kind="$3" -v place="$4" -v shown="$5" -v text="$6" \
+    '$1 == id && $2 == kind && index($3, place) == 1 && $4 == shown && (text == "*" || $5 == text) { found = 1 }
+     END { exit !found }' "$work/$1" ||
+    fail "no control $2 ($3) at $4, shown $5, reading '$6', in: $(grep "^$2	" "$work/$1" | cut -c -200)"
+}
 # Keys pressed in the window that has the focus.
 key() {
   xdotool key --delay 60 "$@"
