@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <new>
+#include <stdexcept>
 #include <utility>
 
 #include "actions/CsvExport.h"
@@ -131,7 +132,7 @@ TForm1::TForm1(HINSTANCE instance, std::string folder)
                   WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
                   CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, this);
   if (FHandle == nullptr) {
-    throw std::bad_alloc();
+    throw std::runtime_error("The window could not be opened");
   }
 }
 
@@ -166,7 +167,11 @@ LRESULT CALLBACK TForm1::WindowProc(HWND window, UINT message, WPARAM wParam, LP
     result = self->Handle(message, wParam, lParam);
     handled = true;
   });
-  return handled ? result : DefWindowProcW(window, message, wParam, lParam);
+  if (!handled) {
+    // A window whose controls could not all be made is not made at all.
+    return message == WM_CREATE ? -1 : DefWindowProcW(window, message, wParam, lParam);
+  }
+  return result;
 }
 
 template <typename F>
