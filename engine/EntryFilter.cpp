@@ -1,5 +1,7 @@
 #include "engine/EntryFilter.h"
 
+#include "platform/DirEntry.h"
+
 namespace quarrow {
 
 namespace {
@@ -22,14 +24,14 @@ bool EqualsUpperCased(std::string_view name, std::string_view upper) {
 
 TEntryKind ClassifyEntry(std::string_view name, bool isFolder, uint64_t device,
                          uint64_t rootDevice) {
-  if (name.empty() || name == "." || name == ".." || EqualsUpperCased(name, "RECYCLED") ||
+  if (name.empty() || IsDotOrDotDot(name) || EqualsUpperCased(name, "RECYCLED") ||
       EqualsUpperCased(name, "$RECYCLE")) {
     return TEntryKind::PassOver;
   }
-  if (isFolder) {
-    return device == rootDevice ? TEntryKind::Folder : TEntryKind::PassOver;
+  if (device != rootDevice) {
+    return TEntryKind::PassOver;
   }
-  return TEntryKind::File;
+  return isFolder ? TEntryKind::Folder : TEntryKind::File;
 }
 
 }  // namespace quarrow

@@ -26,9 +26,9 @@ constexpr size_t kMostHeldKeyBytes = size_t{1} << 20;
 // How often a worker adds up the time it spent blocked in the kernel.
 constexpr int64_t kBlockedSampleNanos = 100'000'000;
 
-// A folder that vanished or was replaced since it was listed is not an unread one.
-bool Vanished(int error) {
-  return error == ENOENT || error == ENOTDIR || error == ELOOP;
+// The root that a folder in read keeps open; the folder itself for the root.
+std::shared_ptr<TFolderInRead> RootOf(std::shared_ptr<TFolderInRead> folder) {
+  return folder->Root ? folder->Root : folder;
 }
 
 bool InAncestry(const TAncestry* folder, const TFileIdentity& identity) {
@@ -51,28 +51,27 @@ void TFolderScan::Work() {
   try {
     while (true) {
       const int64_t waitFrom = MonotonicNanos();
-      const bool took = FShared.Take(chunk, folder);
+      const bool took = FShared.Queue.Take(chunk, folder);
       FIdleNanos += MonotonicNanos() - waitFrom;
       if (!took) {
         break;
       }
       if (chunk) {
-        StatChunk(*chunk->Folder, chunk->Names, 1);
+        StatChunk(chunk->Folder, chunk->Names, 1);
         chunk.reset();
       } else {
         ScanFolder(std::move(folder), 0);
       }
       OfferHeldKeys();
-      FShared.Finish();
+      FShared.Queue.Finish();
     }
   } catch (const std::bad_alloc&) {
-    FShared.OutOfMemory = true;
-    FShared.Stop();
+    FShared.RunOutOfMemory();
   }
 }
 
 void TFolderScan::ScanFolder(TPendingFolder pending, size_t held) {
-  const std::shared_ptr<TFolderInRead> folder = Open(pending, held);
+  const std::shared_ptr<TFolderInRead> folder = pending.Root ? pending.Base : Open(pending, held);
   if (!folder) {
     return;
   }
@@ -90,13 +89,13 @@ void TFolderScan::ScanFolder(TPendingFolder pending, size_t held) {
       CountUnread(*folder);
     }
     listed += task->Names.Size();
-    FShared.EntriesSeen.fetch_add(task->Names.Size(), std::memory_order_relaxed);
+    FShared.CountEntries(task->Names.Size());
     if (task->Names.Size() > 0) {
       task->Folder = folder;
-      const bool handedOver = FShared.ChunkLimit > 0 && listed > FShared.Tuning.SplitFrom &&
-                              result == TListed::Names && FShared.OfferChunk(task);
+      const bool handedOver = FShared.Queue.HandsOver() && listed > FShared.Tuning.SplitFrom &&
+                              result == TListed::Names && FShared.Queue.OfferChunk(task);
       if (!handedOver) {
-        StatChunk(*folder, task->Names, held + 1);
+        StatChunk(folder, task->Names, held + 1);
         task->Folder.reset();
       }
     }
@@ -112,59 +111,91 @@ void TFolderScan::ScanFolder(TPendingFolder pending, size_t held) {
 std::shared_ptr<TFolderInRead> TFolderScan::Open(TPendingFolder& pending, size_t held) {
   int error = 0;
   for (int waits = 0;; ++waits) {
-    std::unique_ptr<TFolder> opened = FShared.Source->Open(
-        pending.Path,
-        pending.Root ? std::nullopt : std::optional<TFileIdentity>(pending.Self->Identity), error);
+    std::unique_ptr<TFolder> opened = pending.Base->Folder->OpenBelow(
+        pending.Path.substr(pending.Base->Path.size()), pending.Self->Identity, error);
     if (opened) {
-      ++FShared.OpenFolders;
+      FShared.FolderOpened();
+      std::shared_ptr<TFolderInRead> root = RootOf(std::move(pending.Base));
       TWalkShared* shared = &FShared;
       return std::shared_ptr<TFolderInRead>(
-          new TFolderInRead{std::move(opened), std::move(pending.Path), std::move(pending.Self)},
+          new TFolderInRead{std::move(opened), std::move(pending.Path), std::move(pending.Self),
+                            std::move(root)},
           [shared](TFolderInRead* folder) {
             delete folder;
-            --shared->OpenFolders;
+            shared->FolderClosed();
           });
     }
     if (error != EMFILE && error != ENFILE) {
       if (!Vanished(error)) {
-        FShared.CountUnread();
+        FShared.Offers.CountUnread();
       }
       return nullptr;
     }
     // Out of descriptors: not a folder that may not be read. A thread that holds folders open
     // queues it for later; one that holds none waits until others close theirs, helping with
-    // the buffers handed over meanwhile, since each of those holds its folder open.
+    // the buffers handed over meanwhile, since each of those holds its folder open, and has the
+    // queued folders let go of the parents they hold.
     if (held > 0) {
       std::vector<TPendingFolder> later;
       later.push_back(std::move(pending));
-      FShared.PushAll(later, 0);
+      FShared.Queue.PushAll(later, 0);
       return nullptr;
     }
     if (FShared.Stopping()) {
       return nullptr;
     }
-    if (std::unique_ptr<TChunkTask> chunk = FShared.TakeChunkNow()) {
-      StatChunk(*chunk->Folder, chunk->Names, 1);
+    FShared.Queue.RebaseOnRoot();
+    pending.Base = RootOf(std::move(pending.Base));
+    if (std::unique_ptr<TChunkTask> chunk = FShared.Queue.TakeChunkNow()) {
+      StatChunk(chunk->Folder, chunk->Names, 1);
       waits = 0;
       continue;
     }
-    if (FShared.OpenFolders == 0 && waits >= kDescriptorWaits) {
-      FShared.CountUnread();
+    if (FShared.OpenFolders() == 0 && waits >= kDescriptorWaits) {
+      FShared.Offers.CountUnread();
       return nullptr;
     }
     std::this_thread::sleep_for(kDescriptorWait);
   }
 }
 
-void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size_t held) {
+void TFolderScan::StatChunk(const std::shared_ptr<TFolderInRead>& folder, const TNameChunk& names,
+                            size_t held) {
   TUnoffered& unoffered = *FUnoffered;
   {
     const std::lock_guard lock(unoffered.Lock);
-    unoffered.FolderPath = &folder.Path;
+    unoffered.FolderPath = &folder->Path;
     unoffered.Names = &names;
   }
   std::vector<TPendingFolder> subfolders;
-  const int64_t floor = FShared.Floor();
+  try {
+    StatNames(folder, names, subfolders);
+  } catch (...) {
+    // Unwinding frees the names and the path the candidates point into: none may be offered.
+    const std::lock_guard lock(unoffered.Lock);
+    unoffered.Candidates.clear();
+    throw;
+  }
+  const size_t queued = FShared.Queue.PushWhileRoom(subfolders);
+  for (size_t at = queued; at < subfolders.size(); ++at) {
+    if (held >= FShared.Tuning.MostDepth || FShared.Stopping()) {
+      FShared.Queue.PushAll(subfolders, at);
+      break;
+    }
+    ScanFolder(std::move(subfolders[at]), held);
+  }
+}
+
+// Stats each of `names`, counts and records the files, collects the subfolders, and offers.
+void TFolderScan::StatNames(const std::shared_ptr<TFolderInRead>& folder, const TNameChunk& names,
+                            std::vector<TPendingFolder>& subfolders) {
+  TUnoffered& unoffered = *FUnoffered;
+  const int64_t floor = FShared.Offers.Floor();
+  // Subfolders queued for later hold this folder open while few are, to be opened from it.
+  const std::shared_ptr<TFolderInRead>& base =
+      FShared.OpenFolders() < static_cast<int>(FShared.Tuning.MostOpenForQueue) || !folder->Root
+          ? folder
+          : folder->Root;
   bool unread = false;
   TDirEntry entry;
   for (size_t at = 0; at < names.Size(); ++at) {
@@ -173,7 +204,7 @@ void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size
     }
     const char* name = names.Name(at);
     entry.Name = name;
-    if (const int error = folder.Folder->Stat(name, entry); error != 0) {
+    if (const int error = folder->Folder->Stat(name, entry); error != 0) {
       unread |= error != ENOENT;
       continue;
     }
@@ -181,6 +212,9 @@ void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size
       case TEntryKind::PassOver:
         break;
       case TEntryKind::File: {
+        if (IsMountPoint(*folder, entry)) {
+          break;
+        }
         const int64_t size = FShared.OnDisk ? entry.Blocks * 512 : entry.Size;
         if (size < floor) {
           unoffered.Files.fetch_add(1, std::memory_order_relaxed);
@@ -193,33 +227,25 @@ void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size
         break;
       }
       case TEntryKind::Folder: {
-        std::string path = folder.Path;
-        path.append(entry.Name) += kFolderSeparator;
-        if (!PassesOverFolder(folder, entry, path)) {
-          subfolders.push_back({std::move(path),
-                                std::make_shared<const TAncestry>(
-                                    TAncestry{{entry.Device, entry.Inode}, folder.Self}),
-                                false});
+        if (IsMountPoint(*folder, entry) ||
+            InAncestry(folder->Self.get(), {entry.Device, entry.Inode})) {
+          break;
         }
+        std::string path = folder->Path;
+        path.append(entry.Name) += kFolderSeparator;
+        subfolders.push_back({std::move(path),
+                              std::make_shared<const TAncestry>(
+                                  TAncestry{{entry.Device, entry.Inode}, folder->Self}),
+                              base});
         break;
       }
     }
   }
   if (unread) {
-    CountUnread(folder);
+    CountUnread(*folder);
   }
-  {
-    const std::lock_guard lock(unoffered.Lock);
-    OfferMet(unoffered);
-  }
-  const size_t queued = FShared.PushWhileRoom(subfolders);
-  for (size_t at = queued; at < subfolders.size(); ++at) {
-    if (held >= FShared.Tuning.MostDepth || FShared.Stopping()) {
-      FShared.PushAll(subfolders, at);
-      break;
-    }
-    ScanFolder(std::move(subfolders[at]), held);
-  }
+  const std::lock_guard lock(unoffered.Lock);
+  OfferMet(unoffered);
 }
 
 // Its lock held by the caller.
@@ -227,7 +253,7 @@ void TFolderScan::OfferMet(TUnoffered& unoffered) {
   const bool wait = static_cast<size_t>(FShared.MaxFiles) < FShared.Tuning.HoldBackFrom ||
                     unoffered.Keys.size() + unoffered.Candidates.size() > kMostHeldKeys ||
                     unoffered.KeyBytes > kMostHeldKeyBytes;
-  if (FShared.Offer(unoffered, wait)) {
+  if (FShared.Offers.Offer(unoffered, wait)) {
     return;
   }
   for (const TCandidate& candidate : unoffered.Candidates) {
@@ -242,23 +268,19 @@ void TFolderScan::OfferMet(TUnoffered& unoffered) {
 void TFolderScan::OfferHeldKeys() {
   const std::lock_guard lock(FUnoffered->Lock);
   if (!FUnoffered->Keys.empty() || FUnoffered->Files.load(std::memory_order_relaxed) > 0) {
-    FShared.Offer(*FUnoffered, true);
+    FShared.Offers.Offer(*FUnoffered, true);
   }
 }
 
-// A mount point of any filesystem, the same as the root's or not, is not entered; nor is a
-// folder that is one of its own ancestors, as a faulty filesystem may report.
-bool TFolderScan::PassesOverFolder(const TFolderInRead& parent, const TDirEntry& entry,
-                                   const std::string& path) {
-  if (entry.MountRootKnown ? entry.IsMountRoot : FShared.InMountTable(path)) {
-    return true;
-  }
-  return InAncestry(parent.Self.get(), {entry.Device, entry.Inode});
+// An entry on which any filesystem is mounted, the root's own or another, is passed over, a
+// folder or not; where the kernel does not mark mount roots, the mount table tells.
+bool TFolderScan::IsMountPoint(const TFolderInRead& parent, const TDirEntry& entry) {
+  return entry.MountRootKnown ? entry.IsMountRoot : FShared.InMountTable(parent.Path, entry.Name);
 }
 
 void TFolderScan::CountUnread(TFolderInRead& folder) {
   if (!folder.Unread.exchange(true)) {
-    FShared.CountUnread();
+    FShared.Offers.CountUnread();
   }
 }
 
@@ -284,7 +306,7 @@ void TFolderScan::SampleBlockedTime() {
   const int64_t blocked =
       (now - FSampledAt) - (busy - FBusyNanosAtSample) - (FIdleNanos - FIdleAtSample);
   if (busy > 0 && blocked > 0) {
-    FShared.BlockedNanos.fetch_add(blocked, std::memory_order_relaxed);
+    FShared.AddBlockedNanos(blocked);
   }
   FSampledAt = now;
   FBusyNanosAtSample = busy;

@@ -1,6 +1,7 @@
 #include "engine/Walk.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <new>
 #include <system_error>
@@ -33,13 +34,24 @@ TWalk::TWalk(TRunState& state, const std::string& rootPath, const TWalkSetup& se
               ? setup.Tuning.ChunksPerWorker * std::max(setup.Workers, 1u)
               : 0)),
       FSetup(setup) {
-  const auto root = FShared->Source->RootIdentity(rootPath);
+  // The root is opened once, here: what is read and what the root's identity and device tell
+  // are the same folder, whatever the path names meanwhile.
+  int error = 0;
+  TFileIdentity identity;
+  std::unique_ptr<TFolder> root = FShared->Source->OpenRoot(rootPath, identity, error);
   if (!root) {
+    FRootError = error != 0 ? error : ENOENT;
+    if (!Vanished(error)) {
+      FShared->Offers.CountUnread();
+    }
     FShared->Stop();
     return;
   }
-  FShared->RootDevice = root->Device;
-  FShared->PushRoot({rootPath, std::make_shared<const TAncestry>(TAncestry{*root, nullptr}), true});
+  FShared->RootDevice = identity.Device;
+  auto self = std::make_shared<const TAncestry>(TAncestry{identity, nullptr});
+  std::shared_ptr<TFolderInRead> folder(
+      new TFolderInRead{std::move(root), rootPath, self, nullptr});
+  FShared->Queue.Push({rootPath, std::move(self), std::move(folder), true});
 }
 
 TWalk::~TWalk() {
@@ -48,14 +60,14 @@ TWalk::~TWalk() {
 
 void TWalk::StartWorkers(size_t count) {
   for (size_t i = 0; i < count; ++i) {
-    FShared->WorkerStarted();
+    FShared->Queue.WorkerStarted();
     try {
       FThreads.emplace_back([shared = FShared] {
         TFolderScan(*shared).Work();
-        shared->WorkerEnded();
+        shared->Queue.WorkerEnded();
       });
     } catch (const std::system_error&) {
-      FShared->WorkerEnded();
+      FShared->Queue.WorkerEnded();
       return;
     }
   }
@@ -65,8 +77,8 @@ bool TWalk::Run(const std::atomic<int32_t>& stop,
                 const std::function<void(const TScanProgress&)>& progress,
                 uint64_t expectedEntries) {
   const auto show = [&] {
-    progress({std::max<int64_t>(FShared->FileCount(), 0), FShared->EntriesSeen, expectedEntries,
-              FShared->ShownFolder()});
+    progress({std::max<int64_t>(FShared->Offers.FileCount(), 0), FShared->EntriesSeen(),
+              expectedEntries, FShared->ShownFolder()});
   };
   bool stopped = stop != 0;
   if (stopped) {
@@ -75,7 +87,8 @@ bool TWalk::Run(const std::atomic<int32_t>& stop,
   if (!FShared->Stopping()) {
     // Each worker holds a few folders open; room for all is made while there is one thread, as
     // the kernel pays a grace period each time a table shared by threads grows.
-    WidenDescriptorTable(64 + 4 * std::max(FSetup.MostWorkers, FSetup.Workers));
+    WidenDescriptorTable(64 + 4 * std::max(FSetup.MostWorkers, FSetup.Workers) +
+                         static_cast<unsigned>(FSetup.Tuning.MostOpenForQueue));
     StartWorkers(std::max(FSetup.Workers, 1u));
   }
   int64_t nextProgress = MonotonicNanos() + kProgressNanos;
@@ -93,7 +106,7 @@ bool TWalk::Run(const std::atomic<int32_t>& stop,
     };
     scan.Work();
   }
-  while (!FShared->Stopping() && !FShared->WaitDone(kStopPollNanos)) {
+  while (!FShared->Stopping() && !FShared->Queue.WaitDone(kStopPollNanos)) {
     if (stop != 0) {
       stopped = true;
       break;
@@ -106,7 +119,7 @@ bool TWalk::Run(const std::atomic<int32_t>& stop,
     GrowIfWaitingForDisk(now);
   }
   Close();
-  if (FShared->OutOfMemory) {
+  if (FShared->OutOfMemory()) {
     throw std::bad_alloc();
   }
   return stopped;
@@ -119,7 +132,7 @@ void TWalk::GrowIfWaitingForDisk(int64_t now) {
   if (FThreads.size() >= FSetup.MostWorkers || now - FSampledAt < kGrowthSampleNanos) {
     return;
   }
-  const int64_t blocked = FShared->BlockedNanos;
+  const int64_t blocked = FShared->BlockedNanos();
   const double share =
       static_cast<double>(blocked - FBlockedAtSample) /
       (static_cast<double>(now - FSampledAt) * static_cast<double>(FThreads.size()));
@@ -138,8 +151,10 @@ void TWalk::Close() {
   }
   FClosed = true;
   FShared->Stop();
-  FShared->CloseState();
-  const bool allOut = FShared->WaitWorkersOut(kWorkersOutNanos);
+  // What no worker holds goes now: a worker left blocked in the kernel holds only its own.
+  FShared->Queue.Clear();
+  FShared->Offers.CloseState();
+  const bool allOut = FShared->Queue.WaitWorkersOut(kWorkersOutNanos);
   for (std::thread& thread : FThreads) {
     if (allOut) {
       thread.join();

@@ -13,12 +13,12 @@
 #include <utility>
 
 #include "actions/CsvExport.h"
-#include "engine/NumberField.h"
 #include "engine/ProgressText.h"
 #include "platform/MountTable.h"
 #include "platform/NumberFormat.h"
 #include "platform/windows/WideText.h"
 #include "windows/MessageBoxes.h"
+#include "windows/NumberField.h"
 
 namespace quarrow {
 
@@ -625,7 +625,7 @@ std::string TForm1::RootPath() const {
 }
 
 int32_t TForm1::NumberValue() const {
-  return ParseNumberField(Utf8FromWide(WindowText(NbrEdt)));
+  return NumberFieldValue(WindowText(NbrEdt));
 }
 
 void TForm1::ListBtnClick() {

@@ -7,6 +7,6 @@ namespace quarrow {
 
 // The number field as a run reads it: a whole number, optionally signed and surrounded by blanks;
 // text that is no whole number, or one outside the 32-bit signed range, reads as 0.
-int32_t ParseNumberField(std::string_view text);
+int32_t NumberFieldValue(std::wstring_view text);
 
 }  // namespace quarrow
