@@ -13,6 +13,9 @@ int32_t NumberFieldValue(std::wstring_view text) {
   text = text.substr(first, text.find_last_not_of(L" \t") - first + 1);
   if (text.front() == L'+') {
     text.remove_prefix(1);
+    if (text.empty() || text.front() == L'-' || text.front() == L'+') {
+      return 0;
+    }
   }
   // Digits are ASCII; any other character makes the text no number.
   std::string digits;
@@ -21,9 +24,6 @@ int32_t NumberFieldValue(std::wstring_view text) {
       return 0;
     }
     digits += static_cast<char>(c);
-  }
-  if (digits.empty() || digits.front() == '+') {
-    return 0;
   }
   int32_t value = 0;
   const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
