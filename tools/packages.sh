@@ -25,6 +25,8 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 googletest locales)
 # The Windows window driven under a virtual X display: keys and clicks, its report read back
 # through the clipboard Wine shares with X, and a screenshot.
 WINDOWS_PACKAGES+=(xvfb xdotool xclip imagemagick)
+# Wine finds Arial and Courier New among these, so that the window's lines are where the clicks go.
+WINDOWS_PACKAGES+=("${FONT_PACKAGES[@]}")
 # The window's icon, drawn from its picture.
 WINDOWS_PACKAGES+=(librsvg2-bin)
 # The Windows installer, built and read by msitools.
