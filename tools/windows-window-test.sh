@@ -21,12 +21,19 @@ reg 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 120
 windowsFolder="$WINEPREFIX/drive_c/windows"
 cp "$build/tests/recording-explorer.exe" "$windowsFolder/explorer.exe"
 
-# The tree: the largest file first, one with a comma in its folder's name, one not in ASCII.
+# The tree, largest first: a name with a control character (shown as '?'), one with a comma in its
+# folder's name, one not in ASCII, a path of more than 260 characters ending in a name outside the
+# Basic Multilingual Plane, a name with a right-to-left override (shown as '?').
 tree="$work/tree"
-mkdir -p "$tree/sub" "$tree/a,b" "$tree/données"
-head -c 9000 /dev/zero >"$tree/sub/largest.bin"
+control=$'ctl\001name.bin'
+deep="$tree/$(printf 'folder-%02d-of-a-deep-tree/' $(seq 12))"
+deep="${deep%/}"
+mkdir -p "$tree/a,b" "$tree/données" "$deep"
+head -c 9500 /dev/zero >"$tree/$control"
 head -c 7000 /dev/zero >"$tree/a,b/comma.dat"
 head -c 5000 /dev/zero >"$tree/données/été.txt"
+head -c 4000 /dev/zero >"$deep/photo 😀.jpg"
+head -c 3000 /dev/zero >"$tree/rtl"$'\u202e'"txt.exe"
 head -c 300 /dev/zero >"$tree/small.txt"
 record="$work/explorer.txt"
 export QUARROW_EXPLORER_RECORD="$(winPath "$record")"
@@ -97,17 +104,23 @@ cmp "$work/cli.csv" "$work/saved.csv" || fail "the saved CSV differs from quarro
 xdotool windowfocus --sync "$window"
 sleep 0.3
 
-# A click on the first line shows its file; the menu of the second, from the keyboard, too.
+# A click on the first line shows its file by its exact name; the menu of the second and of the
+# fourth, from the keyboard, too.
 xdotool mousemove --window "$window" 80 160 click 1
 awaitThat "explorer.exe start for a click" recorded 1
 key ctrl+Home Down Menu
 awaitThat "menu from the Menu key" menuShown
 key e
 awaitThat "explorer.exe start from the line's menu" recorded 2
-printf '%s\n' "/select, $(shownPath "$tree/sub/largest.bin")" \
-  "/select, \"$(shownPath "$tree/a,b/comma.dat")\"" >"$work/expected.txt"
+key ctrl+Home Down Down Down Menu
+awaitThat "menu of the fourth line" menuShown
+key e
+awaitThat "explorer.exe start for the long path" recorded 3
+printf '%s\n' "/select, $(shownPath "$tree/$control")" \
+  "/select, \"$(shownPath "$tree/a,b/comma.dat")\"" "/select, $(shownPath "$deep/photo 😀.jpg")" \
+  >"$work/expected.txt"
 diff -u "$work/expected.txt" "$record" >&2 ||
-  fail "explorer.exe was not started with /select, and the files' paths"
+  fail "explorer.exe was not started with /select, and the files' exact paths"
 
 # Where Explorer cannot be started, the shell's code is told.
 rm "$windowsFolder/explorer.exe"
