@@ -129,7 +129,9 @@ void TLineActions::MoveToRecycleBin(int line) {
     return;
   }
   RemoveLine(line);
-  FSource.List()->Remove(file.Path, file.Size);
+  if (TFileList* list = FSource.List()) {
+    list->Remove(file.Path, file.Size);
+  }
   FSource.Notice(RecycledNotice(file));
 }
 
