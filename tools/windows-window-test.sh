@@ -164,6 +164,20 @@ memoText >"$work/memo.txt"
 grep -v 'été.txt' "$work/cli.txt" | diff -u - "$work/memo.txt" >&2 ||
   fail "the trashed file's line is in the report (or came back by Undo), or another line left it"
 
+# A file of a path longer than 260 characters goes too (Wine's shell takes such paths).
+key ctrl+Home Down Down shift+F10
+awaitThat "menu of the long path's line" menuShown
+key r
+awaitThat "question before the move of the long path" questionShown
+xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^quarrow$' | head -1)"
+key alt+y
+longTrashed() { [ -f "$XDG_DATA_HOME/Trash/files/photo 😀.jpg" ] && [ ! -e "$deep/photo 😀.jpg" ]; }
+awaitThat "file of the long path in the trash" longTrashed
+xdotool windowfocus --sync "$window"
+memoText >"$work/memo.txt"
+grep -v -e 'été.txt' -e 'photo' "$work/cli.txt" | diff -u - "$work/memo.txt" >&2 ||
+  fail "the long path's line is still in the report, or another line left it"
+
 closeQuarrow ""
 
 # At 96 pixels per inch the design is drawn smaller. Over a whole drive, Escape stops the run,
