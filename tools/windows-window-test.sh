@@ -199,6 +199,21 @@ import -window "$window" "$build/screenshot-windows-stopped.png"
 key shift+Tab shift+Tab shift+Tab Return
 sleep 0.5
 closeQuarrow "when closed during a run"
+
+# A FOLDER that is none is told, and the program ends with status 2.
+timeout 120 "$wine" "$build/quarrow.exe" "$(winPath "$work/no such folder")" </dev/null \
+  >/dev/null 2>&1 &
+quarrow=$!
+notFolder() { dumpWindow quarrow argument.txt && grep -q 'Not a folder' "$work/argument.txt"; }
+awaitThat "error box for a FOLDER that is none" notFolder
+grep -qF "	Not a folder: $(winPath "$work/no such folder")" "$work/argument.txt" ||
+  fail "the error box for a FOLDER that is none reads: $(grep 'Not a folder' "$work/argument.txt")"
+xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^quarrow$' | head -1)"
+key Return
+status=0
+wait "$quarrow" || status=$?
+[ "$status" -eq 2 ] || fail "quarrow.exe with a FOLDER that is none ended with $status, not 2"
 echo "Windows window under Wine: title, size and controls at two densities, the report and CSV" \
   "of quarrow-cli.exe, Explorer with /select, from a click and from the menu, its error text," \
-  "Copy Path, Move to Recycle Bin, Stop with Escape and its notice, closing during a run"
+  "Copy Path, Move to Recycle Bin, Stop with Escape and its notice, closing during a run, a FOLDER" \
+  "that is none"
