@@ -29,6 +29,7 @@ class TTerminalWindow final : public TListingWindow {
   int32_t NumberValue() override { return FNumber; }
   void ClearResult() override {}
   void AppendLines(std::string_view lines) override;
+  bool TakesReportInParts() const override { return true; }
   void CaretToStart() override {}
   void ShowStop(bool) override {}
   void SetBusyCursor(bool busy) override;

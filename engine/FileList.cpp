@@ -148,14 +148,20 @@ void TFileList::Admit(int64_t size, int64_t mtime, std::string_view folderPath,
   }
 }
 
-void TFileList::OfferKey(TEntryKey&& key) {
-  if (FMaxFiles == 0 || !WouldAdmit(key.Size())) {
+void TFileList::OfferKey(const TEntryKey& key) {
+  if (FMaxFiles == 0 || !WouldAdmit(key.Size()) || !Enters(key)) {
     return;
   }
+  std::pmr::memory_resource* memory = &FRankingMemory;
   if (FFilling) {
-    Append(std::move(key));
+    memory = &FFillingMemory;
+  }
+  TEntryKey copy =
+      TEntryKey::Build(key.Size(), key.Mtime(), key.DateField(), key.Path(), {}, memory);
+  if (FFilling) {
+    Append(std::move(copy));
   } else {
-    Rank(std::move(key));
+    Rank(std::move(copy));
   }
 }
 
@@ -186,7 +192,7 @@ void TFileList::MakeKeys() {
 }
 
 void TFileList::Rank(TEntryKey key) {
-  if (FEntries.size() >= FMaxFiles && !(FEntries.front() < key)) {
+  if (!Enters(key)) {
     return;
   }
   if (FKeys.empty()) {

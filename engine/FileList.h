@@ -40,8 +40,9 @@ class TFileList {
     }
   }
   // Offer for a key built by the caller, its date formatted with this list's locale: the walk's
-  // workers build keys on their own threads, leaving only this step under the list's lock.
-  void OfferKey(TEntryKey&& key);
+  // workers build keys on their own threads, leaving only this step under the list's lock. An
+  // admitted key is copied into the list's own memory.
+  void OfferKey(const TEntryKey& key);
   // False when a file of `size` would be rejected at once.
   bool WouldAdmit(int64_t size) const { return size >= FMinSize || FEntries.size() < FMaxFiles; }
   // The smallest size Offer may still admit: INT64_MIN while there is room, INT64_MAX when the
@@ -90,6 +91,10 @@ class TFileList {
   }
   void MakeKeys();
   void Admit(int64_t size, int64_t mtime, std::string_view folderPath, std::string_view name);
+  // Whether a key that passed WouldAdmit enters, before it is built or copied.
+  bool Enters(const TEntryKey& key) const {
+    return FFilling || FEntries.size() < FMaxFiles || FEntries.front() < key;
+  }
   void Append(TEntryKey key);
   void Rank(TEntryKey key);
   void SortAndDropDuplicates() const;

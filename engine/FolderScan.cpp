@@ -222,21 +222,27 @@ void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size
   }
 }
 
-// Its lock held by the caller.
+// Its lock held by the caller. From HoldBackFrom files ranked on, the worker dates its candidates
+// and builds their keys itself, so that the list's lock is held for little more than moving keys
+// in, and holds them while another worker has the list, up to a bound.
 void TFolderScan::OfferMet(TUnoffered& unoffered) {
-  const bool wait = static_cast<size_t>(FShared.MaxFiles) < FShared.Tuning.HoldBackFrom ||
-                    unoffered.Keys.size() + unoffered.Candidates.size() > kMostHeldKeys ||
-                    unoffered.KeyBytes > kMostHeldKeyBytes;
-  if (FShared.Offer(unoffered, wait)) {
+  if (static_cast<size_t>(FShared.MaxFiles) < FShared.Tuning.HoldBackFrom) {
+    FShared.Offer(unoffered, true);
     return;
   }
+  const int64_t floor = FShared.Floor();
   for (const TCandidate& candidate : unoffered.Candidates) {
-    unoffered.Keys.push_back(TEntryKey::Build(candidate.Size, candidate.MTime,
-                                              FDates.Format(candidate.MTime), *unoffered.FolderPath,
-                                              unoffered.Names->Name(candidate.Name)));
+    if (candidate.Size < floor) {
+      continue;
+    }
+    unoffered.Keys.push_back(TEntryKey::Build(
+        candidate.Size, candidate.MTime, FDates.Format(candidate.MTime), *unoffered.FolderPath,
+        unoffered.Names->Name(candidate.Name), &unoffered.KeyMemory));
     unoffered.KeyBytes += sizeof(TEntryKey) + unoffered.Keys.back().Tail().size();
   }
   unoffered.Candidates.clear();
+  const bool wait = unoffered.Keys.size() > kMostHeldKeys || unoffered.KeyBytes > kMostHeldKeyBytes;
+  FShared.Offer(unoffered, wait);
 }
 
 void TFolderScan::OfferHeldKeys() {

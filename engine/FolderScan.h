@@ -18,7 +18,7 @@ namespace quarrow {
 class TFolderScan {
  public:
   explicit TFolderScan(TWalkShared& shared)
-      : FShared(shared), FUnoffered(shared.NewUnoffered()), FDates(shared.Locale) {}
+      : FShared(shared), FUnoffered(shared.NewUnoffered()), FDates(shared.Locale, shared.Zone) {}
 
   // Called between buffers when the walk runs on the thread that watches it.
   std::function<void()> Tick;
@@ -41,9 +41,10 @@ class TFolderScan {
 
   TWalkShared& FShared;
   const std::shared_ptr<TUnoffered> FUnoffered;
-  // While another worker holds the ranked list, a worker dates its candidates and builds their
-  // keys itself, and holds them up to a bound: the holder works through big batches, nobody
-  // sleeps on the lock per buffer of names, and the dates are formatted on many threads.
+  // From HoldBackFrom files ranked on, a worker dates its candidates and builds their keys
+  // itself, and holds them while another worker has the ranked list, up to a bound: the holder
+  // only copies keys in, in big batches, nobody sleeps on the lock per buffer of names, and the
+  // dates are formatted on many threads.
   TDateTexts FDates;
   std::vector<std::unique_ptr<TChunkTask>> FSpare;  // a buffer of names per level held
   int64_t FSampledAt = 0;

@@ -49,7 +49,12 @@ void RunListing(TListingWindow& window, TRunState& state, const TLocaleSettings&
       throw;
     }
   }
-  window.AppendLines(ReportText(state.FileList, state.FileCount, locale));
+  if (window.TakesReportInParts()) {
+    WriteReport(state.FileList, state.FileCount, locale,
+                [&](std::string_view lines) { window.AppendLines(lines); });
+  } else {
+    window.AppendLines(ReportText(state.FileList, state.FileCount, locale));
+  }
   window.CaretToStart();
   window.SetRunTimeText(RunTimeText(stopwatch.Seconds(), locale));
   window.ShowUnreadFolders(state.UnreadFolders);

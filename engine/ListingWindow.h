@@ -29,8 +29,11 @@ class TListingWindow {
   // The number field's value: how many files to rank.
   virtual int32_t NumberValue() = 0;
   virtual void ClearResult() = 0;
-  // Appends the whole report at once: lines, each ended by '\n'.
+  // Appends the whole report at once: lines, each ended by '\n'; in parts of whole lines, one
+  // call each, where TakesReportInParts.
   virtual void AppendLines(std::string_view lines) = 0;
+  // A front end that writes the report out as it comes need not hold all of it.
+  virtual bool TakesReportInParts() const { return false; }
   // Caret to the very start with nothing selected, so the first line shows.
   virtual void CaretToStart() = 0;
   virtual void ShowStop(bool visible) = 0;

@@ -180,8 +180,8 @@ void TWalkShared::OfferUnderLock(TUnoffered& unoffered) {
   }
   if (FState != nullptr && (!unoffered.Candidates.empty() || !unoffered.Keys.empty())) {
     FFloor = FState->OfferUnderLock([&](TFileList& list) {
-      for (TEntryKey& key : unoffered.Keys) {
-        list.OfferKey(std::move(key));
+      for (const TEntryKey& key : unoffered.Keys) {
+        list.OfferKey(key);
       }
       for (const TCandidate& candidate : unoffered.Candidates) {
         list.Offer(candidate.Size, candidate.MTime, *unoffered.FolderPath,
@@ -191,6 +191,7 @@ void TWalkShared::OfferUnderLock(TUnoffered& unoffered) {
   }
   unoffered.Candidates.clear();
   unoffered.Keys.clear();
+  unoffered.KeyMemory.release();
   unoffered.KeyBytes = 0;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <memory_resource>
 #include <mutex>
 #include <string>
 #include <unordered_set>
@@ -14,6 +15,7 @@
 #include "engine/FolderSource.h"
 #include "engine/RunState.h"
 #include "engine/WalkTuning.h"
+#include "platform/LocalTimeCache.h"
 
 namespace quarrow {
 
@@ -62,7 +64,9 @@ struct TUnoffered {
   const TNameChunk* Names = nullptr;
   std::vector<TCandidate> Candidates;
   std::atomic<int64_t> Files = 0;
-  // Keys the worker built itself while another held the ranked list, and their bytes.
+  // Keys the worker built itself, not yet offered, and their bytes; the list copies those it
+  // admits, and the memory of all is let go at once when they have been offered.
+  std::pmr::monotonic_buffer_resource KeyMemory;
   std::vector<TEntryKey> Keys;
   size_t KeyBytes = 0;
 };
@@ -98,6 +102,8 @@ class TWalkShared {
   const std::shared_ptr<TFolderSource> Source;
   // The run state's, copied: a worker left blocked after the run returned still dates its files.
   const TLocaleSettings Locale;
+  // The workers date their files through one zone cache.
+  const std::shared_ptr<TLocalTimeCache> Zone = std::make_shared<TLocalTimeCache>();
   const int32_t MaxFiles;  // of the ranked list
   const TWalkTuning Tuning;
   const bool OnDisk;

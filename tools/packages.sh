@@ -12,6 +12,8 @@ CHECK_PACKAGES=(clang-format clang-14 libclang-rt-14-dev libfuzzer-14-dev)
 TEST_PACKAGES+=(nlohmann-json3-dev libseccomp-dev)
 # man renders the manual pages that a test compares with --help.
 TEST_PACKAGES+=(man-db)
+# The zone files of the tests that date files across changes of summer time.
+TEST_PACKAGES+=(tzdata)
 # Sourced by package.sh too: the package tools (dpkg-shlibdeps, and file, which CPack uses to find
 # the programs) and the icon renderer; and by tools/check-package.sh: the package's checkers.
 PACKAGING_PACKAGES=(dpkg-dev file librsvg2-bin)

@@ -11,6 +11,8 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <map>
 #include <new>
@@ -21,6 +23,7 @@
 #include "engine/ListingRun.h"
 #include "engine/ReportText.h"
 #include "engine/Walk.h"
+#include "platform/DateText.h"
 #include "tests/support/FakeFolderSource.h"
 #include "tests/support/RecordingWindow.h"
 #include "tests/support/TempTree.h"
@@ -184,6 +187,38 @@ TEST_F(WalkOnDisk, KeysHeldBackWhileTheListIsTakenRankAsThePlainRead) {
     holder.join();
     EXPECT_EQ(window.Result, PlainReport(Tree->Root(), number)) << "N " << number;
   }
+}
+
+// Files whose times straddle the changes of summer time in a zone that has them: the workers,
+// dating them on many threads through one cache, give each the date the C library gives it.
+TEST(Walk, DatesAcrossAClockChangeAreTheZonesOwn) {
+  const char* saved = std::getenv("TZ");
+  const std::string savedZone = saved ? saved : "";
+  setenv("TZ", "Europe/Berlin", 1);
+  tzset();
+  test::TTempTree tree;
+  std::map<std::string, int64_t> times;
+  for (const int64_t change : {int64_t{1711846800}, int64_t{1729990800}}) {
+    for (int64_t t = change - 3 * 3600; t <= change + 3 * 3600; t += 577) {
+      const std::string name = std::to_string(t);
+      tree.File(name, 10, t);
+      times[tree.PathOf(name)] = t;
+    }
+  }
+  TScanOptions options = Workers(8);
+  options.Tuning.HoldBackFrom = 1;
+  const TRunResult run = RunWalk(tree.Root(), options);
+  for (const auto& [path, t] : times) {
+    std::string date = FormatDateText(t, kLocale);
+    date.insert(0, TEntryKey::kDateWidth - date.size(), ' ');
+    EXPECT_NE(run.Report.find("," + date + "," + path + "\n"), std::string::npos) << path;
+  }
+  if (saved) {
+    setenv("TZ", savedZone.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
 
 TEST(Walk, PassesOverOnlyTheNamedEntries) {
