@@ -69,6 +69,15 @@ void SortOnCores(TFileList::TEntries& entries) {
   });
 }
 
+// Room for the keys of one worker's filling memory at first; it grows by half each time.
+constexpr size_t kWorkerMemoryStart = size_t{1} << 18;
+
+// What the workers' filling memories draw on; it must outlive a worker left behind.
+std::pmr::memory_resource& WorkerUpstream() {
+  static THugePageMemory memory;
+  return memory;
+}
+
 // Orders keys against a bare size, for finding the keys of one size in a sorted list.
 struct TSizeOrder {
   bool operator()(const TEntryKey& key, int64_t size) const { return key.Size() < size; }
@@ -82,6 +91,7 @@ void TFileList::Reset(int32_t maxFiles) {
   FEntries = TEntries();
   FFillingMemory.release();
   FRankingMemory.release();
+  FWorkerMemory.clear();
   FDates = TDateTexts(*FLocale);
   FSorted = true;
   FFilling = true;
@@ -148,8 +158,12 @@ void TFileList::Admit(int64_t size, int64_t mtime, std::string_view folderPath,
   }
 }
 
-void TFileList::OfferKey(const TEntryKey& key) {
+void TFileList::OfferKey(TEntryKey&& key, bool filling) {
   if (FMaxFiles == 0 || !WouldAdmit(key.Size()) || !Enters(key)) {
+    return;
+  }
+  if (FFilling && filling) {
+    Append(std::move(key));
     return;
   }
   std::pmr::memory_resource* memory = &FRankingMemory;
@@ -163,6 +177,12 @@ void TFileList::OfferKey(const TEntryKey& key) {
   } else {
     Rank(std::move(copy));
   }
+}
+
+std::shared_ptr<std::pmr::memory_resource> TFileList::NewFillingMemory() {
+  FWorkerMemory.push_back(
+      std::make_shared<std::pmr::monotonic_buffer_resource>(kWorkerMemoryStart, &WorkerUpstream()));
+  return FWorkerMemory.back();
 }
 
 // While the list fills, nothing is evicted, so a duplicate can wait until the list is sorted:

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <new>
 #include <thread>
 
@@ -223,21 +224,26 @@ void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size
 }
 
 // Its lock held by the caller. From HoldBackFrom files ranked on, the worker dates its candidates
-// and builds their keys itself, so that the list's lock is held for little more than moving keys
-// in, and holds them while another worker has the list, up to a bound.
+// and builds their keys itself, in the list's memory while the list has room, so that the list's
+// lock is held for little more than moving keys in; it holds them while another worker has the
+// list, up to a bound.
 void TFolderScan::OfferMet(TUnoffered& unoffered) {
   if (static_cast<size_t>(FShared.MaxFiles) < FShared.Tuning.HoldBackFrom) {
     FShared.Offer(unoffered, true);
     return;
   }
   const int64_t floor = FShared.Floor();
+  std::pmr::memory_resource* memory = &unoffered.KeyMemory;
+  if (floor == INT64_MIN && unoffered.FillingMemory) {
+    memory = unoffered.FillingMemory.get();
+  }
   for (const TCandidate& candidate : unoffered.Candidates) {
     if (candidate.Size < floor) {
       continue;
     }
-    unoffered.Keys.push_back(TEntryKey::Build(
-        candidate.Size, candidate.MTime, FDates.Format(candidate.MTime), *unoffered.FolderPath,
-        unoffered.Names->Name(candidate.Name), &unoffered.KeyMemory));
+    unoffered.Keys.push_back(TEntryKey::Build(candidate.Size, candidate.MTime,
+                                              FDates.Format(candidate.MTime), *unoffered.FolderPath,
+                                              unoffered.Names->Name(candidate.Name), memory));
     unoffered.KeyBytes += sizeof(TEntryKey) + unoffered.Keys.back().Tail().size();
   }
   unoffered.Candidates.clear();

@@ -158,6 +158,10 @@ std::shared_ptr<TUnoffered> TWalkShared::NewUnoffered() {
   auto unoffered = std::make_shared<TUnoffered>();
   const std::lock_guard lock(FOfferMutex);
   FUnoffered.push_back(unoffered);
+  if (FState != nullptr && static_cast<size_t>(MaxFiles) >= Tuning.HoldBackFrom) {
+    FState->OfferUnderLock(
+        [&](TFileList& list) { unoffered->FillingMemory = list.NewFillingMemory(); });
+  }
   return unoffered;
 }
 
@@ -180,8 +184,9 @@ void TWalkShared::OfferUnderLock(TUnoffered& unoffered) {
   }
   if (FState != nullptr && (!unoffered.Candidates.empty() || !unoffered.Keys.empty())) {
     FFloor = FState->OfferUnderLock([&](TFileList& list) {
-      for (const TEntryKey& key : unoffered.Keys) {
-        list.OfferKey(key);
+      for (TEntryKey& key : unoffered.Keys) {
+        const bool filling = key.Memory() == unoffered.FillingMemory.get();
+        list.OfferKey(std::move(key), filling);
       }
       for (const TCandidate& candidate : unoffered.Candidates) {
         list.Offer(candidate.Size, candidate.MTime, *unoffered.FolderPath,

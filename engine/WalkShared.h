@@ -64,8 +64,10 @@ struct TUnoffered {
   const TNameChunk* Names = nullptr;
   std::vector<TCandidate> Candidates;
   std::atomic<int64_t> Files = 0;
-  // Keys the worker built itself, not yet offered, and their bytes; the list copies those it
-  // admits, and the memory of all is let go at once when they have been offered.
+  // Keys the worker built itself, not yet offered, and their bytes. Those built while the list
+  // has room lie in the list's FillingMemory and enter it as they are; the list copies the others
+  // it admits from KeyMemory, which is let go at once when they have been offered.
+  std::shared_ptr<std::pmr::memory_resource> FillingMemory;
   std::pmr::monotonic_buffer_resource KeyMemory;
   std::vector<TEntryKey> Keys;
   size_t KeyBytes = 0;
