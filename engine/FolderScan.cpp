@@ -251,10 +251,12 @@ void TFolderScan::OfferMet(TUnoffered& unoffered) {
   FShared.Offer(unoffered, wait);
 }
 
+// At the end of a task; keys still held when the list is taken wait for a later offer, or for
+// the thread that closes the walk.
 void TFolderScan::OfferHeldKeys() {
   const std::lock_guard lock(FUnoffered->Lock);
   if (!FUnoffered->Keys.empty() || FUnoffered->Files.load(std::memory_order_relaxed) > 0) {
-    FShared.Offer(*FUnoffered, true);
+    FShared.Offer(*FUnoffered, static_cast<size_t>(FShared.MaxFiles) < FShared.Tuning.HoldBackFrom);
   }
 }
 
