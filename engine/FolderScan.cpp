@@ -24,8 +24,10 @@ constexpr auto kDescriptorWait = std::chrono::milliseconds(1);
 // The keys a worker holds back while the ranked list is taken, at most.
 constexpr size_t kMostHeldKeys = 4096;
 constexpr size_t kMostHeldKeyBytes = size_t{1} << 20;
-// How often a worker adds up the time it spent blocked in the kernel.
-constexpr int64_t kBlockedSampleNanos = 100'000'000;
+// How often a worker adds up the time it spent blocked in the kernel and the entries it stat'ed,
+// at most; it looks at the clock every few entries.
+constexpr int64_t kBlockedSampleNanos = 10'000'000;
+constexpr size_t kSampleEntries = 8;
 
 // A folder that vanished or was replaced since it was listed is not an unread one.
 bool Vanished(int error) {
@@ -50,7 +52,7 @@ void TFolderScan::Work() {
   const TThreadTimes start = CallingThreadTimes();
   FBusyNanosAtSample = start.OnCpuNanos + start.RunnableNanos;
   try {
-    while (true) {
+    while (!FShared.TakeRetirement()) {
       const int64_t waitFrom = MonotonicNanos();
       const bool took = FShared.Take(chunk, folder);
       FIdleNanos += MonotonicNanos() - waitFrom;
@@ -172,6 +174,10 @@ void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size
     if (at % kStopCheckEntries == kStopCheckEntries - 1 && FShared.Stopping()) {
       break;
     }
+    if (at % kSampleEntries == kSampleEntries - 1) {
+      SampleBlockedTime();
+    }
+    ++FEntriesDone;
     const char* name = names.Name(at);
     entry.Name = name;
     if (const int error = folder.Folder->Stat(name, entry); error != 0) {
@@ -201,6 +207,11 @@ void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size
                                 std::make_shared<const TAncestry>(
                                     TAncestry{{entry.Device, entry.Inode}, folder.Self}),
                                 false});
+          // Where each stat waits long (a network drive), an idle worker should not wait for
+          // the rest of the buffer to be stat'ed before it gets a folder.
+          if (FShared.HasIdleWorkers()) {
+            PushNow(subfolders);
+          }
         }
         break;
       }
@@ -276,6 +287,16 @@ void TFolderScan::CountUnread(TFolderInRead& folder) {
   }
 }
 
+// Queues the last of `subfolders` at once if there is room.
+void TFolderScan::PushNow(std::vector<TPendingFolder>& subfolders) {
+  std::vector<TPendingFolder> now;
+  now.push_back(std::move(subfolders.back()));
+  subfolders.pop_back();
+  if (FShared.PushWhileRoom(now) == 0) {
+    subfolders.push_back(std::move(now.back()));
+  }
+}
+
 std::unique_ptr<TChunkTask> TFolderScan::TakeSpare(size_t held) {
   if (FSpare.size() <= held) {
     FSpare.resize(held + 1);
@@ -300,6 +321,9 @@ void TFolderScan::SampleBlockedTime() {
   if (busy > 0 && blocked > 0) {
     FShared.BlockedNanos.fetch_add(blocked, std::memory_order_relaxed);
   }
+  FShared.IdleNanos.fetch_add(FIdleNanos - FIdleAtSample, std::memory_order_relaxed);
+  FShared.EntriesDone.fetch_add(FEntriesDone, std::memory_order_relaxed);
+  FEntriesDone = 0;
   FSampledAt = now;
   FBusyNanosAtSample = busy;
   FIdleAtSample = FIdleNanos;

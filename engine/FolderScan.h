@@ -23,7 +23,8 @@ class TFolderScan {
   // Called between buffers when the walk runs on the thread that watches it.
   std::function<void()> Tick;
 
-  // Takes and does tasks until the walk is done or stopped; running out of memory stops the walk.
+  // Takes and does tasks until the walk is done or stopped, or the worker is asked to end;
+  // running out of memory stops the walk.
   void Work();
 
  private:
@@ -34,6 +35,7 @@ class TFolderScan {
   bool PassesOverFolder(const TFolderInRead& parent, const TDirEntry& entry,
                         const std::string& path);
   void CountUnread(TFolderInRead& folder);
+  void PushNow(std::vector<TPendingFolder>& subfolders);
   std::unique_ptr<TChunkTask> TakeSpare(size_t held);
   void OfferMet(TUnoffered& unoffered);
   void OfferHeldKeys();
@@ -51,6 +53,7 @@ class TFolderScan {
   int64_t FIdleNanos = 0;
   int64_t FBusyNanosAtSample = 0;
   int64_t FIdleAtSample = 0;
+  uint64_t FEntriesDone = 0;  // since the last sample
 };
 
 }  // namespace quarrow

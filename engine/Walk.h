@@ -42,8 +42,9 @@ class TWalk {
   // second meanwhile. Throws std::bad_alloc when memory ran out during the walk.
   void Run(const std::atomic<int32_t>& stop,
            const std::function<void(const TScanProgress&)>& progress, uint64_t expectedEntries);
-  // Worker threads started so far.
+  // Worker threads started so far, and those of them asked to end as they were of no help.
   size_t WorkerCount() const { return FThreads.size(); }
+  size_t RetiredCount() const { return FRetired; }
   // Buffers of names a reader handed to other workers.
   uint64_t ChunksHandedOver() const { return FShared->ChunksHandedOver; }
   // The most folders that waited in the queue at once.
@@ -62,6 +63,13 @@ class TWalk {
   bool FClosed = false;
   int64_t FSampledAt = 0;
   int64_t FBlockedAtSample = 0;
+  int64_t FIdleAtSample = 0;
+  uint64_t FDoneAtSample = 0;
+  double FRateBeforeGrowth = -1;  // entries per nanosecond before the last growth; -1 after
+  size_t FLiveBeforeGrowth = 0;
+  int FSamplesSinceGrowth = 0;
+  size_t FRetired = 0;  // workers asked to end; their threads stay in FThreads to be joined
+  bool FGrowing = true;
 };
 
 }  // namespace quarrow

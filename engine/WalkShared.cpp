@@ -126,6 +126,16 @@ void TWalkShared::Finish() {
   }
 }
 
+bool TWalkShared::TakeRetirement() {
+  size_t retiring = FRetiring.load(std::memory_order_relaxed);
+  while (retiring > 0) {
+    if (FRetiring.compare_exchange_weak(retiring, retiring - 1, std::memory_order_relaxed)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void TWalkShared::WorkerStarted() {
   const std::lock_guard lock(FMutex);
   ++FRunning;

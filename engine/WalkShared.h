@@ -90,7 +90,9 @@ struct TUnoffered {
 // - FUnoffered (under FOfferMutex) holds every worker's TUnoffered; CloseState offers what they
 //   hold before it lets go of the state. A TUnoffered's lock is taken before FOfferMutex.
 // - FStopping is set once (by Stop), read by everyone without a lock; waiting threads are woken.
-// - FEntriesSeen and FBlockedNanos only grow; FOpenFolders counts the folders open right now.
+// - FRetiring: workers the watching thread asked to end; each one that ends takes one off.
+// - FEntriesSeen, FBlockedNanos, IdleNanos and EntriesDone only grow; FOpenFolders counts the
+// folders open right now.
 // - FShownFolder (under FShownMutex) is the folder a worker entered last, renewed a few times a
 //   second for the progress line.
 // The locks are plain std::mutex: a mutex that spins before it sleeps measured no faster (1 M
@@ -123,9 +125,14 @@ class TWalkShared {
   bool Take(std::unique_ptr<TChunkTask>& chunk, TPendingFolder& folder);
   // A queued chunk, if any, without waiting: a worker short of descriptors helps release some.
   std::unique_ptr<TChunkTask> TakeChunkNow();
+  // Whether a worker waits for a task right now; a moment later it may not.
+  bool HasIdleWorkers() const { return FIdle.load(std::memory_order_relaxed) > 0; }
   void Finish();
   void WorkerStarted();
   void WorkerEnded();
+  // Asks `count` workers to end before their next task; true for the worker that should.
+  void RetireWorkers(size_t count) { FRetiring.fetch_add(count, std::memory_order_relaxed); }
+  bool TakeRetirement();
   // Waits until the walk is done, at most `nanos`; true when it is.
   bool WaitDone(int64_t nanos);
   // Waits until every worker thread has left its loop, at most `nanos`; true when all have.
@@ -158,6 +165,8 @@ class TWalkShared {
   std::atomic<uint64_t> EntriesSeen = 0;
   std::atomic<int> OpenFolders = 0;
   std::atomic<int64_t> BlockedNanos = 0;
+  std::atomic<int64_t> IdleNanos = 0;     // waiting for a task
+  std::atomic<uint64_t> EntriesDone = 0;  // stat'ed; both added up a few times a second
   std::atomic<bool> OutOfMemory = false;
   std::atomic<uint64_t> ChunksHandedOver = 0;
   std::atomic<size_t> MostFoldersQueued = 0;
@@ -173,7 +182,7 @@ class TWalkShared {
   std::vector<TPendingFolder> FFolders;
   std::deque<std::unique_ptr<TChunkTask>> FChunks;
   size_t FBusy = 0;
-  size_t FIdle = 0;
+  std::atomic<size_t> FIdle = 0;  // changed under FMutex, read without it by HasIdleWorkers
   size_t FRunning = 0;
   bool FDone = false;
 
@@ -185,6 +194,7 @@ class TWalkShared {
   std::atomic<int64_t> FFiles = 0;
 
   std::atomic<bool> FStopping = false;
+  std::atomic<size_t> FRetiring = 0;
 
   std::once_flag FMountsRead;
   std::unordered_set<std::string> FMountPoints;

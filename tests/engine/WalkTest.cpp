@@ -416,6 +416,36 @@ TEST(Walk, ALargeFolderIsSharedAndBounded) {
   EXPECT_LE(source->MostOpen(), 4 * 3 + 8);
 }
 
+// Workers that spend their time waiting for slow storage grow in number, and the report stays
+// what fewer workers give; where nothing waits, none are added.
+TEST(Walk, WorkersGrowOnlyWhileTheStorageMakesThemWait) {
+  auto source = std::make_shared<test::TFakeFolderSource>();
+  for (int folder = 0; folder < 100; ++folder) {
+    for (int file = 0; file < 20; ++file) {
+      source->File("d" + std::to_string(folder) + "/f" + std::to_string(file), folder * 20 + file);
+    }
+  }
+  const std::string plain = FakeRun(source, 0, 300).Report;
+  for (const auto delay : {std::chrono::microseconds(2000), std::chrono::microseconds(0)}) {
+    source->SetStatDelay(delay);
+    TRunState state(kLocale);
+    state.ResetList(300);
+    TWalkSetup setup;
+    setup.Source = source;
+    setup.Workers = 2;
+    setup.MostWorkers = 64;
+    TWalk walk(state, source->Root(), setup);
+    walk.Run(
+        state.Tag, [](const TScanProgress&) {}, 0);
+    EXPECT_EQ(ReportText(state.FileList, state.FileCount, kLocale), plain);
+    if (delay.count() > 0) {
+      EXPECT_GT(walk.WorkerCount() - walk.RetiredCount(), 2u);
+    } else {
+      EXPECT_EQ(walk.WorkerCount(), 2u);
+    }
+  }
+}
+
 TEST(Walk, RunningOutOfMemoryIsReportedToTheCaller) {
   auto source = std::make_shared<test::TFakeFolderSource>();
   source->File("a/file", 1);

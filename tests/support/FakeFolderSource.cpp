@@ -1,5 +1,7 @@
 #include "tests/support/FakeFolderSource.h"
 
+#include <thread>
+
 #include <cerrno>
 #include <chrono>
 #include <new>
@@ -34,6 +36,9 @@ class TFakeFolder final : public TFolder {
   }
 
   int Stat(const char* name, TDirEntry& entry) const override {
+    if (FSource.StatDelay().count() > 0) {
+      std::this_thread::sleep_for(FSource.StatDelay());
+    }
     const std::string_view wanted = name;
     for (const auto& stored : FData.Entries) {
       if (stored.Name != wanted) {
