@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <random>
+#include <system_error>
 
 #include "actions/CsvSave.h"
+#include "engine/ReportText.h"
 #include "platform/RemovalOnSignal.h"
 #include "platform/SaveTarget.h"
 
@@ -11,7 +13,9 @@ namespace quarrow {
 
 namespace {
 
-constexpr std::string_view kHeader = "Size,\"Modified Date\",Name\r\n";
+// The byte order mark tells a spreadsheet the text is UTF-8: without it, it takes the file for
+// the system's 8-bit code page.
+constexpr std::string_view kHeader = "\xEF\xBB\xBFSize,\"Modified Date\",Name\r\n";
 constexpr int kNameAttempts = 100;
 
 int FirstError(int first, int second) {
@@ -61,6 +65,8 @@ int WriteStream(const TFileList& list, const std::string& path, TWriteCall write
 
 int WriteContent(TTextOutput& output, const TFileList& list, const TSaveTarget& target) {
   if (target.Kind == TTargetKind::File) {
+    // Before the mode: a change of owner clears the set-user and set-group bits.
+    output.SetOwner(target.Owner, target.Group);
     if (const int error = output.SetMode(target.Mode); error != 0) {
       return error;
     }
@@ -180,7 +186,7 @@ int SaveCsvFile(const TFileList& list, const std::string& fileName, TPipeReader 
   return SaveCsvFileThrough(list, fileName, &WriteBytes, pipeReader);
 }
 
-std::string SaveErrorText(int error) {
+std::string SaveErrorText(int error, const std::string& fileName) {
   switch (error) {
     case ENOENT:
     case ENOTDIR:
@@ -195,8 +201,14 @@ std::string SaveErrorText(int error) {
     case ENFILE:
       return "Too many open files";
     default:
-      return "I/O error " + std::to_string(error);
+      break;
   }
+  std::string text;
+  if (!fileName.empty()) {
+    AppendShownPath(text, fileName);
+    text += ": ";
+  }
+  return text + std::error_code(error, std::generic_category()).message();
 }
 
 }  // namespace quarrow

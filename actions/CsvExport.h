@@ -12,8 +12,9 @@ namespace quarrow {
 // double quotes (leading blanks kept) and the path in double quotes, any '"' in either doubled.
 std::string CsvLine(const TEntryKey& key);
 
-// Writes the ranked list, largest first, under the header Size,"Modified Date",Name, every line
-// ended by CR LF. Returns 0 or the errno of the write that failed.
+// Writes the UTF-8 byte order mark, then the ranked list, largest first, under the header
+// Size,"Modified Date",Name, every line ended by CR LF. Returns 0 or the errno of the write that
+// failed.
 int WriteCsvTo(TTextOutput& output, const TFileList& list);
 
 // How a save meets a pipe that no process reads yet: it fails at once with ENXIO, so that a
@@ -28,8 +29,9 @@ enum class TPipeReader { Require, Await };
 int SaveCsvFile(const TFileList& list, const std::string& fileName,
                 TPipeReader pipeReader = TPipeReader::Require);
 
-// The message for a failed save: "Invalid filename", "File access denied", "Too many open files"
-// or "I/O error N", chosen by the meaning of the errno.
-std::string SaveErrorText(int error);
+// The message for a failed save, chosen by the meaning of the errno: "Invalid filename", "File
+// access denied" or "Too many open files"; else the system's words for it after the file's name
+// (its control characters shown as '?'), "list.csv: No space left on device".
+std::string SaveErrorText(int error, const std::string& fileName = "");
 
 }  // namespace quarrow

@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 namespace quarrow {
 
@@ -32,6 +33,8 @@ bool AskFileManager(const TFileManagerAccess& access, const QString& method,
                                                      "/org/freedesktop/FileManager1",
                                                      "org.freedesktop.FileManager1", method);
   call << QStringList{QString::fromLatin1(uri)} << QString();
+  // Where no program owns the name yet, the bus starts the file manager that provides it.
+  call.setAutoStartService(true);
   const QDBusMessage reply = access.Bus.call(call, QDBus::Block, access.TimeoutMs);
   if (reply.type() == QDBusMessage::ReplyMessage) {
     return true;
@@ -40,10 +43,30 @@ bool AskFileManager(const TFileManagerAccess& access, const QString& method,
   return error == QDBusError::NoReply || error == QDBusError::Timeout;
 }
 
+// The default handler opens the folder, unless it would open another Quarrow window.
+bool OpenFolder(const TFileManagerAccess& access, const QByteArray& uri) {
+  if (access.FolderHandler && access.FolderHandler() == kOwnDesktopEntry) {
+    return false;
+  }
+  return access.OpenUrl(QUrl::fromEncoded(uri));
+}
+
+std::string DefaultFolderHandler() {
+  QProcess query;
+  query.start("xdg-mime", {"query", "default", "inode/directory"});
+  if (!query.waitForFinished(kAnswerTimeoutMs) || query.exitStatus() != QProcess::NormalExit) {
+    query.kill();
+    query.waitForFinished();
+    return {};
+  }
+  return query.readAllStandardOutput().trimmed().toStdString();
+}
+
 }  // namespace
 
 TFileManagerAccess DesktopFileManagerAccess() {
-  return {QDBusConnection::sessionBus(), &QDesktopServices::openUrl, kAnswerTimeoutMs};
+  return {QDBusConnection::sessionBus(), &QDesktopServices::openUrl, kAnswerTimeoutMs,
+          &DefaultFolderHandler};
 }
 
 int ShowInFileManager(const std::string& path, const TFileManagerAccess& access) {
@@ -52,12 +75,12 @@ int ShowInFileManager(const std::string& path, const TFileManagerAccess& access)
     if (AskFileManager(access, "ShowFolders", home)) {
       return 0;
     }
-    return access.OpenUrl(QUrl::fromEncoded(home)) ? 0 : kNothingToStart;
+    return OpenFolder(access, home) ? 0 : kNothingToStart;
   }
   if (AskFileManager(access, "ShowItems", FileUri(path))) {
     return 0;
   }
-  return access.OpenUrl(QUrl::fromEncoded(FileUri(FolderOf(path)))) ? 0 : kNothingToStart;
+  return OpenFolder(access, FileUri(FolderOf(path))) ? 0 : kNothingToStart;
 }
 
 bool OpenWithDefaultApplication(const std::string& path, const TFileManagerAccess& access) {

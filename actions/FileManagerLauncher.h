@@ -12,15 +12,23 @@ struct TFileManagerAccess {
   QDBusConnection Bus;
   std::function<bool(const QUrl&)> OpenUrl;  // true when a handler was started
   int TimeoutMs = 0;
+  // The desktop entry of the default program for folders ("org.example.Files.desktop"); empty
+  // when that cannot be told.
+  std::function<std::string()> FolderHandler;
 };
 
-// The session bus, the desktop's default handler, and a wait of a few seconds for the answer.
+// The desktop entry that is Quarrow's own.
+inline constexpr const char* kOwnDesktopEntry = "org.quarrow.Quarrow.desktop";
+
+// The session bus, the desktop's default handler, a wait of a few seconds for the answer, and
+// xdg-mime's word on the default program for folders.
 TFileManagerAccess DesktopFileManagerAccess();
 
 // Asks the file manager over D-Bus (org.freedesktop.FileManager1) to show the file selected in its
-// folder; an empty path shows the home folder with nothing selected. Where no file manager answers,
-// the containing folder is opened with the default handler. The path travels only inside a file
-// URI, byte for byte. Returns 0 when something was started, else 2: nothing to start.
+// folder; an empty path shows the home folder with nothing selected. Where no program owns the
+// name, the bus starts the one that provides it. Where none answers, the containing folder is
+// opened with the default handler, unless that is Quarrow itself. The path travels only inside a
+// file URI, byte for byte. Returns 0 when something was started, else 2: nothing to start.
 int ShowInFileManager(const std::string& path,
                       const TFileManagerAccess& access = DesktopFileManagerAccess());
 

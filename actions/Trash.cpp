@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "actions/TrashInfo.h"
+#include "engine/ShownPath.h"
 
 namespace quarrow {
 
@@ -19,8 +20,9 @@ namespace {
 // Enough for any trash a person keeps; an end to the search all the same.
 constexpr unsigned kMostAttempts = 100000;
 
-std::string Reason(int error) {
-  return std::error_code(error, std::generic_category()).message();
+std::string NoDesktopTrashFailure(const TMount& mount) {
+  return "The desktop keeps no trash on " + mount.MountPoint + " (" + mount.FsType +
+         "), a part of the system: a file moved there could be neither restored nor emptied";
 }
 
 TTrashOutcome Failed(const std::string& text) {
@@ -29,32 +31,6 @@ TTrashOutcome Failed(const std::string& text) {
 
 TTrashOutcome Failed(const std::string& text, int error) {
   return Failed(text + ": " + Reason(error));
-}
-
-std::string RealPath(const std::string& path, int& error) {
-  char* real = realpath(path.c_str(), nullptr);
-  if (real == nullptr) {
-    error = errno;
-    return {};
-  }
-  std::string resolved = real;
-  std::free(real);
-  return resolved;
-}
-
-// Empty while the file is the one listed; else how it has changed.
-std::string ChangeOf(const struct stat& status, const TListedFile& file) {
-  if (S_ISDIR(status.st_mode)) {
-    return "it is now a folder";
-  }
-  const int64_t size = file.OnDisk ? int64_t{status.st_blocks} * 512 : int64_t{status.st_size};
-  if (size != file.Size) {
-    return "its size is not the listed one";
-  }
-  if (status.st_mtime != file.Mtime) {
-    return "it has been written since";
-  }
-  return {};
 }
 
 int WriteAll(int fd, const std::string& text) {
@@ -86,73 +62,21 @@ int WriteInfoFile(const TTrashFolder& trash, const std::string& infoName, const 
   return error;
 }
 
-// 0, EEXIST where the trash holds a file of that name, or the errno of the rename.
-int RenameInto(int folderFd, const std::string& name, const TTrashFolder& trash,
-               const std::string& trashName) {
-  if (renameat2(folderFd, name.c_str(), trash.Files.Get(), trashName.c_str(), RENAME_NOREPLACE) ==
-      0) {
-    return 0;
-  }
-  if (errno != EINVAL) {
-    return errno;
-  }
-  // A filesystem that cannot refuse to replace: the name is checked first.
-  struct stat taken {};
-  if (fstatat(trash.Files.Get(), trashName.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) {
-    return EEXIST;
-  }
-  return renameat(folderFd, name.c_str(), trash.Files.Get(), trashName.c_str()) == 0 ? 0 : errno;
-}
-
 std::string OriginalPath(const std::string& realFolder, const std::string& name,
                          const TTrashFolder& trash) {
-  const std::string path = (realFolder == "/" ? "" : realFolder) + "/" + name;
-  if (trash.TopDir.empty()) {
-    return path;
-  }
-  return path.substr(trash.TopDir == "/" ? 1 : trash.TopDir.size() + 1);
+  return TrashInfoPath((realFolder == "/" ? "" : realFolder) + "/" + name, trash.TopDir);
 }
 
-// The listed file where it was listed: its folder, opened, and its status; else why it is not.
-struct TFoundFile {
-  std::string Failure;
-  std::string RealFolder;
-  std::string Name;
-  TFileDescriptor Folder;
-  struct stat Status {};
-};
-
-TFoundFile FindAsListed(const TListedFile& file) {
-  TFoundFile found;
-  const size_t slash = file.Path.find_last_of('/');
-  found.Name = slash == std::string::npos ? "" : file.Path.substr(slash + 1);
-  if (file.Path.empty() || file.Path.front() != '/' || found.Name.empty() || found.Name == "." ||
-      found.Name == "..") {
-    found.Failure = "Not the path of a file: " + file.Path;
-    return found;
+// What the rename moved is not the file checked: another took its name in between. It goes back
+// where it was, if that name is still free; else it stays in the trash with its information.
+TTrashOutcome PutBack(const TTrashFolder& trash, const std::string& trashName,
+                      const std::string& infoName, const TFoundFile& found) {
+  if (RenameWithoutReplacing(trash.Files.Get(), trashName, found.Folder.Get(), found.Name) == 0) {
+    unlinkat(trash.Info.Get(), infoName.c_str(), 0);
+    return Failed(AnotherFileFailure());
   }
-  int error = 0;
-  found.RealFolder = RealPath(slash == 0 ? "/" : file.Path.substr(0, slash), error);
-  if (!found.RealFolder.empty()) {
-    found.Folder =
-        TFileDescriptor(open(found.RealFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    error = found.Folder && fstatat(found.Folder.Get(), found.Name.c_str(), &found.Status,
-                                    AT_SYMLINK_NOFOLLOW) == 0
-                ? 0
-                : errno;
-  }
-  std::string change;
-  if (error == ENOENT || error == ENOTDIR) {
-    change = "it is no longer there";
-  } else if (error != 0) {
-    found.Failure = "The file cannot be checked: " + Reason(error);
-  } else {
-    change = ChangeOf(found.Status, file);
-  }
-  if (!change.empty()) {
-    found.Failure = "The file has changed since the list was made: " + change;
-  }
-  return found;
+  return Failed(
+      AnotherFileFailure("in the trash as " + ShownPath(trash.Path + "/files/" + trashName)));
 }
 
 // The information file first, then the file, under the first name free in both parts.
@@ -167,9 +91,13 @@ TTrashOutcome MoveInto(const TTrashFolder& trash, const TFoundFile& found) {
       continue;
     }
     if (error != 0) {
-      return Failed("The trash's information file cannot be written in " + trash.Path, error);
+      return Failed("The trash's information file cannot be written in " + ShownPath(trash.Path),
+                    error);
     }
-    error = RenameInto(found.Folder.Get(), found.Name, trash, trashName);
+    error = RenameWithoutReplacing(found.Folder.Get(), found.Name, trash.Files.Get(), trashName);
+    if (error == 0 && !HoldsFile(trash.Files.Get(), trashName, IdentityOf(found.Status))) {
+      return PutBack(trash, trashName, infoName, found);
+    }
     if (error == 0) {
       const bool otherLinks = found.Status.st_nlink > 1;
       return {"", trash.Path + "/files/" + trashName,
@@ -185,15 +113,33 @@ TTrashOutcome MoveInto(const TTrashFolder& trash, const TFoundFile& found) {
 
 }  // namespace
 
+bool DesktopTrashHolds(const std::string& path, const std::string& homeTrash) {
+  TListedFile file;
+  file.Path = path;
+  const TFoundFile found = FindAsListed(file);
+  if (!found.Folder) {
+    return true;
+  }
+  struct stat folder {};
+  if (fstat(found.Folder.Get(), &folder) != 0) {
+    return true;
+  }
+  return ChooseTrashFor(found.RealFolder, folder.st_dev, homeTrash).DesktopShows;
+}
+
 TTrashOutcome MoveToTrash(const TListedFile& file, const std::string& homeTrash) {
   const TFoundFile found = FindAsListed(file);
   if (!found.Failure.empty()) {
     return Failed(found.Failure);
   }
+  const TTrashChoice choice = ChooseTrashFor(found.RealFolder, found.Status.st_dev, homeTrash);
+  if (!choice.DesktopShows) {
+    return Failed(NoDesktopTrashFailure(choice.Mount));
+  }
   TTrashFolder trash;
-  if (const int error = OpenTrashFor(found.RealFolder, found.Status.st_dev, homeTrash, trash);
-      error != 0) {
-    return Failed("No trash on the file's filesystem can take it (" + trash.Path + ")", error);
+  if (const int error = OpenTrash(choice, found.Status.st_dev, homeTrash, trash); error != 0) {
+    return Failed("No trash on the file's filesystem can take it (" + ShownPath(trash.Path) + ")",
+                  error);
   }
   return MoveInto(trash, found);
 }

@@ -3,17 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "actions/ListedFile.h"
 #include "actions/TrashFolder.h"
 
 namespace quarrow {
-
-// A file as the ranked list holds it: what Move to Trash expects to find at its path.
-struct TListedFile {
-  std::string Path;   // the exact path bytes
-  int64_t Size = 0;   // as ranked: the file size, or the space on disk where OnDisk
-  int64_t Mtime = 0;  // the last write, in seconds since the epoch
-  bool OnDisk = false;
-};
 
 struct TTrashOutcome {
   // Why nothing was moved, for the error box; empty once the file is in the trash.
@@ -24,11 +17,18 @@ struct TTrashOutcome {
   bool OtherLinks = false;
 };
 
-// Moves the file to the trash of its own filesystem (see OpenTrashFor) as the freedesktop.org
+// Whether the desktop's trash can hold the file at `path`: false where MoveToTrash would need a
+// trash in the top folder of a system-internal mount (a tmpfs, say), which the desktop neither
+// shows nor empties. True where that cannot be told (the file is gone): the move then says why.
+bool DesktopTrashHolds(const std::string& path, const std::string& homeTrash = HomeTrashPath());
+
+// Moves the file to the trash of its own filesystem (see ChooseTrashFor) as the freedesktop.org
 // Trash standard has it: its information file is made first, then the file is renamed into
 // the trash under a name no other file there has. Nothing moves when the path no longer holds a
-// non-folder of the listed size and time. Nothing is ever copied or deleted; after a failure the
-// file and the trash are as they were.
+// non-folder of the listed size and time (and identity, where listed), nor where the desktop's
+// trash cannot hold it. What was moved is checked to be the file checked at the path: another
+// file that took the name meanwhile is put back. Nothing is ever copied or deleted; after a
+// failure the file and the trash are as they were.
 TTrashOutcome MoveToTrash(const TListedFile& file, const std::string& homeTrash = HomeTrashPath());
 
 }  // namespace quarrow

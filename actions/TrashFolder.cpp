@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/MountTable.h"
+#include "actions/SystemMount.h"
 
 namespace quarrow {
 
@@ -149,17 +149,29 @@ std::string HomeTrashPath() {
   return HomeFolder() + "/.local/share/Trash";
 }
 
-int OpenTrashFor(const std::string& realFolder, dev_t device, const std::string& homeTrash,
-                 TTrashFolder& trash) {
+TTrashChoice ChooseTrashFor(const std::string& realFolder, dev_t device,
+                            const std::string& homeTrash) {
   const std::vector<TMount> mounts = ReadMountTable();
-  const std::string fileMount = MountPointOf(realFolder, mounts);
+  TTrashChoice choice;
+  choice.Mount.MountPoint = MountPointOf(realFolder, mounts);
+  // The last mount at the place is the one seen there.
+  for (const TMount& mount : mounts) {
+    if (mount.MountPoint == choice.Mount.MountPoint) {
+      choice.Mount = mount;
+    }
+  }
   const std::string homePart = ExistingPartOf(homeTrash);
   struct stat home {};
-  if (stat(homePart.c_str(), &home) == 0 && home.st_dev == device &&
-      MountPointOf(homePart, mounts) == fileMount) {
-    return OpenHomeTrash(homeTrash, device, trash);
-  }
-  return OpenTopDirTrash(fileMount, device, trash);
+  choice.Home = stat(homePart.c_str(), &home) == 0 && home.st_dev == device &&
+                MountPointOf(homePart, mounts) == choice.Mount.MountPoint;
+  choice.DesktopShows = choice.Home || !IsSystemInternalMount(choice.Mount);
+  return choice;
+}
+
+int OpenTrash(const TTrashChoice& choice, dev_t device, const std::string& homeTrash,
+              TTrashFolder& trash) {
+  return choice.Home ? OpenHomeTrash(homeTrash, device, trash)
+                     : OpenTopDirTrash(choice.Mount.MountPoint, device, trash);
 }
 
 }  // namespace quarrow

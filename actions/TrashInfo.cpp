@@ -35,6 +35,13 @@ std::string PercentEncodedPath(std::string_view path) {
   return encoded;
 }
 
+std::string TrashInfoPath(std::string_view path, std::string_view topDir) {
+  if (topDir.empty()) {
+    return std::string(path);
+  }
+  return std::string(path.substr(topDir == "/" ? 1 : topDir.size() + 1));
+}
+
 std::string TrashInfoText(std::string_view path, std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);

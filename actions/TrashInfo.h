@@ -13,6 +13,11 @@ inline constexpr std::string_view kTrashInfoSuffix = ".trashinfo";
 // of a URI (letters, digits, '-', '.', '_', '~') written as %XX.
 std::string PercentEncodedPath(std::string_view path);
 
+// How an information file names the file's original place `path` (absolute, without links): for a
+// trash in the top folder `topDir` of a mount, relative to it, so that the trash stays right
+// wherever the filesystem is mounted; for the home trash (`topDir` empty), the path itself.
+std::string TrashInfoPath(std::string_view path, std::string_view topDir);
+
 // The whole .trashinfo file of a file that came from `path` (absolute, or relative to the top
 // folder of the trash that holds it) and was trashed at `when`: its DeletionDate is in local time.
 std::string TrashInfoText(std::string_view path, std::time_t when);

@@ -4,7 +4,9 @@
 
 #include <charconv>
 
-#include "engine/NumberField.h"
+#include "cli/NumberField.h"
+#include "platform/AbsolutePath.h"
+#include "platform/MountTable.h"
 
 namespace quarrow {
 
@@ -158,6 +160,11 @@ std::optional<std::string> ParseCliArgs(const std::vector<std::string>& args, TC
     parsed.Path = argv[optind];
   }
   return std::nullopt;
+}
+
+std::string RootPathOf(const std::string& path) {
+  const std::string absolute = AbsolutePath(path);
+  return absolute.empty() ? absolute : AsRootPath(absolute);
 }
 
 }  // namespace quarrow

@@ -32,6 +32,10 @@ struct TCliArgs {
 // and "--" ending the options. Returns the reason when they are no valid call.
 std::optional<std::string> ParseCliArgs(const std::vector<std::string>& args, TCliArgs& parsed);
 
+// The root path of the walk PATH names: absolute, so that every listed path names its file and
+// no CSV cell begins like a formula. Empty when PATH is relative and the current folder is gone.
+std::string RootPathOf(const std::string& path);
+
 extern const char* const kCliHelp;
 
 }  // namespace quarrow

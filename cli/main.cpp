@@ -11,7 +11,7 @@
 #include "cli/CliArgs.h"
 #include "cli/JsonDocument.h"
 #include "cli/NullRecords.h"
-#include "cli/TerminalWindow.h"
+#include "cli/TerminalObserver.h"
 #include "engine/ListingRun.h"
 #include "engine/RunState.h"
 #include "platform/FolderRead.h"
@@ -80,23 +80,22 @@ int Run(const TCliArgs& args, const std::string& rootPath) {
 
   const TLocaleSettings locale = ReadLocaleSettings();
   TRunState state(locale);
-  TTerminalWindow window(state, locale, rootPath, args.Number, GStopRequested,
-                         report ? &out : nullptr);
-  TScanOptions options;
+  TTerminalObserver observer(locale, report ? &out : nullptr);
+  TRunRequest request{.RootPath = rootPath, .MaxFiles = args.Number, .Options = {}};
   if (args.Workers) {
-    options.Workers = *args.Workers;
-    options.MostWorkers = *args.Workers;
+    request.Options.Workers = *args.Workers;
+    request.Options.MostWorkers = *args.Workers;
   }
-  options.OnDisk = args.OnDisk;
+  request.Options.OnDisk = args.OnDisk;
   {
     const TStopOnInterrupt stop(state.Tag, GStopRequested);
-    RunListing(window, state, locale, options);
+    RunListing(request, state, observer);
   }
 
   // Ctrl-C came in time to stop the walk, whether or not there was anything left to walk.
   const bool stopped = state.Tag != 0;
   if (outError == 0) {
-    outError = FirstError(window.ReportError(), WriteFormat(out, args, state, rootPath, stopped));
+    outError = FirstError(observer.ReportError(), WriteFormat(out, args, state, rootPath, stopped));
     outError = FirstError(outError, out.Close());
   }
   int status = 0;
@@ -110,7 +109,7 @@ int Run(const TCliArgs& args, const std::string& rootPath) {
   if (args.CsvFile) {
     if (const int error = SaveCsvFile(state.FileList, *args.CsvFile, TPipeReader::Await);
         error != 0) {
-      std::fprintf(stderr, "%s.\n", SaveErrorText(error).c_str());
+      std::fprintf(stderr, "%s.\n", SaveErrorText(error, *args.CsvFile).c_str());
       status = 1;
     }
   }
@@ -121,6 +120,7 @@ int Run(const TCliArgs& args, const std::string& rootPath) {
 
 int main(int argc, char** argv) {
   OccupyClosedStandardStreams();
+  FailWritesPastTheSizeLimit();
   std::setlocale(LC_ALL, "");
   const TConsoleOutput console;
   TCliArgs args;
@@ -133,9 +133,10 @@ int main(int argc, char** argv) {
   if (args.Path && !FolderIdentity(*args.Path)) {
     return UsageError("not a folder: " + *args.Path);
   }
-  const std::string rootPath = args.Path ? AsRootPath(*args.Path) : CurrentDriveRootPath();
+  const std::string rootPath = args.Path ? RootPathOf(*args.Path) : CurrentDriveRootPath();
   if (rootPath.empty()) {
-    return UsageError("the current folder no longer exists; give a PATH");
+    return UsageError(std::string("the current folder no longer exists; give ") +
+                      (args.Path ? "an absolute PATH" : "a PATH"));
   }
   try {
     return Run(args, rootPath);

@@ -1,5 +1,7 @@
 #include "engine/EntryFilter.h"
 
+#include "platform/DirEntry.h"
+
 namespace quarrow {
 
 namespace {
@@ -22,7 +24,7 @@ bool EqualsUpperCased(std::string_view name, std::string_view upper) {
 
 TEntryKind ClassifyEntry(std::string_view name, bool isFolder, uint64_t device,
                          uint64_t rootDevice) {
-  if (name.empty() || name == "." || name == ".." || EqualsUpperCased(name, "RECYCLED") ||
+  if (name.empty() || IsDotOrDotDot(name) || EqualsUpperCased(name, "RECYCLED") ||
       EqualsUpperCased(name, "$RECYCLE")) {
     return TEntryKind::PassOver;
   }

@@ -54,7 +54,7 @@ void TFolderScan::Work() {
   try {
     while (!FShared.TakeRetirement()) {
       const int64_t waitFrom = MonotonicNanos();
-      const bool took = FShared.Take(chunk, folder);
+      const bool took = FShared.Queue.Take(chunk, folder);
       FIdleNanos += MonotonicNanos() - waitFrom;
       if (!took) {
         break;
@@ -66,11 +66,10 @@ void TFolderScan::Work() {
         ScanFolder(std::move(folder), 0);
       }
       OfferHeldKeys();
-      FShared.Finish();
+      FShared.Queue.Finish();
     }
   } catch (const std::bad_alloc&) {
-    FShared.OutOfMemory = true;
-    FShared.Stop();
+    FShared.RunOutOfMemory();
   }
 }
 
@@ -93,11 +92,11 @@ void TFolderScan::ScanFolder(TPendingFolder pending, size_t held) {
       CountUnread(*folder);
     }
     listed += task->Names.Size();
-    FShared.EntriesSeen.fetch_add(task->Names.Size(), std::memory_order_relaxed);
+    FShared.CountEntries(task->Names.Size());
     if (task->Names.Size() > 0) {
       task->Folder = folder;
-      const bool handedOver = FShared.ChunkLimit > 0 && listed > FShared.Tuning.SplitFrom &&
-                              result == TListed::Names && FShared.OfferChunk(task);
+      const bool handedOver = FShared.Queue.HandsOver() && listed > FShared.Tuning.SplitFrom &&
+                              result == TListed::Names && FShared.Queue.OfferChunk(task);
       if (!handedOver) {
         StatChunk(*folder, task->Names, held + 1);
         task->Folder.reset();
@@ -119,18 +118,18 @@ std::shared_ptr<TFolderInRead> TFolderScan::Open(TPendingFolder& pending, size_t
         pending.Path,
         pending.Root ? std::nullopt : std::optional<TFileIdentity>(pending.Self->Identity), error);
     if (opened) {
-      ++FShared.OpenFolders;
+      FShared.FolderOpened();
       TWalkShared* shared = &FShared;
       return std::shared_ptr<TFolderInRead>(
           new TFolderInRead{std::move(opened), std::move(pending.Path), std::move(pending.Self)},
           [shared](TFolderInRead* folder) {
             delete folder;
-            --shared->OpenFolders;
+            shared->FolderClosed();
           });
     }
     if (error != EMFILE && error != ENFILE) {
       if (!Vanished(error)) {
-        FShared.CountUnread();
+        FShared.Offers.CountUnread();
       }
       return nullptr;
     }
@@ -140,19 +139,19 @@ std::shared_ptr<TFolderInRead> TFolderScan::Open(TPendingFolder& pending, size_t
     if (held > 0) {
       std::vector<TPendingFolder> later;
       later.push_back(std::move(pending));
-      FShared.PushAll(later, 0);
+      FShared.Queue.PushAll(later, 0);
       return nullptr;
     }
     if (FShared.Stopping()) {
       return nullptr;
     }
-    if (std::unique_ptr<TChunkTask> chunk = FShared.TakeChunkNow()) {
+    if (std::unique_ptr<TChunkTask> chunk = FShared.Queue.TakeChunkNow()) {
       StatChunk(*chunk->Folder, chunk->Names, 1);
       waits = 0;
       continue;
     }
-    if (FShared.OpenFolders == 0 && waits >= kDescriptorWaits) {
-      FShared.CountUnread();
+    if (FShared.OpenFolders() == 0 && waits >= kDescriptorWaits) {
+      FShared.Offers.CountUnread();
       return nullptr;
     }
     std::this_thread::sleep_for(kDescriptorWait);
@@ -167,7 +166,7 @@ void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size
     unoffered.Names = &names;
   }
   std::vector<TPendingFolder> subfolders;
-  const int64_t floor = FShared.Floor();
+  const int64_t floor = FShared.Offers.Floor();
   bool unread = false;
   TDirEntry entry;
   for (size_t at = 0; at < names.Size(); ++at) {
@@ -209,7 +208,7 @@ void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size
                                 false});
           // Where each stat waits long (a network drive), an idle worker should not wait for
           // the rest of the buffer to be stat'ed before it gets a folder.
-          if (FShared.HasIdleWorkers()) {
+          if (FShared.Queue.HasIdleWorkers()) {
             PushNow(subfolders);
           }
         }
@@ -224,10 +223,10 @@ void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size
     const std::lock_guard lock(unoffered.Lock);
     OfferMet(unoffered);
   }
-  const size_t queued = FShared.PushWhileRoom(subfolders);
+  const size_t queued = FShared.Queue.PushWhileRoom(subfolders);
   for (size_t at = queued; at < subfolders.size(); ++at) {
     if (held >= FShared.Tuning.MostDepth || FShared.Stopping()) {
-      FShared.PushAll(subfolders, at);
+      FShared.Queue.PushAll(subfolders, at);
       break;
     }
     ScanFolder(std::move(subfolders[at]), held);
@@ -240,10 +239,10 @@ void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size
 // list, up to a bound.
 void TFolderScan::OfferMet(TUnoffered& unoffered) {
   if (static_cast<size_t>(FShared.MaxFiles) < FShared.Tuning.HoldBackFrom) {
-    FShared.Offer(unoffered, true);
+    FShared.Offers.Offer(unoffered, true);
     return;
   }
-  const int64_t floor = FShared.Floor();
+  const int64_t floor = FShared.Offers.Floor();
   std::pmr::memory_resource* memory = &unoffered.KeyMemory;
   if (floor == INT64_MIN && unoffered.FillingMemory) {
     memory = unoffered.FillingMemory.get();
@@ -259,7 +258,7 @@ void TFolderScan::OfferMet(TUnoffered& unoffered) {
   }
   unoffered.Candidates.clear();
   const bool wait = unoffered.Keys.size() > kMostHeldKeys || unoffered.KeyBytes > kMostHeldKeyBytes;
-  FShared.Offer(unoffered, wait);
+  FShared.Offers.Offer(unoffered, wait);
 }
 
 // At the end of a task; keys still held when the list is taken wait for a later offer, or for
@@ -267,7 +266,8 @@ void TFolderScan::OfferMet(TUnoffered& unoffered) {
 void TFolderScan::OfferHeldKeys() {
   const std::lock_guard lock(FUnoffered->Lock);
   if (!FUnoffered->Keys.empty() || FUnoffered->Files.load(std::memory_order_relaxed) > 0) {
-    FShared.Offer(*FUnoffered, static_cast<size_t>(FShared.MaxFiles) < FShared.Tuning.HoldBackFrom);
+    FShared.Offers.Offer(*FUnoffered,
+                         static_cast<size_t>(FShared.MaxFiles) < FShared.Tuning.HoldBackFrom);
   }
 }
 
@@ -283,7 +283,7 @@ bool TFolderScan::PassesOverFolder(const TFolderInRead& parent, const TDirEntry&
 
 void TFolderScan::CountUnread(TFolderInRead& folder) {
   if (!folder.Unread.exchange(true)) {
-    FShared.CountUnread();
+    FShared.Offers.CountUnread();
   }
 }
 
@@ -292,7 +292,7 @@ void TFolderScan::PushNow(std::vector<TPendingFolder>& subfolders) {
   std::vector<TPendingFolder> now;
   now.push_back(std::move(subfolders.back()));
   subfolders.pop_back();
-  if (FShared.PushWhileRoom(now) == 0) {
+  if (FShared.Queue.PushWhileRoom(now) == 0) {
     subfolders.push_back(std::move(now.back()));
   }
 }
@@ -319,10 +319,10 @@ void TFolderScan::SampleBlockedTime() {
   const int64_t blocked =
       (now - FSampledAt) - (busy - FBusyNanosAtSample) - (FIdleNanos - FIdleAtSample);
   if (busy > 0 && blocked > 0) {
-    FShared.BlockedNanos.fetch_add(blocked, std::memory_order_relaxed);
+    FShared.AddBlockedNanos(blocked);
   }
-  FShared.IdleNanos.fetch_add(FIdleNanos - FIdleAtSample, std::memory_order_relaxed);
-  FShared.EntriesDone.fetch_add(FEntriesDone, std::memory_order_relaxed);
+  FShared.AddIdleNanos(FIdleNanos - FIdleAtSample);
+  FShared.AddEntriesDone(FEntriesDone);
   FEntriesDone = 0;
   FSampledAt = now;
   FBusyNanosAtSample = busy;

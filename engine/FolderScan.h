@@ -18,7 +18,10 @@ namespace quarrow {
 class TFolderScan {
  public:
   explicit TFolderScan(TWalkShared& shared)
-      : FShared(shared), FUnoffered(shared.NewUnoffered()), FDates(shared.Locale, shared.Zone) {}
+      : FShared(shared),
+        FUnoffered(shared.Offers.NewUnoffered(static_cast<size_t>(shared.MaxFiles) >=
+                                              shared.Tuning.HoldBackFrom)),
+        FDates(shared.Locale, shared.Zone) {}
 
   // Called between buffers when the walk runs on the thread that watches it.
   std::function<void()> Tick;
@@ -45,7 +48,7 @@ class TFolderScan {
   const std::shared_ptr<TUnoffered> FUnoffered;
   // From HoldBackFrom files ranked on, a worker dates its candidates and builds their keys
   // itself, and holds them while another worker has the ranked list, up to a bound: the holder
-  // only copies keys in, in big batches, nobody sleeps on the lock per buffer of names, and the
+  // only moves keys in, in big batches, nobody sleeps on the lock per buffer of names, and the
   // dates are formatted on many threads.
   TDateTexts FDates;
   std::vector<std::unique_ptr<TChunkTask>> FSpare;  // a buffer of names per level held

@@ -1,19 +1,17 @@
 #include "engine/ListingRun.h"
 
 #include <algorithm>
-#include <new>
 
-#include "engine/ReportText.h"
 #include "engine/Walk.h"
-#include "platform/Stopwatch.h"
 #include "platform/UsedInodes.h"
 
 namespace quarrow {
 
 namespace {
 
-void Walk(TListingWindow& window, TRunState& state, const std::string& rootPath,
-          const TScanOptions& options) {
+// Whether the walk was cut short by the stop flag.
+bool Walk(const TRunRequest& request, TRunState& state, TRunObserver& observer) {
+  const TScanOptions& options = request.Options;
   TWalkSetup setup;
   setup.Source = options.Source;
   setup.Workers = std::max(options.Workers, 1u);
@@ -21,45 +19,24 @@ void Walk(TListingWindow& window, TRunState& state, const std::string& rootPath,
   setup.HandOver = options.Workers > 1;
   setup.OnDisk = options.OnDisk;
   setup.Tuning = options.Tuning;
-  TWalk walk(state, rootPath, setup);
-  walk.Run(
-      state.Tag, [&](const TScanProgress& progress) { window.ShowProgress(progress); },
-      UsedInodesOfMount(rootPath));
+  TWalk walk(state, request.RootPath, setup);
+  return walk.Run(
+      state.Tag, [&](const TScanProgress& progress) { observer.ShowProgress(progress); },
+      UsedInodesOfMount(request.RootPath));
 }
 
 }  // namespace
 
-void RunListing(TListingWindow& window, TRunState& state, const TLocaleSettings& locale,
-                const TScanOptions& options) {
-  window.ClearResult();
-  window.SetBusyCursor(true);
-  window.ShowStop(true);
-  state.Tag = 0;
+void RunListing(const TRunRequest& request, TRunState& state, TRunObserver& observer) {
   state.FileCount = 0;
   state.UnreadFolders = 0;
-  state.ResetList(window.NumberValue());
-  const TStopwatch stopwatch;
-  const std::string rootPath = window.RootPath();
-  if (!rootPath.empty()) {
-    try {
-      Walk(window, state, rootPath, options);
-    } catch (const std::bad_alloc&) {
-      window.SetBusyCursor(false);
-      window.ShowStop(false);
-      throw;
-    }
-  }
-  if (window.TakesReportInParts()) {
-    WriteReport(state.FileList, state.FileCount, locale,
-                [&](std::string_view lines) { window.AppendLines(lines); });
-  } else {
-    window.AppendLines(ReportText(state.FileList, state.FileCount, locale));
-  }
-  window.CaretToStart();
-  window.SetRunTimeText(RunTimeText(stopwatch.Seconds(), locale));
-  window.ShowUnreadFolders(state.UnreadFolders);
-  window.SetBusyCursor(false);
-  window.ShowStop(false);
+  state.ResetList(request.MaxFiles);
+  const bool stopped = !request.RootPath.empty() && Walk(request, state, observer);
+  observer.RunEnded({.FileList = state.FileList,
+                     .Locale = state.Locale(),
+                     .FileCount = state.FileCount,
+                     .UnreadFolders = state.UnreadFolders,
+                     .Stopped = stopped});
 }
 
 }  // namespace quarrow

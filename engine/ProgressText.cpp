@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/ReportText.h"
+#include "engine/ShownPath.h"
 #include "platform/NumberFormat.h"
 
 namespace quarrow {

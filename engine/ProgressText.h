@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/ListingWindow.h"
+#include "engine/RunObserver.h"
 #include "platform/LocaleSettings.h"
 
 namespace quarrow {

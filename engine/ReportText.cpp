@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "engine/OnCores.h"
+#include "engine/ShownPath.h"
 #include "platform/HugePages.h"
 #include "platform/NumberFormat.h"
 
@@ -14,28 +14,6 @@ namespace quarrow {
 namespace {
 
 constexpr int kSizeWidth = 16;
-
-bool IsControl(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  return byte < 0x20 || byte == 0x7F;
-}
-
-// Eight bytes at a time, as nearly every path has none: a byte below 0x20 borrows into its top
-// bit when 0x20 is taken from it, and 0x7F becomes zero when flipped by 0x7F.
-bool HasControl(std::string_view text) {
-  constexpr uint64_t kOnes = 0x0101010101010101;
-  constexpr uint64_t kTops = 0x8080808080808080;
-  size_t at = 0;
-  for (; at + sizeof(uint64_t) <= text.size(); at += sizeof(uint64_t)) {
-    uint64_t bytes;
-    std::memcpy(&bytes, text.data() + at, sizeof bytes);
-    const uint64_t flipped = bytes ^ 0x7F * kOnes;
-    if ((((bytes - 0x20 * kOnes) & ~bytes) | ((flipped - kOnes) & ~flipped)) & kTops) {
-      return true;
-    }
-  }
-  return std::any_of(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), IsControl);
-}
 
 // The report's lines, largest first, are written in parts of this many lines, each on a core.
 constexpr size_t kLinesPerPart = size_t{1} << 15;
@@ -70,14 +48,6 @@ std::string PartText(const TFileList::TEntries& entries, size_t first, size_t la
 }
 
 }  // namespace
-
-void AppendShownPath(std::string& out, std::string_view path) {
-  const size_t start = out.size();
-  out += path;
-  if (HasControl(path)) {
-    std::replace_if(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), IsControl, '?');
-  }
-}
 
 void AppendReportLine(std::string& out, const TEntryKey& key, const TLocaleSettings& locale) {
   AppendGrouped(out, key.Size(), kSizeWidth, locale);

@@ -7,17 +7,15 @@
 
 #include "engine/EntryKey.h"
 #include "engine/FileList.h"
+#include "engine/ShownPath.h"
 #include "platform/LocaleSettings.h"
 
 namespace quarrow {
 
-// Appends `path` with every control character (a byte below 0x20, or 0x7F) shown as '?'.
-void AppendShownPath(std::string& out, std::string_view path);
-
 // A report line, "%16.0n,%17s,%s": the size grouped and right-aligned in 16 characters (wider, not
-// cut, from 1,000,000,000,000 bytes on), the date field as stored, the path with every control
-// character shown as '?' so that no name can split or forge a line. Appended to `out` with no
-// line end.
+// cut, from 1,000,000,000,000 bytes on), the date field as stored, the path as AppendShownPath
+// shows it, so that no name can split, forge or reorder a line. Appended to `out` with no line
+// end.
 void AppendReportLine(std::string& out, const TEntryKey& key, const TLocaleSettings& locale);
 
 // "%.0n file sizes checked".

@@ -47,7 +47,8 @@ TWalk::TWalk(TRunState& state, const std::string& rootPath, const TWalkSetup& se
     return;
   }
   FShared->RootDevice = root->Device;
-  FShared->PushRoot({rootPath, std::make_shared<const TAncestry>(TAncestry{*root, nullptr}), true});
+  FShared->Queue.Push(
+      {rootPath, std::make_shared<const TAncestry>(TAncestry{*root, nullptr}), true});
 }
 
 TWalk::~TWalk() {
@@ -56,26 +57,30 @@ TWalk::~TWalk() {
 
 void TWalk::StartWorkers(size_t count) {
   for (size_t i = 0; i < count; ++i) {
-    FShared->WorkerStarted();
+    FShared->Queue.WorkerStarted();
     try {
       FThreads.emplace_back([shared = FShared] {
         TFolderScan(*shared).Work();
-        shared->WorkerEnded();
+        shared->Queue.WorkerEnded();
       });
     } catch (const std::system_error&) {
-      FShared->WorkerEnded();
+      FShared->Queue.WorkerEnded();
       return;
     }
   }
 }
 
-void TWalk::Run(const std::atomic<int32_t>& stop,
+bool TWalk::Run(const std::atomic<int32_t>& stop,
                 const std::function<void(const TScanProgress&)>& progress,
                 uint64_t expectedEntries) {
   const auto show = [&] {
-    progress({std::max<int64_t>(FShared->FileCount(), 0), FShared->EntriesSeen, expectedEntries,
-              FShared->ShownFolder()});
+    progress({std::max<int64_t>(FShared->Offers.FileCount(), 0), FShared->EntriesSeen(),
+              expectedEntries, FShared->ShownFolder()});
   };
+  bool stopped = stop != 0;
+  if (stopped) {
+    FShared->Stop();
+  }
   if (!FShared->Stopping()) {
     // Each worker holds a few folders open; room for all is made while there is one thread, as
     // the kernel pays a grace period each time a table shared by threads grows.
@@ -88,6 +93,7 @@ void TWalk::Run(const std::atomic<int32_t>& stop,
     TFolderScan scan(*FShared);
     scan.Tick = [&] {
       if (stop != 0) {
+        stopped = true;
         FShared->Stop();
       } else if (MonotonicNanos() >= nextProgress) {
         show();
@@ -96,8 +102,9 @@ void TWalk::Run(const std::atomic<int32_t>& stop,
     };
     scan.Work();
   }
-  while (!FShared->Stopping() && !FShared->WaitDone(kStopPollNanos)) {
+  while (!FShared->Stopping() && !FShared->Queue.WaitDone(kStopPollNanos)) {
     if (stop != 0) {
+      stopped = true;
       break;
     }
     const int64_t now = MonotonicNanos();
@@ -108,9 +115,10 @@ void TWalk::Run(const std::atomic<int32_t>& stop,
     GrowIfWaitingForDisk(now);
   }
   Close();
-  if (FShared->OutOfMemory) {
+  if (FShared->OutOfMemory()) {
     throw std::bad_alloc();
   }
+  return stopped;
 }
 
 // Workers blocked in the kernel most of the time wait for storage that serves many requests at
@@ -123,9 +131,9 @@ void TWalk::GrowIfWaitingForDisk(int64_t now) {
     return;
   }
   const size_t live = FThreads.size() - FRetired;
-  const int64_t blocked = FShared->BlockedNanos;
-  const int64_t idle = FShared->IdleNanos;
-  const uint64_t done = FShared->EntriesDone;
+  const int64_t blocked = FShared->BlockedNanos();
+  const int64_t idle = FShared->IdleNanos();
+  const uint64_t done = FShared->EntriesDone();
   const auto nanos = static_cast<double>(now - FSampledAt);
   const double working =
       nanos * static_cast<double>(live) - static_cast<double>(idle - FIdleAtSample);
@@ -170,8 +178,8 @@ void TWalk::Close() {
   }
   FClosed = true;
   FShared->Stop();
-  FShared->CloseState();
-  const bool allOut = FShared->WaitWorkersOut(kWorkersOutNanos);
+  FShared->Offers.CloseState();
+  const bool allOut = FShared->Queue.WaitWorkersOut(kWorkersOutNanos);
   for (std::thread& thread : FThreads) {
     if (allOut) {
       thread.join();

@@ -1,5 +1,70 @@
 #pragma once
 
+// The walk on one page.
+//
+// Threads. The thread that calls TWalk::Run watches: every 20 ms it looks at the stop flag, about
+// twenty times a second it shows progress, and while the workers spend most of their time blocked
+// in the kernel it starts more of them, up to MostWorkers. The workers (TFolderScan::Work) do the
+// walk. Where not one worker thread can be started, the calling thread walks itself and looks at
+// the stop flag between buffers of names (TFolderScan::Tick).
+//
+// Shared state. TWalkShared, held by shared_ptr by the TWalk and by every worker, holds two parts,
+// each with its own lock:
+// - the work queue (TWorkQueue, its lock FMutex): folders waiting to be read, taken last in first
+//   out, and buffers of names (chunks) of a large folder waiting to be stat'ed, taken first in
+//   first out and before any folder; the count of workers busy with a task, of workers idle, and
+//   of worker threads not yet out of their loop; the done mark and the stop mark;
+// - the offer box (TOfferBox, its lock FOfferMutex): the front end's run state, and each worker's
+//   TUnoffered, the files it met and has not offered yet.
+// Besides these it holds counters read without a lock (names listed, time blocked, folders open),
+// the mount table read once, and the folder shown on the progress line (under a lock of its own).
+//
+// A task's life. Take waits for a chunk or a folder and counts the worker busy. A folder is
+// opened (if it is still the folder its parent listed) and read buffer by buffer into a spare
+// chunk of the worker's, one per level it holds; once a folder has shown more than SplitFrom
+// names its further buffers are handed to the chunk queue while it has room (never when the
+// walk starts with one worker), and stat'ed by the reader otherwise. Stat'ing a chunk counts each
+// file, records the candidates that may enter the list in the worker's TUnoffered, and collects the
+// subfolders; it then offers what it recorded (or, with a large N and the list taken by another
+// worker, builds the keys and holds them back), queues the subfolders while the queue has room and
+// walks the rest at once, depth first, down to MostDepth levels, below which they are queued all
+// the same. A chunk holds its folder open through a shared_ptr; the last chunk done closes it. When
+// the task is over the worker offers what it held back and gives the task back with Finish. The
+// walk is done when nothing is queued and no worker is busy; only a busy worker can queue more.
+//
+// Locks and their order. The queue's lock is taken alone. A TUnoffered's Lock is taken before
+// FOfferMutex, and FOfferMutex before the run state's list lock (inside TRunState::OfferUnderLock);
+// the shown folder's lock is taken alone. No lock is held while a folder is read or stat'ed,
+// except a worker's own TUnoffered Lock while it records one candidate. The locks are plain
+// std::mutex: a mutex that spins before it sleeps measured no faster (1 M files, 15 workers,
+// medians of 5: 0.63 against 0.65 s at N = 100, 1.64 against 1.57 s at N = 1,000,000).
+//
+// The stop. The front end sets its flag (Tag) from any thread (set when Run begins, no worker
+// starts). The watching thread sees it within 20 ms (a walking caller before its next buffer of
+// names) and closes the walk: Stop sets the queue's stop mark and wakes every waiting thread; the
+// workers see the mark in Take, between buffers, every 64 entries they stat and while they wait
+// for a descriptor. CloseState then offers
+// what each worker met and has not offered (taking each TUnoffered's Lock: a worker blocked in the
+// kernel does not hold it) and lets go of the run state; from then on no worker touches it. The
+// walk waits 50 ms for its workers to leave their loops: if all did, every thread is joined, else
+// every thread is detached. A complete walk goes the same way, its workers already out.
+//
+// A detached worker still holds the shared state: the queue with what it still holds (folders
+// waiting, and chunks, each with its open folder and its buffer), the folder source, its own
+// TUnoffered and spare chunks, and the folders it holds open; the last thread to let go frees it.
+//
+// Exceptions. Running out of memory in a worker (or the walking caller) is caught in
+// TFolderScan::Work, which stops the walk; Run throws std::bad_alloc to its caller once the walk
+// is closed. A thread that cannot be started means fewer workers. Nothing else in the walk throws.
+//
+// Implied facts kept here:
+// - TWalkShared copies the ranked list's MaxFiles when it is made: the list is reset for the run
+//   before the TWalk is made.
+// - TWorkQueue::TakeChunkNow does not count its chunk busy; its one caller holds a task from Take,
+//   which keeps the walk from being done meanwhile.
+// - A TFolderInRead's deleter counts its folder closed in TWalkShared; the shared state empties
+//   the queue before its counters go, so the order of its members does not matter.
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -9,7 +74,7 @@
 #include <vector>
 
 #include "engine/FolderSource.h"
-#include "engine/ListingWindow.h"
+#include "engine/RunObserver.h"
 #include "engine/RunState.h"
 #include "engine/WalkShared.h"
 #include "engine/WalkTuning.h"
@@ -27,10 +92,10 @@ struct TWalkSetup {
 
 // One run's walk of every folder below a root, on worker threads, counting files into the run
 // state and offering them to its ranked list; watched by the thread that calls Run. After Run has
-// returned no worker touches the run state: a complete walk's workers have ended; after a stop,
-// those that end soon are joined and any blocked in the kernel are left behind with the walk's
-// own shared state, to end with the process or when the kernel lets them go. Where no thread can
-// be started, the walk runs on the calling thread.
+// returned no worker touches the run state: a complete walk's workers have ended and are joined;
+// after a stop, the workers are joined when all of them left their loops within 50 ms, and else
+// all are detached, those blocked in the kernel to end with the process or when the kernel lets
+// them go. Where no thread can be started, the walk runs on the calling thread.
 class TWalk {
  public:
   TWalk(TRunState& state, const std::string& rootPath, const TWalkSetup& setup);
@@ -39,18 +104,19 @@ class TWalk {
   TWalk& operator=(const TWalk&) = delete;
 
   // Walks until the walk is complete or `stop` is set, calling `progress` about twenty times a
-  // second meanwhile. Throws std::bad_alloc when memory ran out during the walk.
-  void Run(const std::atomic<int32_t>& stop,
+  // second meanwhile; returns whether `stop` cut it short. Throws std::bad_alloc when memory ran
+  // out during the walk.
+  bool Run(const std::atomic<int32_t>& stop,
            const std::function<void(const TScanProgress&)>& progress, uint64_t expectedEntries);
   // Worker threads started so far, and those of them asked to end as they were of no help.
   size_t WorkerCount() const { return FThreads.size(); }
   size_t RetiredCount() const { return FRetired; }
   // Buffers of names a reader handed to other workers.
-  uint64_t ChunksHandedOver() const { return FShared->ChunksHandedOver; }
+  uint64_t ChunksHandedOver() const { return FShared->Queue.ChunksHandedOver(); }
   // The most folders that waited in the queue at once.
-  size_t MostFoldersQueued() const { return FShared->MostFoldersQueued; }
+  size_t MostFoldersQueued() const { return FShared->Queue.MostFoldersQueued(); }
   // The most buffers of names that waited to be stat'ed at once.
-  size_t MostChunksQueued() const { return FShared->MostChunksQueued; }
+  size_t MostChunksQueued() const { return FShared->Queue.MostChunksQueued(); }
 
  private:
   void StartWorkers(size_t count);

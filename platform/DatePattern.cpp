@@ -143,6 +143,42 @@ void AppendDatePattern(std::string& text, const std::tm& local, std::string_view
   }
 }
 
+std::string FourDigitYears(std::string_view pattern) {
+  static constexpr std::string_view kFlags = "_-0^#";
+  std::string result;
+  bool afterCentury = false;
+  for (size_t at = 0; at < pattern.size(); ++at) {
+    if (pattern[at] != '%') {
+      result += pattern[at];
+      afterCentury = false;
+      continue;
+    }
+    const size_t start = at++;
+    while (at < pattern.size() && (kFlags.find(pattern[at]) != std::string_view::npos ||
+                                   (pattern[at] >= '0' && pattern[at] <= '9'))) {
+      ++at;
+    }
+    const char modifier =
+        at < pattern.size() && (pattern[at] == 'E' || pattern[at] == 'O') ? pattern[at++] : '\0';
+    if (at == pattern.size()) {
+      result += pattern.substr(start);
+      break;
+    }
+    const char conversion = pattern[at];
+    if (conversion == 'y' && modifier != 'E' && !afterCentury) {
+      result += modifier == 'O' ? "%OC%Oy" : "%Y";
+    } else if (conversion == 'D' && modifier == '\0') {
+      result += "%m/%d/%Y";
+    } else if (conversion == 'g' && modifier == '\0') {
+      result += "%G";
+    } else {
+      result += pattern.substr(start, at - start + 1);
+    }
+    afterCentury = conversion == 'C';
+  }
+  return result;
+}
+
 std::string PatternOfDatePicture(std::string_view picture) {
   std::string pattern;
   for (size_t at = 0; at < picture.size();) {

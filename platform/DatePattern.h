@@ -13,6 +13,11 @@ namespace quarrow {
 // (blanks) and '0' (zeros); any other conversion is copied as it stands.
 void AppendDatePattern(std::string& text, const std::tm& local, std::string_view pattern);
 
+// The strftime pattern with every year of two digits written in four, so that no year is read
+// back in the wrong century: %y becomes %Y (%Oy becomes %OC%Oy), %D becomes %m/%d/%Y and %g %G.
+// A %y right after a %C is left as it is, and so is %Ey, the year within an era.
+std::string FourDigitYears(std::string_view pattern);
+
 // The strftime pattern of a Windows date picture ("dd.MM.yyyy" gives "%d.%m.%Y", "M/d/yyyy" gives
 // "%-m/%-d/%Y"); quoted text is kept literally and the era (g) left out.
 std::string PatternOfDatePicture(std::string_view picture);

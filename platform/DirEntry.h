@@ -28,8 +28,14 @@ struct TDirEntry {
   int64_t MTime = 0;   // last write, seconds since the epoch
 };
 
-// Names read from a folder in one go, in the directory's order, "." and ".." left out. Each name
-// is stored with a terminating NUL, so that it can be handed to the kernel as it is.
+// The entries a folder lists for itself and its parent.
+inline bool IsDotOrDotDot(std::string_view name) {
+  return name == "." || name == "..";
+}
+
+// Names read from a folder in one go, in the directory's order. "." and ".." are left out as they
+// are added, for every system alike. Each name is stored with a terminating NUL, so that it can be
+// handed to the kernel as it is.
 class TNameChunk {
  public:
   void Clear() {
@@ -37,14 +43,17 @@ class TNameChunk {
     FStarts.clear();
   }
   void Add(std::string_view name) {
-    FStarts.push_back(static_cast<uint32_t>(FBytes.size()));
-    FBytes.insert(FBytes.end(), name.begin(), name.end());
-    FBytes.push_back('\0');
+    if (!IsDotOrDotDot(name)) {
+      Append(name);
+    }
   }
   // Where the system lists each entry's metadata with its name (Windows), the metadata is kept
   // right after the name's NUL, so that it can be read back from the name alone.
   void Add(std::string_view name, const TDirEntry& listed) {
-    Add(name);
+    if (IsDotOrDotDot(name)) {
+      return;
+    }
+    Append(name);
     const auto* bytes = reinterpret_cast<const char*>(&listed);
     FBytes.insert(FBytes.end(), bytes, bytes + sizeof listed);
   }
@@ -57,6 +66,12 @@ class TNameChunk {
   const char* Name(size_t index) const { return FBytes.data() + FStarts[index]; }
 
  private:
+  void Append(std::string_view name) {
+    FStarts.push_back(static_cast<uint32_t>(FBytes.size()));
+    FBytes.insert(FBytes.end(), name.begin(), name.end());
+    FBytes.push_back('\0');
+  }
+
   std::vector<char> FBytes;
   std::vector<uint32_t> FStarts;
 };

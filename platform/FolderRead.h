@@ -38,6 +38,11 @@ class TOpenFolder {
   int FError = 0;
 };
 
+// 0 when the folder opened, `found`, is the one `expected` (nullopt: any folder), else ENOENT: a
+// path that names another folder than the one listed names a folder that vanished. A folder
+// listed on a filesystem without file numbers (inode 0) is known by its device alone.
+int ExpectedFolderError(const TFileIdentity& found, const std::optional<TFileIdentity>& expected);
+
 // The identity of the folder a path names, following links (as a root path given by the user is
 // followed); nullopt when it is not a folder's path.
 std::optional<TFileIdentity> FolderIdentity(const std::string& folderPath);

@@ -17,6 +17,11 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // should. Windows keeps the numbers of the standard streams for them: nothing to do there.
 void OccupyClosedStandardStreams();
 
+// A write past the file size limit (ulimit -f) fails with EFBIG instead of ending the program
+// with SIGXFSZ, so that it takes the path of every failed write: told, and nothing left behind.
+// Windows has no such signal: nothing to do there.
+void FailWritesPastTheSizeLimit();
+
 // While it lives, an interrupt from the terminal (Ctrl-C; on Windows Ctrl-Break too) sets
 // `stopFlag` and `requested` to 1, neither ending the program nor cutting short a system call under
 // way; an interrupt ignored from the start (a background job) stays ignored. Afterwards an

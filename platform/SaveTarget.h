@@ -16,6 +16,9 @@ struct TSaveTarget {
   std::string Path;
   TTargetKind Kind = TTargetKind::New;
   unsigned Mode = 0;  // the permission bits an existing file keeps (none on Windows)
+  // The owner and group an existing file keeps where the process may give them (none on Windows).
+  unsigned Owner = 0;
+  unsigned Group = 0;
 };
 
 // Examines the target before anything is written, as opening the name for writing would reach it.

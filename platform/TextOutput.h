@@ -41,6 +41,9 @@ class TTextOutput {
   int Duplicate(int fd);
   // Sets the permission bits of the open file (Windows keeps none: a no-op there).
   int SetMode(mode_t mode);
+  // Gives the open file the owner and group, or the group alone, as far as the process may set
+  // them; what it may not set stays as it is (a no-op on Windows).
+  void SetOwner(unsigned owner, unsigned group);
   // Appends to the buffer, writing it out whenever it fills.
   int Write(std::string_view text);
   // Writes out what the buffer holds.

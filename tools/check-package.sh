@@ -70,6 +70,7 @@ for needed in "${BUILD_PACKAGES[@]}"; do
 done
 
 if [ "${QUARROW_CHECK_INSTALL:-0}" = 1 ]; then
+  tools/install-packages.sh "${INSTALL_CHECK_PACKAGES[@]}"
   tools/check-install.sh "$package" || fail "install and purge left something behind"
 fi
 

@@ -18,6 +18,11 @@ TEST_PACKAGES+=(tzdata)
 # the programs) and the icon renderer; and by tools/check-package.sh: the package's checkers.
 PACKAGING_PACKAGES=(dpkg-dev file librsvg2-bin)
 PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream man-db)
+# The install check puts the package beside a file manager, whose place as the program for folders
+# it must not take; gio tells that place as the desktop sees it.
+INSTALL_CHECK_PACKAGES=(pcmanfm libglib2.0-bin)
 # The Windows build of the terminal front end, its tests under Wine, and the locale both builds
 # report in when their walks are compared.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 googletest locales)
+# The desktop's own trash tool, gio, against which the trash rules are checked.
+TEST_PACKAGES+=(libglib2.0-bin)

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <map>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/MountTable.h"
+#include "ui/DeviceFacts.h"
 
 namespace quarrow {
 
@@ -21,13 +20,6 @@ struct TDrive {
   std::string Detail;
 
   bool operator==(const TDrive&) const = default;
-};
-
-// What the system tells about block devices beyond the mount table, keyed by device path
-// ("/dev/sda1", links resolved).
-struct TDeviceFacts {
-  std::map<std::string, std::string> Labels;
-  std::set<std::string> Removable;
 };
 
 // The drives among `mounts`, sorted by mount point; of several mounts on one place the last, which

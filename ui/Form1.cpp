@@ -328,13 +328,19 @@ void TForm1::ListBtnClick() {
   FFocusDuringRun = focused ? QApplication::focusWidget() : nullptr;
   FUnreadFolders = 0;
   FRankedOnDisk = OnDiskChk->isChecked();
-  TScanOptions options = ScanOptions;
-  options.OnDisk = FRankedOnDisk;
+  TRunRequest request{.RootPath = RootPath(), .MaxFiles = NumberValue(), .Options = ScanOptions};
+  request.Options.OnDisk = FRankedOnDisk;
+  ClearResult();
+  SetBusyCursor(true);
+  ShowStop(true);
+  FRunThread.State().Tag = 0;
   try {
-    FRunThread.Start(*this, this, RootPath(), NumberValue(), options,
+    FRunThread.Start(*this, this, std::move(request),
                      [this](const QString& failure) { RunEnded(failure); });
   } catch (...) {
     // No thread for the run: the error box tells, and the button is there for another try.
+    SetBusyCursor(false);
+    ShowStop(false);
     ListBtn->setEnabled(true);
     throw;
   }
@@ -370,7 +376,9 @@ void TForm1::Button1Click() {
   if (const int error =
           SaveCsvFile(*FRunThread.State().Snapshot(), QFile::encodeName(fileName).toStdString());
       error != 0) {
-    FDesktop.ErrorBox(this, QString::fromStdString(SaveErrorText(error)) + '.');
+    FDesktop.ErrorBox(this, QString::fromLocal8Bit(
+                                SaveErrorText(error, QFile::encodeName(fileName).toStdString())) +
+                                '.');
   }
 }
 
@@ -380,11 +388,11 @@ void TForm1::Memo1Click() {
   FLineActions->ShowInFileManager(FLineActions->LineAt(caret));
 }
 
-std::string TForm1::RootPath() {
+std::string TForm1::RootPath() const {
   return SelectedRootPath(*DriveComboBox1);
 }
 
-int32_t TForm1::NumberValue() {
+int32_t TForm1::NumberValue() const {
   // Text that is no whole number yet (empty, a lone sign) reads as 0.
   return NbrEdt->hasAcceptableInput() ? NbrEdt->value() : 0;
 }
@@ -394,11 +402,7 @@ void TForm1::ClearResult() {
 }
 
 void TForm1::AppendLines(std::string_view lines) {
-  AppendText(TMemo::TextOf(lines));
-}
-
-void TForm1::AppendText(const QString& text) {
-  Memo1->AppendText(text);
+  Memo1->AppendText(TMemo::TextOf(lines));
 }
 
 void TForm1::CaretToStart() {
@@ -427,8 +431,11 @@ void TForm1::SetRunTimeText(const std::string& text) {
   TimeLbl->adjustSize();
 }
 
-void TForm1::ShowUnreadFolders(int64_t count) {
-  FUnreadFolders = count;
+void TForm1::ShowResult(const TShownResult& result) {
+  Memo1->AppendText(result.Report);
+  CaretToStart();
+  SetRunTimeText(result.RunTime);
+  FUnreadFolders = result.UnreadFolders;
 }
 
 void TForm1::ShowProgress(const TScanProgress& progress) {

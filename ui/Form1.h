@@ -10,7 +10,6 @@
 #include <QWidget>
 #include <vector>
 
-#include "engine/ListingWindow.h"
 #include "engine/RunState.h"
 #include "platform/LocaleSettings.h"
 #include "ui/DesignScale.h"
@@ -18,15 +17,15 @@
 #include "ui/DriveList.h"
 #include "ui/LineActions.h"
 #include "ui/Memo.h"
+#include "ui/QueuedObserver.h"
 #include "ui/RunThread.h"
 
 namespace quarrow {
 
-// The main window: the controls the user drives everything from, the run state, and the window
-// operations a run uses. A run goes on a thread of its own, its window operations carried over to
-// this one, so the window stays live during it; only ListBtn waits, so that no run starts inside
-// another.
-class TForm1 final : public QWidget, public TRunWindow {
+// The main window: the controls the user drives everything from, and the run state. A run goes on
+// a thread of its own, what it tells carried over to this one, so the window stays live during it;
+// only ListBtn waits, so that no run starts inside another.
+class TForm1 final : public QWidget, public TRunView {
   Q_OBJECT
 
  public:
@@ -65,18 +64,18 @@ class TForm1 final : public QWidget, public TRunWindow {
   void Button1Click();
   void Memo1Click();
 
-  // The window operations, on this window's thread.
-  std::string RootPath() override;
-  int32_t NumberValue() override;
-  void ClearResult() override;
-  void AppendLines(std::string_view lines) override;
-  void AppendText(const QString& text) override;
-  void CaretToStart() override;
-  void ShowStop(bool visible) override;
-  void SetBusyCursor(bool busy) override;
-  void SetRunTimeText(const std::string& text) override;
+  // The selected drive's root path (empty when none is), and the number field's value.
+  std::string RootPath() const;
+  int32_t NumberValue() const;
+  // The result area's steps, also between runs.
+  void ClearResult();
+  void AppendLines(std::string_view lines);
+  void CaretToStart();
+  void SetRunTimeText(const std::string& text);
+
+  // What a run tells, on this window's thread.
   void ShowProgress(const TScanProgress& progress) override;
-  void ShowUnreadFolders(int64_t count) override;
+  void ShowResult(const TShownResult& result) override;
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -103,6 +102,8 @@ class TForm1 final : public QWidget, public TRunWindow {
   void Bind(QPushButton* button, void (TForm1::*handler)());
   // Runs a handler; a failure escaping it reaches the user in the standard error box.
   void Guarded(void (TForm1::*handler)());
+  void ShowStop(bool visible);
+  void SetBusyCursor(bool busy);
   void ShowNotice();
   void RunEnded(const QString& failure);
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <new>
 
+#include "actions/PermanentDelete.h"
 #include "actions/Trash.h"
 #include "actions/TrashTexts.h"
 
@@ -114,6 +115,10 @@ void TLineActions::MoveToTrash(const TReportLine& line) {
   }
   const TListedFile file{target.Path, target.Entry->Size(), target.Entry->Mtime(),
                          FSource.OnDisk()};
+  if (!DesktopTrashHolds(file.Path)) {
+    DeletePermanently(line, file);
+    return;
+  }
   if (!FDesktop.Confirm(Window(), FromBytes(TrashQuestion(file, FLocale)), "Move to Trash")) {
     return;
   }
@@ -122,12 +127,29 @@ void TLineActions::MoveToTrash(const TReportLine& line) {
     FDesktop.ErrorBox(Window(), FromBytes(outcome.Failure) + '.');
     return;
   }
+  TakeOut(line, file);
+  FSource.Notice(FromBytes(TrashedNotice(file, outcome, FLocale)));
+}
+
+void TLineActions::DeletePermanently(const TReportLine& line, const TListedFile& file) {
+  if (!FDesktop.Confirm(Window(), FromBytes(DeleteQuestion(file, FLocale)), "Delete Permanently")) {
+    return;
+  }
+  const TDeleteOutcome outcome = quarrow::DeletePermanently(file);
+  if (!outcome.Failure.empty()) {
+    FDesktop.ErrorBox(Window(), FromBytes(outcome.Failure) + '.');
+    return;
+  }
+  TakeOut(line, file);
+  FSource.Notice(FromBytes(DeletedNotice(file, outcome, FLocale)));
+}
+
+void TLineActions::TakeOut(const TReportLine& line, const TListedFile& file) {
   FSource.List()->Remove(file.Path, file.Size);
   QTextCursor cursor(FMemo->document());
   cursor.setPosition(line.Start);
   cursor.setPosition(line.End, QTextCursor::KeepAnchor);
   cursor.removeSelectedText();
-  FSource.Notice(FromBytes(TrashedNotice(file, outcome, FLocale)));
 }
 
 void TLineActions::ShowMenu(int position, const QPoint& place) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+#include "actions/ListedFile.h"
 #include "actions/RevealPath.h"
 #include "engine/FileList.h"
 #include "platform/LocaleSettings.h"
@@ -58,13 +59,17 @@ class TLineActions final : public QObject {
   // Only for a line that names a listed file, and only once the user has confirmed: moves the
   // file to the trash, takes its line out of the report and its entry out of the list, and says
   // in the notice line what was moved and what it frees. A failure is told in the error box and
-  // changes nothing.
+  // changes nothing. Where the desktop's trash cannot hold the file, the question says so and
+  // offers Delete Permanently instead.
   void MoveToTrash(const TReportLine& line);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void DeletePermanently(const TReportLine& line, const TListedFile& file);
+  // Takes the line of a file that is gone out of the report, and its entry out of the list.
+  void TakeOut(const TReportLine& line, const TListedFile& file);
   // The menu for the line at `position`, shown at `place` in the viewport's coordinates.
   void ShowMenu(int position, const QPoint& place);
   // True for a key that acts here, which the editor then does not see.

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <new>
 
+#include "engine/ListingRun.h"
+
 namespace quarrow {
 
 namespace {
@@ -31,20 +33,19 @@ TRunThread::~TRunThread() {
   }
 }
 
-void TRunThread::Start(TRunWindow& window, QObject* context, std::string rootPath, int32_t number,
-                       TScanOptions options, std::function<void(const QString& failure)> ended) {
+void TRunThread::Start(TRunView& view, QObject* context, TRunRequest request,
+                       std::function<void(const QString& failure)> ended) {
   {
     const std::lock_guard lock(FShared->Lock);
     FShared->Finished = false;
   }
-  auto queued =
-      std::make_shared<TQueuedWindow>(window, context, FGate, std::move(rootPath), number);
+  auto queued = std::make_shared<TQueuedObserver>(view, context, FGate, FShared->Locale);
   try {
-    FThread = std::thread([this, options = std::move(options), shared = FShared, gate = FGate,
+    FThread = std::thread([this, request = std::move(request), shared = FShared, gate = FGate,
                            queued, context, ended = std::move(ended)] {
       QString failure;
       try {
-        RunListing(*queued, shared->State, shared->Locale, options);
+        RunListing(request, shared->State, *queued);
       } catch (const std::bad_alloc&) {
         failure = "Out of memory";
       } catch (const std::exception& error) {

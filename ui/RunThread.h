@@ -9,11 +9,10 @@
 #include <string>
 #include <thread>
 
-#include "engine/ListingRun.h"
-#include "engine/ListingWindow.h"
+#include "engine/RunRequest.h"
 #include "engine/RunState.h"
 #include "platform/LocaleSettings.h"
-#include "ui/QueuedWindow.h"
+#include "ui/QueuedObserver.h"
 
 namespace quarrow {
 
@@ -33,12 +32,12 @@ class TRunThread {
   const TRunState& State() const { return FShared->State; }
   bool Running() const { return FThread.joinable(); }
 
-  // Starts a listing run over `rootPath` ranking `number`, walking as `options` say, whose window
-  // operations reach `window` on the thread of `context`; then `ended` is called there, with what
-  // went wrong if the run failed (empty when it did not). Only when no run is going on. Throws
-  // std::system_error when no thread can be had.
-  void Start(TRunWindow& window, QObject* context, std::string rootPath, int32_t number,
-             TScanOptions options, std::function<void(const QString& failure)> ended);
+  // Starts the listing run `request` asks for, which `view` hears of on the thread of `context`;
+  // then `ended` is called there, with what went wrong if the run failed (empty when it did not).
+  // Only when no run is going on; the caller has cleared the stop flag. Throws std::system_error
+  // when no thread can be had.
+  void Start(TRunView& view, QObject* context, TRunRequest request,
+             std::function<void(const QString& failure)> ended);
 
  private:
   struct TShared {

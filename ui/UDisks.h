@@ -6,7 +6,7 @@
 #include <QString>
 #include <QVariantMap>
 
-#include "ui/DriveList.h"
+#include "ui/DeviceFacts.h"
 
 namespace quarrow {
 

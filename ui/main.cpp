@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "platform/ProgramStart.h"
 #include "ui/Arguments.h"
 #include "ui/Desktop.h"
 #include "ui/DriveWatch.h"
@@ -18,6 +19,7 @@ void SetNames() {
 
 int main(int argc, char** argv) {
   using namespace quarrow;
+  FailWritesPastTheSizeLimit();
   TArguments arguments;
   {
     // Read before a display is needed, so that --help and --version work without one.

@@ -50,16 +50,6 @@ bool IdentityOf(HANDLE handle, TFileIdentity& identity) {
   return true;
 }
 
-// A folder listed on a filesystem without file indexes (0) is known by its volume alone.
-bool IsExpected(const TFileIdentity& identity, const std::optional<TFileIdentity>& expected) {
-  return !expected || (identity.Device == expected->Device &&
-                       (expected->Inode == 0 || identity.Inode == expected->Inode));
-}
-
-bool IsDotOrDotDot(const wchar_t* name, size_t length) {
-  return name[0] == L'.' && (length == 1 || (length == 2 && name[1] == L'.'));
-}
-
 // An entry as its folder's listing gives it. A symbolic link is a file of its own size, as on
 // Linux; a junction or a volume mounted on a folder leads elsewhere, as a mount point does.
 TDirEntry EntryOf(const FILE_ID_BOTH_DIR_INFO& record, uint64_t volume) {
@@ -92,9 +82,9 @@ TOpenFolder::TOpenFolder(const std::string& folderPath, std::optional<TFileIdent
     return;
   }
   TFileIdentity identity;
-  if (!IdentityOf(handle, identity) || !IsExpected(identity, expected)) {
+  FError = IdentityOf(handle, identity) ? ExpectedFolderError(identity, expected) : ENOTDIR;
+  if (FError != 0) {
     CloseHandle(handle);
-    FError = ENOENT;
     return;
   }
   // A C library descriptor stands for the handle, so that a folder is open where FFd is.
@@ -127,7 +117,7 @@ TListed TOpenFolder::ReadNames(TNameChunk& names) {
   for (size_t at = 0;;) {
     const auto& record = *reinterpret_cast<const FILE_ID_BOTH_DIR_INFO*>(buffer + at);
     const size_t length = record.FileNameLength / sizeof(wchar_t);
-    if (length > 0 && !IsDotOrDotDot(record.FileName, length)) {
+    if (length > 0) {
       names.Add(Utf8FromWide(std::wstring_view(record.FileName, length)),
                 EntryOf(record, folder.dwVolumeSerialNumber));
     }

@@ -26,7 +26,7 @@ TLocaleSettings ReadLocaleSettings() {
     settings.DecimalPoint = std::move(decimal);
   }
   if (const std::string picture = UserSetting(LOCALE_SSHORTDATE); !picture.empty()) {
-    settings.DateFormat = PatternOfDatePicture(picture);
+    settings.DateFormat = FourDigitYears(PatternOfDatePicture(picture));
   }
   if (std::string timeSep = UserSetting(LOCALE_STIME); !timeSep.empty()) {
     settings.TimeSep = std::move(timeSep);

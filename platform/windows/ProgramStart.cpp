@@ -50,6 +50,8 @@ std::vector<std::string> ProgramArguments(int, char**) {
 
 void OccupyClosedStandardStreams() {}
 
+void FailWritesPastTheSizeLimit() {}
+
 TStopOnInterrupt::TStopOnInterrupt(std::atomic<int32_t>& stopFlag,
                                    volatile std::sig_atomic_t& requested) {
   GStopFlag = &stopFlag;

@@ -72,6 +72,8 @@ int TTextOutput::SetMode(mode_t) {
   return 0;
 }
 
+void TTextOutput::SetOwner(unsigned, unsigned) {}
+
 int TTextOutput::Sync() {
   if (const int error = Flush(); error != 0) {
     return error;

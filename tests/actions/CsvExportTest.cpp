@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <seccomp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -52,12 +53,12 @@ class CsvExportTest : public ::testing::Test {
     FList.Reset(10);
   }
 
-  TLocaleSettings FLocale;  // short date %m/%d/%y: 14 characters, so 3 leading blanks
+  TLocaleSettings FLocale;  // the C locale's short date, %Y-%m-%d: 16 characters, one blank before
   TFileList FList{FLocale};
   test::TTempTree FTree;
 };
 
-constexpr int64_t kTime = 1700000000;  // 11/14/23 22:13 UTC
+constexpr int64_t kTime = 1700000000;  // 2023-11-14 22:13 UTC
 
 TEST_F(CsvExportTest, WritesTheRankedListLargestFirstWithExactBytes) {
   FList.Offer(1024, kTime, "/d/", "plain.bin");
@@ -66,10 +67,10 @@ TEST_F(CsvExportTest, WritesTheRankedListLargestFirstWithExactBytes) {
   const std::string file = FTree.PathOf("list.csv");
   ASSERT_EQ(SaveCsvFile(FList, file), 0);
   EXPECT_EQ(Contents(file),
-            "Size,\"Modified Date\",Name\r\n"
-            "0000005000000000,\"   11/14/23 22:13\",\"/d/say \"\"hi\"\", twice.iso\"\r\n"
-            "0000000000001024,\"   11/14/23 22:13\",\"/d/plain.bin\"\r\n"
-            "0000000000000000,\"   11/14/23 22:13\",\"/odd/\xff\xfe line\nbreak\"\r\n");
+            "\xEF\xBB\xBFSize,\"Modified Date\",Name\r\n"
+            "0000005000000000,\" 2023-11-14 22:13\",\"/d/say \"\"hi\"\", twice.iso\"\r\n"
+            "0000000000001024,\" 2023-11-14 22:13\",\"/d/plain.bin\"\r\n"
+            "0000000000000000,\" 2023-11-14 22:13\",\"/odd/\xff\xfe line\nbreak\"\r\n");
 }
 
 TEST_F(CsvExportTest, AQuoteInTheLocalesDateIsDoubledToo) {
@@ -85,7 +86,7 @@ TEST_F(CsvExportTest, AQuoteInTheLocalesDateIsDoubledToo) {
 TEST_F(CsvExportTest, AnEmptyListGivesTheHeaderAlone) {
   const std::string file = FTree.PathOf("empty.csv");
   ASSERT_EQ(SaveCsvFile(FList, file), 0);
-  EXPECT_EQ(Contents(file), "Size,\"Modified Date\",Name\r\n");
+  EXPECT_EQ(Contents(file), "\xEF\xBB\xBFSize,\"Modified Date\",Name\r\n");
 }
 
 // Writes at most 1000 bytes per call, so that every buffer goes out in several pieces.
@@ -95,7 +96,7 @@ ssize_t WriteInPieces(int fd, const void* data, size_t size) {
 
 TEST_F(CsvExportTest, AListLargerThanTheBufferArrivesWholeAndInOrder) {
   FList.Reset(5000);
-  std::string expected = "Size,\"Modified Date\",Name\r\n";
+  std::string expected = "\xEF\xBB\xBFSize,\"Modified Date\",Name\r\n";
   for (int i = 0; i < 5000; ++i) {
     FList.Offer(100000 + i, kTime, "/many/", "file-" + std::to_string(i));
   }
@@ -188,7 +189,8 @@ TEST_F(CsvExportTest, ADeviceOrPipeIsWrittenToNotReplaced) {
   const ssize_t n = read(reader, buffer, sizeof buffer);
   close(reader);
   EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0),
-            "Size,\"Modified Date\",Name\r\n0000000000000001,\"   11/14/23 22:13\",\"/piped\"\r\n");
+            "\xEF\xBB\xBFSize,\"Modified Date\",Name\r\n0000000000000001,\" 2023-11-14 "
+            "22:13\",\"/piped\"\r\n");
   struct stat info {};
   ASSERT_EQ(lstat(fifo.c_str(), &info), 0);
   EXPECT_TRUE(S_ISFIFO(info.st_mode));
@@ -227,7 +229,7 @@ TEST_F(CsvExportTest, APipeWithoutAReaderFailsAtOnceAndOneWithAReaderTakesAll) {
   close(reader);
   EXPECT_EQ(error, 0);
   EXPECT_GT(received.size(), 200000u);
-  EXPECT_TRUE(received.starts_with("Size,")) << received.substr(0, 100);
+  EXPECT_TRUE(received.starts_with("\xEF\xBB\xBFSize,")) << received.substr(0, 100);
   EXPECT_EQ(std::count(received.begin(), received.end(), '\n'), 5001);
 }
 
@@ -242,7 +244,8 @@ TEST_F(CsvExportTest, APipeIsReachedThroughItsDescriptorsLink) {
   close(pipeEnds[0]);
   close(pipeEnds[1]);
   EXPECT_EQ(std::string(buffer, n > 0 ? static_cast<size_t>(n) : 0),
-            "Size,\"Modified Date\",Name\r\n0000000000000001,\"   11/14/23 22:13\",\"/piped\"\r\n");
+            "\xEF\xBB\xBFSize,\"Modified Date\",Name\r\n0000000000000001,\" 2023-11-14 "
+            "22:13\",\"/piped\"\r\n");
 }
 
 struct TFailure {
@@ -315,7 +318,8 @@ TEST_F(CsvExportTest, AFullDeviceGivesItsCodeAndLeavesNoPartialFile) {
   GWrittenToFullDevice = 0;
   const int error = SaveCsvFileThrough(FList, FTree.PathOf("list.csv"), &WriteToFullDevice);
   EXPECT_EQ(error, ENOSPC);
-  EXPECT_EQ(SaveErrorText(error), "I/O error 28");
+  EXPECT_EQ(SaveErrorText(error, FTree.PathOf("list.csv")),
+            FTree.PathOf("list.csv") + ": No space left on device");
   EXPECT_EQ(GWrittenToFullDevice, 3000u);
   EXPECT_EQ(Contents(FTree.PathOf("list.csv")), "earlier");
   EXPECT_EQ(Names(FTree.Root()), (std::set<std::string>{"list.csv"}));
@@ -418,12 +422,92 @@ TEST(SaveErrorText, ChoosesTheTextByTheMeaningOfTheError) {
       {EISDIR, "File access denied"},
       {EMFILE, "Too many open files"},
       {ENFILE, "Too many open files"},
-      {ENOSPC, "I/O error 28"},
-      {EIO, "I/O error 5"},
-      {EDQUOT, "I/O error 122"},
+      {ENOSPC, "/d/new?line.csv: No space left on device"},
+      {ELOOP, "/d/new?line.csv: Too many levels of symbolic links"},
+      {EFBIG, "/d/new?line.csv: File too large"},
+      {EIO, "/d/new?line.csv: Input/output error"},
+      {EDQUOT, "/d/new?line.csv: Disk quota exceeded"},
   };
   for (const auto& [error, text] : cases) {
-    EXPECT_EQ(SaveErrorText(error), text) << error;
+    EXPECT_EQ(SaveErrorText(error, "/d/new\nline.csv"), text) << error;
+  }
+}
+
+// Run as root, a save over another user's file leaves it that user's, as it was.
+TEST_F(CsvExportTest, SavingOverAnotherUsersFileKeepsItsOwnerGroupAndMode) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "only root can save over another user's file";
+  }
+  const std::string file = FTree.PathOf("theirs.csv");
+  Put(file, "earlier");
+  ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+  FTree.Chmod("theirs.csv", 0640);
+  FList.Offer(1, kTime, "/", "new");
+  ASSERT_EQ(SaveCsvFile(FList, file), 0);
+  struct stat info {};
+  ASSERT_EQ(stat(file.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 65534u);
+  EXPECT_EQ(info.st_gid, 65534u);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_NE(Contents(file).find("\"/new\""), std::string::npos);
+}
+
+// The save's first write puts a folder in the target's place, so that the final rename fails.
+std::string GTarget;
+ssize_t TakeTheTargetsPlace(int fd, const void* data, size_t size) {
+  if (std::filesystem::is_regular_file(GTarget)) {
+    std::filesystem::remove(GTarget);
+    std::filesystem::create_directories(GTarget + "/held");
+  }
+  return ::write(fd, data, size);
+}
+
+// A write past the file size limit (with SIGXFSZ ignored, as the programs have it) or a failed
+// final rename leaves no temporary file, whether the filesystem has files without a name or the
+// save names its temporary file.
+TEST_F(CsvExportTest, AFailedWriteOrRenameLeavesNoTemporaryFile) {
+  FList.Reset(1000);
+  for (int i = 0; i < 1000; ++i) {
+    FList.Offer(i, kTime, "/limited/", "file-" + std::to_string(i));
+  }
+  const struct {
+    const char* Case;
+    bool SizeLimit;
+    int Error;
+    std::set<std::string> Left;
+  } failures[] = {
+      {"past the size limit", true, EFBIG, {"list.csv"}},
+      {"the rename refused", false, EISDIR, {"list.csv"}},
+  };
+  for (const auto& failure : failures) {
+    for (const bool unnamed : {true, false}) {
+      test::TTempTree tree;
+      Put(tree.PathOf("list.csv"), "earlier");
+      GTarget = tree.PathOf("list.csv");
+      const pid_t child = fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        if (!unnamed) {
+          RefuseUnnamedFiles();
+        }
+        signal(SIGXFSZ, SIG_IGN);
+        if (failure.SizeLimit) {
+          const rlimit limit{4096, 4096};
+          setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        _exit(SaveCsvFileThrough(FList, GTarget,
+                                 failure.SizeLimit ? &WriteBytes : &TakeTheTargetsPlace));
+      }
+      int status = 0;
+      ASSERT_EQ(waitpid(child, &status, 0), child);
+      const std::string where = std::string(failure.Case) + (unnamed ? ", unnamed" : ", named");
+      EXPECT_TRUE(WIFEXITED(status)) << where << ": ended by signal " << WTERMSIG(status);
+      EXPECT_EQ(WEXITSTATUS(status), failure.Error) << where;
+      EXPECT_EQ(Names(tree.Root()), failure.Left) << where;
+      if (failure.SizeLimit) {
+        EXPECT_EQ(Contents(tree.PathOf("list.csv")), "earlier") << where;
+      }
+    }
   }
 }
 

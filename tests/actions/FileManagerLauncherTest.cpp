@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusVirtualObject>
 #include <QThread>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "actions/FileManagerLauncher.h"
 #include "actions/RevealPath.h"
 #include "tests/actions/PrivateBus.h"
+#include "tests/support/ProcessProbe.h"
+#include "tests/support/TempTree.h"
 
 namespace quarrow {
 namespace {
@@ -98,19 +101,21 @@ class FileManagerLauncherTest : public ::testing::Test {
   ~FileManagerLauncherTest() override { QDBusConnection::disconnectFromBus("client"); }
 
   // Access through the private bus, with an opener that records what it is given.
-  TFileManagerAccess Access(bool openerStarts = true) {
-    return {FClient,
+  TFileManagerAccess Access(bool openerStarts = true) { return Access(FClient, openerStarts); }
+  TFileManagerAccess Access(const QDBusConnection& bus, bool openerStarts = true) {
+    return {bus,
             [this, openerStarts](const QUrl& url) {
               FOpened.push_back(url.toEncoded().toStdString());
               return openerStarts;
             },
-            2000};
+            2000, [this] { return FFolderHandler; }};
   }
 
   static inline QCoreApplication* GApplication = nullptr;
   test::TPrivateBus FBus;
   QDBusConnection FClient;
   std::vector<std::string> FOpened;
+  std::string FFolderHandler = "org.example.Files.desktop";
 };
 
 TEST_F(FileManagerLauncherTest, ShowItemsGetsThePathByteForByteInsideAFileUri) {
@@ -189,6 +194,39 @@ TEST_F(FileManagerLauncherTest, AFileManagerTooSlowToAnswerIsNotShownTwice) {
   EXPECT_EQ(ShowInFileManager("/t/x", access), 0);
   EXPECT_EQ(fileManager.Calls().size(), 1u);
   EXPECT_TRUE(FOpened.empty());
+}
+
+// Where no program owns the name yet, the call itself has the bus start the file manager that
+// provides it; nothing is opened besides.
+TEST_F(FileManagerLauncherTest, ABusWithTheFileManagerNotRunningStartsIt) {
+  const test::TTempTree folder;
+  folder.Folder("services");
+  const std::string record = folder.PathOf("calls");
+  std::ofstream(folder.PathOf("services/org.freedesktop.FileManager1.service"))
+      << "[D-BUS Service]\nName=org.freedesktop.FileManager1\nExec=" QUARROW_ACTIVATED_FILE_MANAGER
+         " "
+      << record << "\n";
+  const test::TPrivateBus bus(folder.PathOf("services"));
+  QDBusConnection client =
+      QDBusConnection::connectToBus(QString::fromStdString(bus.Address()), "activating");
+  TFileManagerAccess access = Access(client);
+  access.TimeoutMs = 10000;
+  EXPECT_EQ(ShowInFileManager("/t/a b.iso", access), 0);
+  QDBusConnection::disconnectFromBus("activating");
+  EXPECT_EQ(test::Slurp(record), "ShowItems file:///t/a%20b.iso\n");
+  EXPECT_TRUE(FOpened.empty());
+}
+
+// The fallback never opens the folder in Quarrow, even where Quarrow is the default for folders:
+// that would only show another Quarrow window.
+TEST_F(FileManagerLauncherTest, TheFolderIsNeverOpenedInQuarrowItself) {
+  FFolderHandler = kOwnDesktopEntry;
+  EXPECT_EQ(ShowInFileManager("/t/x", Access()), 2);
+  EXPECT_EQ(ShowInFileManager("", Access()), 2);
+  EXPECT_TRUE(FOpened.empty());
+  FFolderHandler = "";
+  EXPECT_EQ(ShowInFileManager("/t/x", Access()), 0);
+  EXPECT_EQ(FOpened, (std::vector<std::string>{"file:///t/"}));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace quarrow::test {
 
 namespace {
 
-std::string Config(const std::string& folder) {
+std::string Config(const std::string& folder, const std::string& serviceFolder) {
   return "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
          " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
          "<busconfig>\n"
@@ -22,7 +22,8 @@ std::string Config(const std::string& folder) {
          "  <listen>unix:dir=" +
          folder +
          "</listen>\n"
-         "  <auth>EXTERNAL</auth>\n"
+         "  <auth>EXTERNAL</auth>\n" +
+         (serviceFolder.empty() ? "" : "  <servicedir>" + serviceFolder + "</servicedir>\n") +
          "  <policy context=\"default\">\n"
          "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
          "    <allow eavesdrop=\"true\"/>\n"
@@ -42,9 +43,9 @@ std::string ReadLine(int fd) {
 
 }  // namespace
 
-TPrivateBus::TPrivateBus() {
+TPrivateBus::TPrivateBus(const std::string& serviceFolder) {
   const std::string config = FFolder.PathOf("bus.conf");
-  std::ofstream(config) << Config(FFolder.Root());
+  std::ofstream(config) << Config(FFolder.Root(), serviceFolder);
 
   int output[2];
   if (pipe(output) != 0) {

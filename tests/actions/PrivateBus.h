@@ -8,11 +8,12 @@
 
 namespace quarrow::test {
 
-// A session bus of the test's own: a dbus-daemon that starts no services and is stopped with this
-// object, so that no file manager of the machine can answer.
+// A session bus of the test's own: a dbus-daemon that starts only the services of `serviceFolder`
+// (none when empty) and is stopped with this object, so that no file manager of the machine can
+// answer.
 class TPrivateBus {
  public:
-  TPrivateBus();
+  explicit TPrivateBus(const std::string& serviceFolder = "");
   ~TPrivateBus();
   TPrivateBus(const TPrivateBus&) = delete;
   TPrivateBus& operator=(const TPrivateBus&) = delete;

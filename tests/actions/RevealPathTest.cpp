@@ -96,7 +96,8 @@ class ReportLineTargetTest : public ::testing::Test {
     FList.Offer(2000, 1700000000, "/d/", "tab\there");
     FList.Offer(2000, 1700000000, "/d/", "tab\rhere");  // reads like the one above
     FList.Offer(1000, 1700000000, "/d/", "plain");
-    const std::string report = ReportText(FList, 6, FLocale);
+    FList.Offer(500, 1700000000, "/d/", "rtl\u202Etxt.exe");  // shown as "rtl?txt.exe"
+    const std::string report = ReportText(FList, 7, FLocale);
     for (size_t start = 0, end; (end = report.find('\n', start)) != std::string::npos;
          start = end + 1) {
       FLines.push_back(Shown(report.substr(start, end - start)));
@@ -116,8 +117,9 @@ class ReportLineTargetTest : public ::testing::Test {
 };
 
 TEST_F(ReportLineTargetTest, ALineAsWrittenNamesItsEntryByItsExactBytes) {
-  const std::vector<std::string> paths = {"/d/new\nline", "/d/new?line",  "/d/\xFF\xFE not UTF-8",
-                                          "/d/tab\rhere", "/d/tab\there", "/d/plain"};
+  const std::vector<std::string> paths = {
+      "/d/new\nline", "/d/new?line", "/d/\xFF\xFE not UTF-8", "/d/tab\rhere",
+      "/d/tab\there", "/d/plain",    "/d/rtl\u202Etxt.exe"};
   for (size_t number = 0; number < paths.size(); ++number) {
     const TLineTarget target = Target(number);
     EXPECT_EQ(target.Path, paths[number]) << FLines[number];
@@ -136,6 +138,7 @@ TEST_F(ReportLineTargetTest, LinesMovedByEditsAboveThemKeepTheirEntry) {
   EXPECT_EQ(Target(0).Path, "/d/new?line");
   EXPECT_EQ(Target(1).Path, "/d/\xFF\xFE not UTF-8");
   EXPECT_EQ(Target(4).Path, "/d/plain");
+  EXPECT_EQ(Target(5).Path, "/d/rtl\u202Etxt.exe");
   // Of two entries that read alike, a moved line may be either: it is read as its text stands.
   EXPECT_EQ(Target(2).Path, "/d/tab?here");
   EXPECT_EQ(Target(2).Entry, nullptr);

@@ -26,6 +26,23 @@ TEST(TrashInfo, PathKeepsOnlyUnreservedBytesAndSlashes) {
   }
 }
 
+TEST(TrashInfo, AFolderTrashNamesThePathFromItsTopFolder) {
+  const struct {
+    const char* Path;
+    const char* TopDir;
+    const char* Named;
+  } cases[] = {
+      {"/home/ann/a.iso", "", "/home/ann/a.iso"},
+      {"/media/usb/films/a.iso", "/media/usb", "films/a.iso"},
+      {"/media/usb/a.iso", "/media/usb", "a.iso"},
+      {"/srv/data/a.iso", "/", "srv/data/a.iso"},
+      {"/a.iso", "/", "a.iso"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TrashInfoPath(c.Path, c.TopDir), c.Named) << c.Path << " in " << c.TopDir;
+  }
+}
+
 TEST(TrashInfo, TheInfoFileNamesThePathAndTheLocalTimeOfDeletion) {
   const std::string zone = std::getenv("TZ") ? std::getenv("TZ") : "";
   setenv("TZ", "XST-3", 1);  // three hours east of UTC

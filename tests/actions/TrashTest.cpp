@@ -1,15 +1,25 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdio.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
+#include "actions/PermanentDelete.h"
 #include "actions/Trash.h"
 #include "actions/TrashInfo.h"
 #include "tests/support/TempTree.h"
@@ -19,26 +29,48 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-// A tmpfs mounted for the test's life: a second filesystem, with a top folder of its own.
-class TTmpfs {
+// A filesystem mounted for the test's life, with a top folder of its own: a ramfs, which the
+// desktop gives a trash, or a tmpfs, which it does not.
+class TScratchMount {
  public:
-  explicit TTmpfs(const std::string& path) : FPath(path) {
+  explicit TScratchMount(const std::string& path, const char* type = "ramfs") : FPath(path) {
     std::filesystem::create_directories(path);
-    FMounted = mount("tmpfs", path.c_str(), "tmpfs", 0, "size=4m,mode=0755") == 0;
+    FMounted = mount(type, path.c_str(), type, 0, "mode=0755") == 0;
   }
-  ~TTmpfs() {
+  ~TScratchMount() {
     if (FMounted) {
       umount2(FPath.c_str(), MNT_DETACH);
     }
   }
-  TTmpfs(const TTmpfs&) = delete;
-  TTmpfs& operator=(const TTmpfs&) = delete;
+  TScratchMount(const TScratchMount&) = delete;
+  TScratchMount& operator=(const TScratchMount&) = delete;
 
   bool Mounted() const { return FMounted; }
 
  private:
   std::string FPath;
   bool FMounted = false;
+};
+
+// Swaps two names of a folder without pause, as a hostile user may: neither name is ever missing.
+class TNameSwapper {
+ public:
+  TNameSwapper(const std::string& one, const std::string& other)
+      : FThread([this, one, other] {
+          while (!FStop.load()) {
+            renameat2(AT_FDCWD, one.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE);
+          }
+        }) {}
+  ~TNameSwapper() {
+    FStop.store(true);
+    FThread.join();
+  }
+  TNameSwapper(const TNameSwapper&) = delete;
+  TNameSwapper& operator=(const TNameSwapper&) = delete;
+
+ private:
+  std::atomic<bool> FStop{false};
+  std::thread FThread;
 };
 
 class TrashTest : public ::testing::Test {
@@ -79,6 +111,28 @@ class TrashTest : public ::testing::Test {
       names.insert(entry.path().filename().string());
     }
     return names;
+  }
+  // Trashes a new file at `path` with the desktop's own tool, gio, where it is installed: its exit
+  // status, or -1 without it.
+  int GioTrash(const std::string& path) const {
+    Put(path, "for gio");
+    const std::string dataHome = "XDG_DATA_HOME=" + FTree.PathOf("data");
+    const char* argv[] = {"gio", "trash", path.c_str(), nullptr};
+    const std::string home = "HOME=" + FTree.Root();
+    const char* env[] = {dataHome.c_str(), home.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = -1;
+    const int spawned = posix_spawnp(&child, "gio", &actions, nullptr, const_cast<char**>(argv),
+                                     const_cast<char**>(env));
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) == 127) {
+      return -1;
+    }
+    return WEXITSTATUS(status);
   }
   // Makes `path` the worker's of AsUnprivilegedUser.
   static void GiveToWorker(const std::string& path) {
@@ -258,9 +312,9 @@ TEST_F(TrashTest, AnotherFilesystemHasATrashOfItsOwn) {
   };
   for (const auto& c : cases) {
     const std::string top = FTree.PathOf(std::string("mounts/") + c.Case);
-    const TTmpfs tmpfs(top);
-    if (!tmpfs.Mounted()) {
-      GTEST_SKIP() << "no tmpfs can be mounted here";
+    const TScratchMount scratch(top);
+    if (!scratch.Mounted()) {
+      GTEST_SKIP() << "no filesystem can be mounted here";
     }
     c.Prepare(top);
     Put(top + "/sub/dir/file", "on the second filesystem");
@@ -281,9 +335,9 @@ TEST_F(TrashTest, AnotherFilesystemHasATrashOfItsOwn) {
 
 TEST_F(TrashTest, WithNoTrashOnItsFilesystemAFileIsNeitherCopiedNorDeleted) {
   const std::string top = FTree.PathOf("mounted");
-  const TTmpfs tmpfs(top);
-  if (!tmpfs.Mounted()) {
-    GTEST_SKIP() << "no tmpfs can be mounted here";
+  const TScratchMount scratch(top);
+  if (!scratch.Mounted()) {
+    GTEST_SKIP() << "no filesystem can be mounted here";
   }
   // The worker may write in a folder of its own there, not in the top folder.
   Put(top + "/mine/big", "not to be lost");
@@ -304,24 +358,27 @@ TEST_F(TrashTest, WithNoTrashOnItsFilesystemAFileIsNeitherCopiedNorDeleted) {
   EXPECT_EQ(Names(top), std::set<std::string>{"mine"});
 }
 
-TEST_F(TrashTest, AFullFilesystemLeavesNoHalfWrittenInformation) {
-  const std::string top = FTree.PathOf("full");
-  const TTmpfs tmpfs(top);
-  if (!tmpfs.Mounted()) {
-    GTEST_SKIP() << "no tmpfs can be mounted here";
+TEST_F(TrashTest, AFailedWriteLeavesNoHalfWrittenInformation) {
+  const std::string top = FTree.PathOf("limited");
+  const TScratchMount scratch(top);
+  if (!scratch.Mounted()) {
+    GTEST_SKIP() << "no filesystem can be mounted here";
   }
   Put(top + "/victim", "listed");
   const TListedFile listed = Listed(top + "/victim");
-  {
-    std::ofstream filler(top + "/filler", std::ios::binary);
-    const std::string block(1 << 16, 'x');
-    while (filler.write(block.data(), block.size())) {
-    }
-  }
+  // A file size limit below the information file's, with SIGXFSZ ignored as the programs have it.
+  const auto previous = signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit low = saved;
+  low.rlim_cur = 16;
+  setrlimit(RLIMIT_FSIZE, &low);
+  const std::string failure = MoveToTrash(listed, HomeTrash()).Failure;
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, previous);
   const std::string trash = top + "/.Trash-" + std::to_string(geteuid());
-  EXPECT_EQ(
-      MoveToTrash(listed, HomeTrash()).Failure,
-      "The trash's information file cannot be written in " + trash + ": No space left on device");
+  EXPECT_EQ(failure,
+            "The trash's information file cannot be written in " + trash + ": File too large");
   EXPECT_EQ(Contents(top + "/victim"), "listed");
   EXPECT_EQ(Names(trash + "/info"), std::set<std::string>());
   EXPECT_EQ(Names(trash + "/files"), std::set<std::string>());
@@ -339,6 +396,216 @@ TEST_F(TrashTest, AFailedMoveTakesItsInformationFileAway) {
   EXPECT_EQ(Contents(FTree.PathOf("locked/file")), "stays");
   EXPECT_EQ(Names(FTree.PathOf("worker-data/Trash/info")), std::set<std::string>());
   EXPECT_EQ(Names(FTree.PathOf("worker-data/Trash/files")), std::set<std::string>());
+}
+
+// The name is swapped with another file's between the check and the move: what reaches the trash
+// is always the listed file, and the other one ends where it was.
+TEST_F(TrashTest, ANameSwappedAtTheMoveNeverTrashesAnotherFile) {
+  const struct {
+    const char* Case;
+    std::string Other;  // the other file's content
+    bool IdentityListed;
+  } cases[] = {
+      {"told apart by its size", "another, larger file", false},
+      {"alike but for its identity", "listed", true},
+  };
+  for (const auto& c : cases) {
+    const std::string folder = FTree.PathOf(c.Case);
+    Put(folder + "/victim", "listed");
+    Put(folder + "/other", c.Other);
+    const timespec sameTime[2] = {{0, UTIME_OMIT}, {1700000000, 0}};
+    utimensat(AT_FDCWD, (folder + "/victim").c_str(), sameTime, 0);
+    utimensat(AT_FDCWD, (folder + "/other").c_str(), sameTime, 0);
+    struct stat victim {};
+    struct stat other {};
+    lstat((folder + "/victim").c_str(), &victim);
+    lstat((folder + "/other").c_str(), &other);
+    TListedFile listed = Listed(folder + "/victim");
+    if (c.IdentityListed) {
+      listed.Identity = TFileIdentity{victim.st_dev, victim.st_ino};
+    }
+    int trashed = 0;
+    int refused = 0;
+    {
+      const TNameSwapper swapper(folder + "/victim", folder + "/other");
+      for (int attempt = 0; attempt < 200; ++attempt) {
+        const TTrashOutcome outcome = MoveToTrash(listed, HomeTrash());
+        if (!outcome.Failure.empty()) {
+          EXPECT_TRUE(outcome.Failure.starts_with("The file has changed since the list was made: "))
+              << c.Case << ": " << outcome.Failure;
+          ++refused;
+          continue;
+        }
+        ++trashed;
+        struct stat moved {};
+        lstat(outcome.TrashedAs.c_str(), &moved);
+        ASSERT_EQ(moved.st_ino, victim.st_ino) << c.Case << ": another file went to the trash";
+        // Back where the swapper finds it, for the next try.
+        ASSERT_EQ(rename(outcome.TrashedAs.c_str(), (folder + "/victim").c_str()), 0);
+        std::filesystem::remove(HomeTrash() + "/info/victim.trashinfo");
+      }
+    }
+    std::set<ino_t> inodes;
+    for (const std::string name : {"victim", "other"}) {
+      struct stat status {};
+      lstat((folder + "/" + name).c_str(), &status);
+      inodes.insert(status.st_ino);
+    }
+    EXPECT_EQ(inodes, (std::set<ino_t>{victim.st_ino, other.st_ino})) << c.Case;
+    EXPECT_EQ(Names(HomeTrash() + "/files"), std::set<std::string>()) << c.Case;
+    EXPECT_EQ(Names(HomeTrash() + "/info"), std::set<std::string>()) << c.Case;
+    EXPECT_EQ(trashed + refused, 200) << c.Case;
+  }
+}
+
+// Where others may write, a trash folder is used only if this user made it: one made in advance
+// by another user would let that user read what is trashed.
+TEST_F(TrashTest, ATrashFolderAnotherUserMadeIsNotUsed) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "only root can make a folder another user owns";
+  }
+  const std::string uid = std::to_string(geteuid());
+  const struct {
+    const char* Case;
+    std::string Made;  // made in advance by another user
+    std::string Failure;
+    std::string Trash;  // where the file goes when it goes
+  } cases[] = {
+      {"the folder of its own", ".Trash-" + uid,
+       "No trash on the file's filesystem can take it (TOP/.Trash-" + uid +
+           "): Operation not permitted",
+       ""},
+      {"its folder in the shared trash", ".Trash/" + uid, "", ".Trash-" + uid},
+  };
+  for (const auto& c : cases) {
+    const std::string top = FTree.PathOf(std::string("mounts/") + c.Case);
+    const TScratchMount scratch(top);
+    if (!scratch.Mounted()) {
+      GTEST_SKIP() << "no filesystem can be mounted here";
+    }
+    if (c.Made.starts_with(".Trash/")) {
+      mkdir((top + "/.Trash").c_str(), 01777);
+      chmod((top + "/.Trash").c_str(), 01777);
+    }
+    mkdir((top + "/" + c.Made).c_str(), 0777);
+    chmod((top + "/" + c.Made).c_str(), 0777);
+    ASSERT_EQ(chown((top + "/" + c.Made).c_str(), kNobody, kNobody), 0);
+    Put(top + "/file", "private");
+    const TTrashOutcome outcome = MoveToTrash(Listed(top + "/file"), HomeTrash());
+    std::string failure = outcome.Failure;
+    if (const size_t at = failure.find(top); at != std::string::npos) {
+      failure.replace(at, top.size(), "TOP");
+    }
+    EXPECT_EQ(failure, c.Failure) << c.Case;
+    EXPECT_EQ(Names(top + "/" + c.Made), std::set<std::string>()) << c.Case;
+    if (c.Trash.empty()) {
+      EXPECT_EQ(Contents(top + "/file"), "private") << c.Case;
+    } else {
+      EXPECT_EQ(outcome.TrashedAs, top + "/" + c.Trash + "/files/file") << c.Case;
+    }
+  }
+}
+
+// A tmpfs is one of the system's mounts, whose trash the desktop neither shows nor empties: the
+// file stays, and the front end is told to offer a permanent delete instead.
+TEST_F(TrashTest, WhereTheDesktopKeepsNoTrashNothingIsMoved) {
+  const struct {
+    const char* Type;
+    bool Holds;
+  } cases[] = {{"tmpfs", false}, {"ramfs", true}};
+  for (const auto& c : cases) {
+    const std::string top = FTree.PathOf(c.Type);
+    const TScratchMount scratch(top, c.Type);
+    if (!scratch.Mounted()) {
+      GTEST_SKIP() << "no filesystem can be mounted here";
+    }
+    Put(top + "/sub/file", "kept");
+    EXPECT_EQ(DesktopTrashHolds(top + "/sub/file", HomeTrash()), c.Holds) << c.Type;
+    if (const int gio = GioTrash(top + "/sub/for-gio"); gio >= 0) {
+      EXPECT_EQ(gio == 0, c.Holds) << c.Type << ": the desktop's own trash tool disagrees";
+      std::filesystem::remove_all(top + "/.Trash-" + std::to_string(geteuid()));
+      std::filesystem::remove(top + "/sub/for-gio");
+    }
+    const TTrashOutcome outcome = MoveToTrash(Listed(top + "/sub/file"), HomeTrash());
+    if (c.Holds) {
+      EXPECT_EQ(outcome.Failure, "") << c.Type;
+      continue;
+    }
+    EXPECT_EQ(outcome.Failure, "The desktop keeps no trash on " + top +
+                                   " (tmpfs), a part of the system: a file moved there could be "
+                                   "neither restored nor emptied");
+    EXPECT_EQ(Contents(top + "/sub/file"), "kept");
+    EXPECT_EQ(Names(top), std::set<std::string>{"sub"}) << "no trash made";
+  }
+  // The home trash is the user's wherever it is.
+  const std::string home = FTree.PathOf("home-on-tmpfs");
+  const TScratchMount homeMount(home, "tmpfs");
+  Put(home + "/file", "in the home trash");
+  EXPECT_TRUE(DesktopTrashHolds(home + "/file", home + "/Trash"));
+  EXPECT_EQ(MoveToTrash(Listed(home + "/file"), home + "/Trash").TrashedAs,
+            home + "/Trash/files/file");
+}
+
+TEST_F(TrashTest, DeletingPermanentlyRemovesOnlyTheFileChecked) {
+  const std::string folder = FTree.PathOf("swapped");
+  Put(folder + "/victim", "listed");
+  Put(folder + "/other", "another, larger file");
+  struct stat other {};
+  lstat((folder + "/other").c_str(), &other);
+  const TListedFile listed = Listed(folder + "/victim");
+  TDeleteOutcome outcome;
+  {
+    const TNameSwapper swapper(folder + "/victim", folder + "/other");
+    for (int attempt = 0; attempt < 200; ++attempt) {
+      outcome = DeletePermanently(listed);
+      if (outcome.Failure.empty()) {
+        break;
+      }
+      EXPECT_TRUE(outcome.Failure.starts_with("The file has changed since the list was made: "))
+          << outcome.Failure;
+    }
+  }
+  ASSERT_EQ(outcome.Failure, "") << "never deleted in 200 tries";
+  const std::set<std::string> left = Names(folder);
+  ASSERT_EQ(left.size(), 1u) << "one file left, and no folder of the delete's own";
+  struct stat kept {};
+  lstat((folder + "/" + *left.begin()).c_str(), &kept);
+  EXPECT_EQ(kept.st_ino, other.st_ino) << "the other file is the one left";
+  EXPECT_EQ(Contents(folder + "/" + *left.begin()), "another, larger file");
+  EXPECT_FALSE(Exists(HomeTrash())) << "nothing went to a trash";
+}
+
+TEST_F(TrashTest, DeletingPermanentlyTellsWhatItFreesAndWhatStopsIt) {
+  Put(FTree.PathOf("plain"), "to be deleted");
+  struct stat plain {};
+  lstat(FTree.PathOf("plain").c_str(), &plain);
+  const TDeleteOutcome deleted = DeletePermanently(Listed(FTree.PathOf("plain")));
+  EXPECT_EQ(deleted.Failure, "");
+  EXPECT_EQ(deleted.FreedBytes, int64_t{plain.st_blocks} * 512);
+  EXPECT_FALSE(Exists(FTree.PathOf("plain")));
+
+  Put(FTree.PathOf("linked"), "held twice");
+  ASSERT_EQ(link(FTree.PathOf("linked").c_str(), FTree.PathOf("other-link").c_str()), 0);
+  const TDeleteOutcome linked = DeletePermanently(Listed(FTree.PathOf("linked")));
+  EXPECT_EQ(linked.Failure, "");
+  EXPECT_TRUE(linked.OtherLinks);
+  EXPECT_EQ(linked.FreedBytes, 0);
+  EXPECT_EQ(Contents(FTree.PathOf("other-link")), "held twice");
+
+  Put(FTree.PathOf("grown"), "listed");
+  const TListedFile grown = Listed(FTree.PathOf("grown"));
+  std::ofstream(FTree.PathOf("grown"), std::ios::app) << "more";
+  EXPECT_EQ(DeletePermanently(grown).Failure,
+            "The file has changed since the list was made: its size is not the listed one");
+  EXPECT_EQ(Contents(FTree.PathOf("grown")), "listedmore");
+
+  Put(FTree.PathOf("locked/file"), "stays");
+  FTree.Chmod("locked", 0555);
+  const TListedFile locked = Listed(FTree.PathOf("locked/file"));
+  EXPECT_EQ(test::AsUnprivilegedUser([&] { return DeletePermanently(locked).Failure; }),
+            "The file cannot be deleted: Permission denied");
+  EXPECT_EQ(Names(FTree.PathOf("locked")), std::set<std::string>{"file"});
+  EXPECT_EQ(Names(FTree.Root()), (std::set<std::string>{"grown", "locked", "other-link"}));
 }
 
 }  // namespace

@@ -160,9 +160,9 @@ class CliTest : public ::testing::Test {
 
 TEST_F(CliTest, PrintsTheReportOnStdoutAndTheRunTimeOnStderr) {
   const std::string root = FTree.Root();
-  const std::string expected = "         3000000,   11/14/23 22:13," + root + "a/big\n" +
-                               "           20000,   11/14/23 22:13," + root + "a/b/mid\n" +
-                               "               1,   01/01/70 00:00," + root + "small\n" +
+  const std::string expected = "         3000000, 2023-11-14 22:13," + root + "a/big\n" +
+                               "           20000, 2023-11-14 22:13," + root + "a/b/mid\n" +
+                               "               1, 1970-01-01 00:00," + root + "small\n" +
                                "\n3 file sizes checked\n";
   // The path with and without its trailing slash gives the same root.
   for (const std::string& path : {root, root.substr(0, root.size() - 1)}) {
@@ -244,8 +244,42 @@ TEST_F(CliTest, ADoubleDashLetsAPathBeginWithAMinus) {
   FTree.File("-d/f", 7);
   const TOutcome listed = RunCli({"--", "-d"}, {.Folder = FTree.Root()});
   EXPECT_EQ(listed.Status, 0);
-  EXPECT_TRUE(listed.Out.ends_with(",-d/f\n\n1 file sizes checked\n")) << listed.Out;
+  EXPECT_TRUE(listed.Out.ends_with("," + FTree.PathOf("-d/f") + "\n\n1 file sizes checked\n"))
+      << listed.Out;
   EXPECT_EQ(RunCli({"-d"}, {.Folder = FTree.Root()}).Status, 2);
+}
+
+// A relative PATH is made absolute before the walk: every listed path names its file wherever
+// the list is read, and no CSV cell can begin with '=', '+', '-', '@', a tab or a CR, which a
+// spreadsheet would take for a formula.
+TEST_F(CliTest, ARelativePathIsListedAbsolutelySoNoCsvCellIsAFormula) {
+  const std::string root = std::filesystem::canonical(FTree.Root()).string() + "/";
+  FTree.Folder("sub");
+  const struct {
+    std::string Folder;  // the current folder, from the tree's root
+    std::vector<std::string> Path;
+    std::string Listed;  // the folder the list names, from the root
+  } cases[] = {
+      {"", {"=1+1"}, "=1+1/"},   {"", {"./=1+1/"}, "=1+1/"}, {"sub", {"../=1+1"}, "=1+1/"},
+      {"", {"--", "-1"}, "-1/"}, {"", {"+1"}, "+1/"},        {"", {"@SUM(1)"}, "@SUM(1)/"},
+      {"", {"\t=1"}, "\t=1/"},   {"", {"\r=1"}, "\r=1/"},
+  };
+  for (const auto& c : cases) {
+    FTree.File(c.Listed + "f", 7, 0);
+    std::vector<std::string> args = {"--csv", "-"};
+    args.insert(args.end(), c.Path.begin(), c.Path.end());
+    const TOutcome csv = RunCli(args, {.Folder = root + c.Folder});
+    EXPECT_EQ(csv.Status, 0) << c.Listed;
+    EXPECT_EQ(csv.Out,
+              "\xEF\xBB\xBFSize,\"Modified Date\",Name\r\n"
+              "0000000000000007,\" 1970-01-01 00:00\",\"" +
+                  root + c.Listed + "f\"\r\n");
+  }
+  const TOutcome report = RunCli({"=1+1"}, {.Folder = root});
+  EXPECT_EQ(report.Out,
+            "               7, 1970-01-01 00:00," + root + "=1+1/f\n\n1 file sizes checked\n");
+  const TOutcome json = RunCli({"--json", "=1+1"}, {.Folder = root});
+  EXPECT_EQ(nlohmann::json::parse(json.Out)["root"], root + "=1+1/");
 }
 
 struct TFile {
@@ -271,6 +305,9 @@ TEST(Cli, NullRecordsAndJsonKeepEveryByteOfEveryName) {
       {"\xED\xA0\x80", "%ED%A0%80"},             // a surrogate
       {"\xF4\x90\x80\x80", "%F4%90%80%80"},      // beyond U+10FFFF
       {"%41", "%2541"},
+      // Shown as '?' in the report, kept here.
+      {"\xE2\x80\xAE", "\xE2\x80\xAE"},  // right-to-left override
+      {"\xE2\x80\xA8", "\xE2\x80\xA8"},  // line separator
   };
   for (const auto& [name, escaped] : escapes) {
     names.push_back("u" + name);
@@ -316,6 +353,11 @@ TEST(Cli, NullRecordsAndJsonKeepEveryByteOfEveryName) {
   for (const auto& [name, escaped] : escapes) {
     EXPECT_EQ(asWritten[tree.PathOf("bytes/u" + name)], tree.PathOf("bytes/u" + escaped));
   }
+
+  const TOutcome report = RunCli({"-n", "1000", tree.Root()});
+  EXPECT_NE(report.Out.find("," + tree.PathOf("bytes/u?") + "\n"), std::string::npos);
+  EXPECT_EQ(report.Out.find("\xE2\x80\xAE"), std::string::npos);
+  EXPECT_EQ(report.Out.find("\xE2\x80\xA8"), std::string::npos);
 }
 
 TEST(Cli, JsonTellsTheRunAndTheTimesInUtc) {
@@ -346,7 +388,8 @@ TEST_F(CliTest, CsvOnStandardOutputIsTheFileItWouldSave) {
   const TOutcome outcome = RunCli({"--csv", "-", FTree.PathOf("a")});
   EXPECT_EQ(outcome.Status, 0);
   EXPECT_EQ(outcome.Out, Slurp(csv));
-  EXPECT_TRUE(outcome.Out.starts_with("Size,\"Modified Date\",Name\r\n0000000003000000,"));
+  EXPECT_TRUE(
+      outcome.Out.starts_with("\xEF\xBB\xBFSize,\"Modified Date\",Name\r\n0000000003000000,"));
 }
 
 TEST(Cli, OnDiskRanksTheSpaceFilesTake) {
@@ -380,6 +423,32 @@ TEST_F(CliTest, AnOutputThatCannotBeWrittenExitsWithOne) {
           << outcome.Err;
     }
   }
+}
+
+// Past the file size limit (ulimit -f) a write fails as any other: no SIGXFSZ ends the program, the
+// earlier file stays, and the message names the file.
+TEST_F(CliTest, AFileSizeLimitFailsTheWriteAndSaysSo) {
+  for (int i = 0; i < 150; ++i) {
+    FTree.File("many/file-" + std::to_string(i), 1000 + i);
+  }
+  std::ofstream(FTree.PathOf("list.csv")) << "earlier";
+  const auto limited = [] {
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  };
+  const std::string csv = FTree.PathOf("list.csv");
+  const TOutcome saved = RunCli({"--csv", csv, FTree.Root()}, {.InChild = limited});
+  EXPECT_EQ(saved.Status, 1);
+  EXPECT_TRUE(saved.Err.ends_with("\n" + csv + ": File too large.\n")) << saved.Err;
+  EXPECT_EQ(Slurp(csv), "earlier");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(FTree.Root()), {}), 4)
+      << "no temporary file beside a, many, small and list.csv";
+
+  const TOutcome report = RunCli({FTree.Root()}, {.InChild = limited});
+  EXPECT_EQ(report.Status, 1);
+  EXPECT_NE(report.Err.find("quarrow-cli: cannot write standard output: File too large\n"),
+            std::string::npos)
+      << report.Err;
 }
 
 TEST_F(CliTest, WithoutAPathInADeletedFolderExitsWithTwo) {
@@ -483,8 +552,9 @@ TEST_F(CliTest, SavesTheCsvFileOrSaysWhyNot) {
   const std::string csv = FTree.PathOf("list.csv");
   const TOutcome saved = RunCli({"-n", "1", "--csv", csv, FTree.PathOf("a")});
   EXPECT_EQ(saved.Status, 0);
-  EXPECT_EQ(Slurp(csv), "Size,\"Modified Date\",Name\r\n0000000003000000,\"   11/14/23 22:13\",\"" +
-                            FTree.PathOf("a/big") + "\"\r\n");
+  EXPECT_EQ(Slurp(csv),
+            "\xEF\xBB\xBFSize,\"Modified Date\",Name\r\n0000000003000000,\" 2023-11-14 22:13\",\"" +
+                FTree.PathOf("a/big") + "\"\r\n");
 
   const TOutcome failed = RunCli({"--csv", FTree.PathOf("no/such/folder/x.csv"), FTree.Root()});
   EXPECT_EQ(failed.Status, 1);

@@ -3,7 +3,7 @@
 
 #include "engine/ListingRun.h"
 #include "engine/ReportText.h"
-#include "tests/support/RecordingWindow.h"
+#include "tests/support/RecordingObserver.h"
 #include "tests/support/TempTree.h"
 
 namespace quarrow {
@@ -11,62 +11,60 @@ namespace {
 
 class ListingRunTest : public ::testing::Test {
  protected:
-  ListingRunTest() {
-    FLocale.ThousandsSep = ",";
-    FWindow.Root = FTree.Root();
+  ListingRunTest() { FLocale.ThousandsSep = ","; }
+
+  void Run(const std::string& root, int32_t number, const TScanOptions& options = {}) {
+    RunListing({.RootPath = root, .MaxFiles = number, .Options = options}, FState, FObserver);
   }
 
   test::TTempTree FTree;
   TLocaleSettings FLocale;
   TRunState FState{FLocale};
-  test::TRecordingWindow FWindow;
+  test::TRecordingObserver FObserver;
 };
 
-TEST_F(ListingRunTest, RunsThroughTheWindowOperationsInOrder) {
+TEST_F(ListingRunTest, TellsTheOutcomeOnceWithTheReportOfTheRankedList) {
   FTree.File("small", 10);
   FTree.File("sub/large", 3000);
-  FWindow.Number = 100;
-  RunListing(FWindow, FState, FLocale);
-  EXPECT_EQ(FWindow.Calls,
-            (std::vector<std::string>{"clear", "busy", "stop shown", "append", "caret", "run time",
-                                      "unread 0", "idle", "stop hidden"}));
-  EXPECT_EQ(FWindow.Result, ReportText(FState.FileList, 2, FLocale));
-  EXPECT_EQ(FWindow.Result.substr(0, 17), "           3,000,");
-  EXPECT_TRUE(FWindow.Result.ends_with("small\n\n2 file sizes checked\n"));
-  EXPECT_TRUE(FWindow.RunTime.starts_with("Run time: "));
-  EXPECT_TRUE(FWindow.RunTime.ends_with(" seconds"));
+  Run(FTree.Root(), 100);
+  EXPECT_EQ(FObserver.Ends, 1);
+  EXPECT_FALSE(FObserver.Stopped);
+  EXPECT_EQ(FObserver.UnreadFolders, 0);
+  EXPECT_EQ(FObserver.Report, ReportText(FState.FileList, 2, FLocale));
+  EXPECT_EQ(FObserver.Report.substr(0, 17), "           3,000,");
+  EXPECT_TRUE(FObserver.Report.ends_with("small\n\n2 file sizes checked\n"));
+}
+
+TEST_F(ListingRunTest, TheStopFlagIsTheFrontEndsAndAStoppedRunSaysSo) {
+  FTree.File("file", 1);
+  FState.Tag = 1;  // set before the call: the run does not clear it
+  Run(FTree.Root(), 5);
+  EXPECT_EQ(FState.Tag, 1);
+  EXPECT_TRUE(FObserver.Stopped);
+  EXPECT_EQ(FObserver.Ends, 1);
 }
 
 TEST_F(ListingRunTest, EachRunStartsAfresh) {
   FTree.File("a/one", 1);
   FTree.File("b/two", 2);
   FTree.File("b/three", 3);
-  FWindow.Root = FTree.PathOf("b/");
-  FWindow.Number = 5;
-  RunListing(FWindow, FState, FLocale);
+  Run(FTree.PathOf("b/"), 5);
   EXPECT_EQ(FState.FileCount, 2);
 
-  FState.Tag = 1;  // a stop pressed after the run ended does not stop the next one
-  FWindow.Root = FTree.PathOf("a/");
-  FWindow.Number = 1;
-  RunListing(FWindow, FState, FLocale);
-  EXPECT_EQ(FState.Tag, 0);
+  Run(FTree.PathOf("a/"), 1);
   EXPECT_EQ(FState.FileList.MaxFiles(), 1);
   EXPECT_EQ(FState.FileCount, 1);
   ASSERT_EQ(FState.FileList.Count(), 1u);
   EXPECT_EQ(FState.FileList.Entries().begin()->Path(), FTree.PathOf("a/one"));
-  EXPECT_TRUE(FWindow.Result.ends_with("\n1 file sizes checked\n"));
+  EXPECT_TRUE(FObserver.Report.ends_with("\n1 file sizes checked\n"));
 }
 
 TEST_F(ListingRunTest, NoDriveSelectedReportsACountOfZero) {
   FTree.File("file", 1);
-  FWindow.Root = "";
-  RunListing(FWindow, FState, FLocale);
-  EXPECT_EQ(FWindow.Result, "\n0 file sizes checked\n");
-  FWindow.Root = FTree.Root();
-  FWindow.Number = 0;
-  RunListing(FWindow, FState, FLocale);
-  EXPECT_EQ(FWindow.Result, "\n1 file sizes checked\n");
+  Run("", 100);
+  EXPECT_EQ(FObserver.Report, "\n0 file sizes checked\n");
+  Run(FTree.Root(), 0);
+  EXPECT_EQ(FObserver.Report, "\n1 file sizes checked\n");
 }
 
 TEST_F(ListingRunTest, SpaceOnDiskRanksASparseFileByTheBlocksItTakes) {
@@ -74,12 +72,11 @@ TEST_F(ListingRunTest, SpaceOnDiskRanksASparseFileByTheBlocksItTakes) {
   std::ofstream(FTree.PathOf("dense")) << std::string(64 * 1024, 'x');
   FTree.File("sparse", int64_t{1} << 30);  // made by extending an empty file: no blocks
   const std::string sparse = FTree.PathOf("sparse");
-  FWindow.Number = 1;
-  RunListing(FWindow, FState, FLocale);
+  Run(FTree.Root(), 1);
   EXPECT_EQ(FState.FileList.Entries().back().Path(), sparse);
   TScanOptions onDisk;
   onDisk.OnDisk = true;
-  RunListing(FWindow, FState, FLocale, onDisk);
+  Run(FTree.Root(), 1, onDisk);
   ASSERT_EQ(FState.FileList.Count(), 1u);
   EXPECT_EQ(FState.FileList.Entries().back().Path(), FTree.PathOf("dense"));
   EXPECT_GE(FState.FileList.Entries().back().Size(), 64 * 1024);
@@ -89,8 +86,7 @@ TEST_F(ListingRunTest, ASnapshotHoldsTheListAsItStands) {
   for (int i = 0; i < 5; ++i) {
     FTree.File("f" + std::to_string(i), 100 + i);
   }
-  FWindow.Number = 3;
-  RunListing(FWindow, FState, FLocale);
+  Run(FTree.Root(), 3);
   const auto snapshot = FState.Snapshot();
   ASSERT_EQ(snapshot->Count(), 3u);
   EXPECT_EQ(snapshot->MaxFiles(), 3);

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/NumberField.h"
 #include "engine/ProgressText.h"
 #include "engine/ReportText.h"
 #include "tests/support/Locales.h"
@@ -49,6 +48,40 @@ TEST(ReportText, EveryControlByteIsShownWhereverItStands) {
       ASSERT_EQ(shown, "kept," + expected) << "byte " << byte << " at " << at;
     }
   }
+}
+
+// Each character that could reorder, hide or split what a line reads becomes one '?' however
+// many bytes it takes; its neighbours, and bytes that are no well-formed UTF-8, stay as they are.
+TEST(ReportText, CharactersThatChangeHowALineReadsAreShownAsOneMark) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/d/rtl\u202Etxt.exe", "/d/rtl?txt.exe"},
+      {"\u061C\u200E\u200F\u202A\u202B\u202C", "??????"},
+      {"\u202D\u202E\u2066\u2067\u2068\u2069", "??????"},
+      // Zero-width and other invisible format characters, the soft hyphen among them.
+      {"pay\u00ADpal \u200B\u200C\u200D\u2060\u2064", "pay?pal ?????"},
+      {"\uFEFF\U000E0041\U000E007F\u0605\U0001D173", "?????"},
+      // C1 controls and the line and paragraph separators, where a text view breaks a line.
+      {"a\u0085b\u009Bc\u2028d\u2029e", "a?b?c?d?e"},
+      // Visible neighbours of those above, and characters no view hides.
+      {"\u00AC\u00AE\u00E9\u2010\u2027\u202F\u2065", "\u00AC\u00AE\u00E9\u2010\u2027\u202F\u2065"},
+      {"\u2070\uFEFE\uFFFD\U0001F600\U0001F1E9", "\u2070\uFEFE\uFFFD\U0001F600\U0001F1E9"},
+      // A sequence cut short, a longer form than the shortest, a surrogate, stray continuation
+      // bytes: no characters, so kept as they are; a whole one right after them is marked.
+      {"/x\xE2\x80", "/x\xE2\x80"},
+      {"\xF0\x82\x80\xAE\xE0\x82\xAD", "\xF0\x82\x80\xAE\xE0\x82\xAD"},
+      {"\xED\xA0\x80\x80\xAE", "\xED\xA0\x80\x80\xAE"},
+      {"\xE2\xE2\x80\xAE\xC2\xC2\xAD", "\xE2?\xC2?"},
+  };
+  for (const auto& [path, shown] : cases) {
+    EXPECT_EQ(ShownPath(path), shown) << path;
+    // In a path long enough to be read eight bytes at a time too.
+    EXPECT_EQ(ShownPath(std::string("/eight/bytes/at/a/time/") + path),
+              std::string("/eight/bytes/at/a/time/") + shown);
+  }
+  EXPECT_EQ(Line(1, "/d/rtl\u202Etxt.exe", Locale(",", ".")),
+            "               1,   11/14/23 22:13,/d/rtl?txt.exe");
+  const TLocaleSettings locale = Locale(",", ".");
+  EXPECT_EQ(ProgressText({1, 0, 0, "/d/\u2067x\u2069/"}, locale), "1 files examined  /d/?x?/");
 }
 
 TEST(ReportText, WholeReportAndRunTime) {
@@ -108,28 +141,6 @@ TEST(ReportText, ProgressShowsAShareOnlyWhenATotalIsKnown) {
   EXPECT_EQ(ProgressText(progress, locale), "123,456 files examined (50 %)  /home/");
   progress.EntriesSeen = 5000;  // more than the filesystem said: never 100 % before the end
   EXPECT_EQ(ProgressText(progress, locale), "123,456 files examined (99 %)  /home/");
-}
-
-TEST(NumberField, ReadsWholeNumbersElseZero) {
-  const std::pair<const char*, int32_t> cases[] = {
-      {"100", 100},
-      {"  42 ", 42},
-      {"-5", -5},
-      {"+7", 7},
-      {"2147483647", INT32_MAX},
-      {"-2147483648", INT32_MIN},
-      {"2147483648", 0},
-      {"-2147483649", 0},
-      {"12abc", 0},
-      {"", 0},
-      {"1.5", 0},
-      {"+-3", 0},
-      {"0x10", 0},
-      {"1 2", 0},
-  };
-  for (const auto& [text, expected] : cases) {
-    EXPECT_EQ(ParseNumberField(text), expected) << '"' << text << '"';
-  }
 }
 
 }  // namespace

@@ -25,7 +25,7 @@
 #include "engine/Walk.h"
 #include "platform/DateText.h"
 #include "tests/support/FakeFolderSource.h"
-#include "tests/support/RecordingWindow.h"
+#include "tests/support/RecordingObserver.h"
 #include "tests/support/TempTree.h"
 
 namespace quarrow {
@@ -40,20 +40,18 @@ struct TRunResult {
   double Seconds = 0;
 };
 
-// A whole run through the window operations; `onProgress` may set the stop flag.
+// A whole run, as a recorder hears it; `onProgress` may set the stop flag.
 TRunResult RunWalk(const std::string& root, const TScanOptions& options, int32_t number = 1000,
                    const std::function<void(TRunState&)>& onProgress = {}) {
   TRunState state(kLocale);
-  test::TRecordingWindow window;
-  window.Root = root;
-  window.Number = number;
+  test::TRecordingObserver observer;
   if (onProgress) {
-    window.OnEvents = [&](int) { onProgress(state); };
+    observer.OnEvents = [&](int) { onProgress(state); };
   }
   const auto start = std::chrono::steady_clock::now();
-  RunListing(window, state, kLocale, options);
+  RunListing({.RootPath = root, .MaxFiles = number, .Options = options}, state, observer);
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-  return {window.Result, state.FileCount, state.UnreadFolders, seconds.count()};
+  return {observer.Report, state.FileCount, state.UnreadFolders, seconds.count()};
 }
 
 TScanOptions Workers(unsigned workers, std::shared_ptr<TFolderSource> source = nullptr) {
@@ -176,16 +174,14 @@ TEST_F(WalkOnDisk, KeysHeldBackWhileTheListIsTakenRankAsThePlainRead) {
         std::this_thread::sleep_for(std::chrono::microseconds(50));
       }
     });
-    test::TRecordingWindow window;
-    window.Root = Tree->Root();
-    window.Number = number;
+    test::TRecordingObserver observer;
     TScanOptions options = Workers(16);
     options.Tuning.SplitFrom = 64;
     options.Tuning.HoldBackFrom = 1;
-    RunListing(window, state, kLocale, options);
+    RunListing({.RootPath = Tree->Root(), .MaxFiles = number, .Options = options}, state, observer);
     running = false;
     holder.join();
-    EXPECT_EQ(window.Result, PlainReport(Tree->Root(), number)) << "N " << number;
+    EXPECT_EQ(observer.Report, PlainReport(Tree->Root(), number)) << "N " << number;
   }
 }
 
@@ -452,11 +448,13 @@ TEST(Walk, RunningOutOfMemoryIsReportedToTheCaller) {
   source->OpenRunsOutOfMemory("a");
   for (const unsigned workers : {0u, 2u}) {
     TRunState state(kLocale);
-    test::TRecordingWindow window;
-    window.Root = source->Root();
-    EXPECT_THROW(RunListing(window, state, kLocale, Workers(workers, source)), std::bad_alloc);
-    EXPECT_EQ(window.Calls,
-              (std::vector<std::string>{"clear", "busy", "stop shown", "idle", "stop hidden"}));
+    test::TRecordingObserver observer;
+    EXPECT_THROW(
+        RunListing(
+            {.RootPath = source->Root(), .MaxFiles = 100, .Options = Workers(workers, source)},
+            state, observer),
+        std::bad_alloc);
+    EXPECT_EQ(observer.Ends, 0);
   }
 }
 

@@ -1,6 +1,7 @@
 // Date patterns read where the C library's strftime falls short: for the conversions it names as
-// understood, with a time that strftime can write, the text is strftime's own (C locale). Windows
-// date pictures become patterns that it reads without fault.
+// understood, with a time that strftime can write, the text is strftime's own (C locale), also
+// once its years are made four digits. Windows date pictures become patterns that it reads without
+// fault.
 #include <ctime>
 
 #include "platform/DatePattern.h"
@@ -47,11 +48,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text;
   quarrow::AppendDatePattern(text, local, pattern);
   // Short enough that strftime's text always fits, so that 0 means an empty text.
-  if (OnlyUnderstood(pattern) && pattern.size() < 512) {
-    char expected[8192];
-    const size_t length = std::strftime(expected, sizeof expected, pattern.c_str(), &local);
-    quarrow::fuzz::Require(text == std::string(expected, length));
-  }
+  const auto requireAsStrftime = [&](const std::string& tried, const std::string& made) {
+    if (OnlyUnderstood(tried) && tried.size() < 512) {
+      char expected[8192];
+      const size_t length = std::strftime(expected, sizeof expected, tried.c_str(), &local);
+      quarrow::fuzz::Require(made == std::string(expected, length));
+    }
+  };
+  requireAsStrftime(pattern, text);
+  // The four-digit form of a pattern is its own four-digit form, and reads as strftime reads it.
+  const std::string fourDigits = quarrow::FourDigitYears(pattern);
+  quarrow::fuzz::Require(quarrow::FourDigitYears(fourDigits) == fourDigits);
+  std::string fourDigitText;
+  quarrow::AppendDatePattern(fourDigitText, local, fourDigits);
+  requireAsStrftime(fourDigits, fourDigitText);
   std::string fromPicture;
   quarrow::AppendDatePattern(fromPicture, local, quarrow::PatternOfDatePicture(picture));
   return 0;

@@ -1,5 +1,5 @@
 // The number field: a value other than 0 reads back from its own decimal text.
-#include "engine/NumberField.h"
+#include "cli/NumberField.h"
 #include "tests/fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

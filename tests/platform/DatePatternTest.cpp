@@ -74,6 +74,37 @@ TEST(DatePattern, YearsFarFromNow) {
   EXPECT_EQ(Formatted(beforeChrist, "%Y %y"), "-5 95");
 }
 
+// A year read back in the wrong century would move a date by a hundred years.
+TEST(DatePattern, TwoDigitYearsAreWrittenInFour) {
+  const struct {
+    const char* Pattern;
+    const char* FourDigits;
+  } cases[] = {
+      {"%m/%d/%y", "%m/%d/%Y"},
+      {"%d.%m.%y", "%d.%m.%Y"},
+      {"%-d/%-m/%-y", "%-d/%-m/%Y"},
+      {"%d. %m. %_y|%0y|%2y", "%d. %m. %Y|%Y|%Y"},
+      {"%D", "%m/%d/%Y"},
+      {"%g", "%G"},
+      {"%Oy/%Om/%Od", "%OC%Oy/%Om/%Od"},
+      // Already the whole year: a century and its year, an era's own year, four digits.
+      {"%C%y %OC%Oy %_C%y", "%C%y %OC%Oy %_C%y"},
+      {"%d/%m/%Ey", "%d/%m/%Ey"},
+      {"%Y-%m-%d %F %G", "%Y-%m-%d %F %G"},
+      // A century apart from its year, a literal y, a pattern that ends in a lone '%'.
+      {"%C-%y 100%%y", "%C-%Y 100%%y"},
+      {"%y%", "%Y%"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FourDigitYears(c.Pattern), c.FourDigits) << c.Pattern;
+    EXPECT_EQ(FourDigitYears(c.FourDigits), c.FourDigits) << c.Pattern;
+  }
+  const std::tm local = Local(1925, 3, 5, 7, 4, 9);
+  EXPECT_EQ(Formatted(local, FourDigitYears("%d.%m.%y|%D")), "05.03.1925|03/05/1925");
+  EXPECT_EQ(Formatted(local, FourDigitYears(PatternOfDatePicture("d-MMM-yy"))), "5-Mar-1925");
+}
+
 TEST(DatePattern, WindowsPicturesAsPatterns) {
   const struct {
     const char* Picture;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -37,6 +38,19 @@ TEST_F(DateTextTest, ShortDateHourAndMinute) {
   locale.DateFormat = "%m/%d/%y";
   locale.TimeSep = ":";
   EXPECT_EQ(FormatDateText(1700000000, locale), "11/14/23 22:13");
+}
+
+// The C locale's short date has a two-digit year, which a spreadsheet reads back in the wrong
+// century: there the date reads year first, in four digits.
+TEST_F(DateTextTest, TheCLocaleWritesTheWholeYearFirst) {
+  for (const char* name : {"C", "POSIX", "C.UTF-8"}) {
+    ASSERT_NE(std::setlocale(LC_ALL, name), nullptr) << name;
+    const TLocaleSettings locale = ReadLocaleSettings();
+    EXPECT_EQ(locale.DateFormat, TLocaleSettings().DateFormat) << name;
+    EXPECT_EQ(FormatDateText(1700000000, locale), "2023-11-14 22:13") << name;
+    EXPECT_EQ(FormatDateText(-1415750400, locale), "1925-02-20 00:00") << name;
+  }
+  std::setlocale(LC_ALL, "C");
 }
 
 TEST_F(DateTextTest, TimesOutsideTheUsualRangeAreFormatted) {

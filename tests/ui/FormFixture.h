@@ -14,7 +14,7 @@
 #include "engine/RunState.h"
 #include "platform/LocaleSettings.h"
 #include "tests/support/FakeFolderSource.h"
-#include "tests/support/RecordingWindow.h"
+#include "tests/support/RecordingObserver.h"
 #include "tests/support/TempTree.h"
 #include "ui/Desktop.h"
 #include "ui/Form1.h"
@@ -108,11 +108,9 @@ inline std::shared_ptr<TFakeFolderSource> HangingDeepTree(const TTempTree& tree,
 inline QString EngineReport(const std::string& root, int32_t number) {
   const TLocaleSettings locale = ReadLocaleSettings();
   TRunState state(locale);
-  TRecordingWindow recorder;
-  recorder.Root = root;
-  recorder.Number = number;
-  RunListing(recorder, state, locale);
-  return QString::fromLocal8Bit(recorder.Result);
+  TRecordingObserver recorder;
+  RunListing({.RootPath = root, .MaxFiles = number, .Options = {}}, state, recorder);
+  return QString::fromLocal8Bit(recorder.Report);
 }
 
 }  // namespace quarrow::test

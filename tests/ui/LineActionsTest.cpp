@@ -17,6 +17,7 @@
 #include "actions/Trash.h"
 #include "actions/TrashTexts.h"
 #include "engine/ReportText.h"
+#include "engine/ShownPath.h"
 #include "tests/support/Locales.h"
 #include "tests/support/TempTree.h"
 #include "tests/ui/FormFixture.h"
@@ -422,12 +423,18 @@ class TLineActionsTest : public QObject {
     tree.File("new\nline", 2000);
     tree.File("new?line", 1000);
     tree.File("\xFF\xFE not UTF-8 \xE2\x82", 500);
+    // Shown as "rtl?txt.exe" and "split?here": neither reversed nor broken in two.
+    tree.File("rtl\u202Etxt.exe", 400);
+    tree.File("split\u2028here", 300);
     TDesktopRecord record;
     const auto form = FormOnTree(tree, RecordingDesktop(record));
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     QVERIFY(ListAndWait(*form));
-    for (const int line : {0, 1, 2}) {
+    const QString shown = form->Memo1->toPlainText();
+    QVERIFY(shown.contains("/rtl?txt.exe\n") && shown.contains("/split?here\n"));
+    QVERIFY(!shown.contains(QChar(0x202E)) && !shown.contains(QChar::LineSeparator));
+    for (const int line : {0, 1, 2, 3, 4}) {
       QTextCursor at(form->Memo1->document()->findBlockByNumber(line));
       at.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, 3);
       QTest::mouseClick(form->Memo1->viewport(), Qt::LeftButton, {},
@@ -435,7 +442,43 @@ class TLineActionsTest : public QObject {
     }
     QCOMPARE(record.Revealed,
              (std::vector<std::string>{tree.PathOf("new\nline"), tree.PathOf("new?line"),
-                                       tree.PathOf("\xFF\xFE not UTF-8 \xE2\x82")}));
+                                       tree.PathOf("\xFF\xFE not UTF-8 \xE2\x82"),
+                                       tree.PathOf("rtl\u202Etxt.exe"),
+                                       tree.PathOf("split\u2028here")}));
+  }
+
+  // The characters a name shows as '?' are those Qt's own tables class as controls, format
+  // characters or line and paragraph separators; a character Qt does not know yet may be either.
+  void NamesShowAsMarksWhatTheViewWouldNotShowPlainly() {
+    for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+      if (c >= 0xD800 && c <= 0xDFFF) {
+        continue;
+      }
+      // Not through QString, which drops a leading U+FEFF as a byte order mark.
+      std::string bytes;
+      if (c < 0x800) {
+        bytes = {static_cast<char>(0xC0 | c >> 6), static_cast<char>(0x80 | (c & 0x3F))};
+      } else if (c < 0x10000) {
+        bytes = {static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+                 static_cast<char>(0x80 | (c & 0x3F))};
+      } else {
+        bytes = {static_cast<char>(0xF0 | c >> 18), static_cast<char>(0x80 | (c >> 12 & 0x3F)),
+                 static_cast<char>(0x80 | (c >> 6 & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+      }
+      const bool marked = ShownPath(bytes) == "?";
+      switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+          QVERIFY2(marked, qPrintable(QString::number(c, 16)));
+          break;
+        case QChar::Other_NotAssigned:
+          break;
+        default:
+          QVERIFY2(!marked, qPrintable(QString::number(c, 16)));
+      }
+    }
   }
 
   void TheDeleteKeyTrashesOnlyAListedLineWithNothingSelected() {

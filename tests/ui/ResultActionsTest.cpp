@@ -23,7 +23,7 @@ void AnswerSaveDialog(TForm1& form, std::function<void(QFileDialog&)> answer) {
 }
 
 QByteArray ExpectedCsv(const TFileList& list) {
-  std::string csv = "Size,\"Modified Date\",Name\r\n";
+  std::string csv = "\xEF\xBB\xBFSize,\"Modified Date\",Name\r\n";
   for (auto entry = list.Entries().rbegin(); entry != list.Entries().rend(); ++entry) {
     csv += CsvLine(*entry) + "\r\n";
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/AbsolutePath.h"
 #include "platform/MountTable.h"
 
 namespace quarrow {
@@ -43,6 +44,18 @@ TEST(WindowsDrives, RootPaths) {
   ASSERT_EQ(current.size(), 3u);
   EXPECT_TRUE(current[0] >= 'a' && current[0] <= 'z');
   EXPECT_EQ(current.substr(1), ":\\");
+}
+
+// What the system makes of a path, the drive letter first: no path built on it begins with a
+// character a spreadsheet takes for a formula.
+TEST(WindowsDrives, RelativePathsAreMadeFull) {
+  const std::string current = AbsolutePath(".");
+  ASSERT_GE(current.size(), 3u);
+  EXPECT_EQ(current.substr(1, 2), ":\\");
+  EXPECT_EQ(AbsolutePath("=1+1"), current + (current.ends_with('\\') ? "" : "\\") + "=1+1");
+  EXPECT_EQ(AbsolutePath("d:\\data\\.\\x"), "d:\\data\\x");
+  EXPECT_EQ(AbsolutePath("D:/data/x"), "D:\\data\\x");
+  EXPECT_EQ(AbsolutePath("\\\\srv\\share\\x"), "\\\\srv\\share\\x");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <functional>
 #include <sstream>
 
-#include "cli/TerminalWindow.h"
+#include "cli/TerminalObserver.h"
 #include "tests/support/TempTree.h"
 
 namespace quarrow {
@@ -33,11 +33,7 @@ std::string StandardErrorOf(const std::function<void()>& work) {
   return content.str();
 }
 
-TEST(TerminalWindow, TellsTheFoldersThatCouldNotBeReadWhenThereAreAny) {
-  const TLocaleSettings locale;
-  TRunState state(locale);
-  const volatile std::sig_atomic_t stopRequested = 0;
-  TTerminalWindow window(state, locale, "/", 1, stopRequested, nullptr);
+TEST(TerminalObserver, TellsTheFoldersThatCouldNotBeReadWhenThereAreAny) {
   const std::pair<int64_t, std::string> cases[] = {
       {0, ""},
       {1, "1 folder could not be read\n"},
@@ -45,7 +41,7 @@ TEST(TerminalWindow, TellsTheFoldersThatCouldNotBeReadWhenThereAreAny) {
       {12345, "12345 folders could not be read\n"},
   };
   for (const auto& [count, text] : cases) {
-    EXPECT_EQ(StandardErrorOf([&] { window.ShowUnreadFolders(count); }), text) << count;
+    EXPECT_EQ(StandardErrorOf([&] { TTerminalObserver::ShowUnreadFolders(count); }), text) << count;
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <langinfo.h>
 #include <clocale>
+#include <string_view>
+
+#include "platform/DatePattern.h"
 
 namespace quarrow {
 
@@ -17,6 +20,12 @@ std::string TimeSeparatorOf(const char* timeFormat) {
   return format.substr(at + 2, 1);
 }
 
+// The C locale under any of its names (C.UTF-8 too), whose short date the default replaces.
+bool IsCLocale(const char* name) {
+  const std::string_view view = name ? name : "C";
+  return view == "C" || view == "POSIX" || view.starts_with("C.");
+}
+
 }  // namespace
 
 TLocaleSettings ReadLocaleSettings() {
@@ -27,8 +36,9 @@ TLocaleSettings ReadLocaleSettings() {
       settings.DecimalPoint = numeric->decimal_point;
     }
   }
-  if (const char* dateFormat = nl_langinfo(D_FMT); dateFormat && *dateFormat) {
-    settings.DateFormat = dateFormat;
+  if (const char* dateFormat = nl_langinfo(D_FMT);
+      dateFormat && *dateFormat && !IsCLocale(std::setlocale(LC_TIME, nullptr))) {
+    settings.DateFormat = FourDigitYears(dateFormat);
   }
   settings.TimeSep = TimeSeparatorOf(nl_langinfo(T_FMT));
   return settings;

@@ -63,6 +63,8 @@ int ExamineSaveTarget(const std::string& fileName, TSaveTarget& target) {
   target.Kind = S_ISREG(info.st_mode) ? TTargetKind::File : TTargetKind::Stream;
   target.Path = target.Kind == TTargetKind::File ? ExistingPath(fileName) : fileName;
   target.Mode = info.st_mode & 07777;
+  target.Owner = info.st_uid;
+  target.Group = info.st_gid;
   return 0;
 }
 

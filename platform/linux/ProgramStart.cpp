@@ -34,6 +34,10 @@ void OccupyClosedStandardStreams() {
   }
 }
 
+void FailWritesPastTheSizeLimit() {
+  signal(SIGXFSZ, SIG_IGN);
+}
+
 TStopOnInterrupt::TStopOnInterrupt(std::atomic<int32_t>& stopFlag,
                                    volatile std::sig_atomic_t& requested) {
   struct sigaction current {};

@@ -1,6 +1,9 @@
-#include "cli/TerminalWindow.h"
+#include "cli/TerminalObserver.h"
+
+#include <cstdio>
 
 #include "engine/ProgressText.h"
+#include "engine/ReportText.h"
 #include "platform/ProgramStart.h"
 
 namespace quarrow {
@@ -23,46 +26,31 @@ std::string FitWidth(std::string text, size_t width) {
 
 }  // namespace
 
-TTerminalWindow::TTerminalWindow(TRunState& state, const TLocaleSettings& locale,
-                                 std::string rootPath, int32_t number,
-                                 const volatile std::sig_atomic_t& stopRequested,
-                                 TTextOutput* report)
-    : FState(state),
-      FLocale(locale),
-      FRootPath(std::move(rootPath)),
-      FNumber(number),
-      FStopRequested(stopRequested),
-      FReport(report),
-      FShowProgress(ErrorStreamIsTerminal()) {}
+TTerminalObserver::TTerminalObserver(const TLocaleSettings& locale, TTextOutput* report)
+    : FLocale(locale), FReport(report), FShowProgress(ErrorStreamIsTerminal()) {}
 
-void TTerminalWindow::AppendLines(std::string_view lines) {
-  if (FReport != nullptr && FReportError == 0) {
-    FReportError = FReport->Write(lines);
-  }
-}
-
-void TTerminalWindow::SetBusyCursor(bool busy) {
-  if (!busy) {
-    EraseProgress();
-  }
-}
-
-void TTerminalWindow::SetRunTimeText(const std::string& text) {
+void TTerminalObserver::RunEnded(const TRunOutcome& outcome) {
   EraseProgress();
-  std::fprintf(stderr, "%s\n", text.c_str());
+  if (FReport != nullptr) {
+    // Written out part by part as it is made, so that a long report is never held whole.
+    WriteReport(outcome.FileList, outcome.FileCount, FLocale, [&](std::string_view lines) {
+      if (FReportError == 0) {
+        FReportError = FReport->Write(lines);
+      }
+    });
+  }
+  std::fprintf(stderr, "%s\n", RunTimeText(FSinceStart.Seconds(), FLocale).c_str());
+  ShowUnreadFolders(outcome.UnreadFolders);
 }
 
-void TTerminalWindow::ShowUnreadFolders(int64_t count) {
+void TTerminalObserver::ShowUnreadFolders(int64_t count) {
   if (count != 0) {
     std::fprintf(stderr, "%lld %s could not be read\n", static_cast<long long>(count),
                  count == 1 ? "folder" : "folders");
   }
 }
 
-void TTerminalWindow::ShowProgress(const TScanProgress& progress) {
-  if (FStopRequested) {
-    FState.Tag = 1;
-  }
+void TTerminalObserver::ShowProgress(const TScanProgress& progress) {
   if (!FShowProgress) {
     return;
   }
@@ -77,7 +65,7 @@ void TTerminalWindow::ShowProgress(const TScanProgress& progress) {
   FProgressShown = true;
 }
 
-void TTerminalWindow::EraseProgress() {
+void TTerminalObserver::EraseProgress() {
   if (FProgressShown) {
     std::fputs("\r\x1b[K", stderr);
     std::fflush(stderr);

@@ -28,10 +28,6 @@ struct TLinuxDirent64 {
   char Name[];
 };
 
-bool IsDotOrDotDot(const char* name) {
-  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
 // The kernel refuses paths of PATH_MAX bytes or more; such a path is opened as a chain of pieces
 // shorter than that, each relative to the folder the one before opened.
 int OpenFolderPath(std::string_view path, int lastFlags) {
@@ -87,12 +83,15 @@ TOpenFolder::TOpenFolder(const std::string& folderPath, std::optional<TFileIdent
     FError = errno;
     return;
   }
+  if (!expected) {
+    return;
+  }
   struct stat info {};
-  if (expected &&
-      (fstat(FFd, &info) != 0 || TFileIdentity{info.st_dev, info.st_ino} != *expected)) {
+  FError =
+      fstat(FFd, &info) != 0 ? errno : ExpectedFolderError({info.st_dev, info.st_ino}, expected);
+  if (FError != 0) {
     close(FFd);
     FFd = -1;
-    FError = ENOENT;
   }
 }
 
@@ -115,9 +114,7 @@ TListed TOpenFolder::ReadNames(TNameChunk& names) {
   for (long pos = 0; pos < read;) {
     const auto* dirent = reinterpret_cast<const TLinuxDirent64*>(buffer + pos);
     pos += dirent->Reclen;
-    if (!IsDotOrDotDot(dirent->Name)) {
-      names.Add(dirent->Name);
-    }
+    names.Add(dirent->Name);
   }
   return TListed::Names;
 }

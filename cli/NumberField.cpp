@@ -1,4 +1,4 @@
-#include "engine/NumberField.h"
+#include "cli/NumberField.h"
 
 #include <charconv>
 

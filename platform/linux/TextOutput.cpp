@@ -74,6 +74,12 @@ int TTextOutput::SetMode(mode_t mode) {
   return ::fchmod(FFd, mode) == 0 ? 0 : errno;
 }
 
+void TTextOutput::SetOwner(unsigned owner, unsigned group) {
+  if (::fchown(FFd, owner, group) != 0) {
+    ::fchown(FFd, static_cast<uid_t>(-1), group);
+  }
+}
+
 int TTextOutput::Sync() {
   if (const int error = Flush(); error != 0) {
     return error;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/FileList.h"
+#include "platform/LocaleSettings.h"
+
+namespace quarrow {
+
+// How far a walk has come, handed to the front end as often as once per folder; it decides what to
+// show and how often (drawing per folder would cost more than the walk).
+struct TScanProgress {
+  int64_t FileCount = 0;
+  uint64_t EntriesSeen = 0;      // files and folders met so far
+  uint64_t ExpectedEntries = 0;  // the filesystem's count of used inodes; 0 when unknown
+  std::string Folder;            // a folder being read
+};
+
+// What a run leaves when its walk has ended. The list is the run state's own.
+struct TRunOutcome {
+  const TFileList& FileList;
+  const TLocaleSettings& Locale;  // what the list's dates were formatted with
+  int64_t FileCount = 0;
+  // Folders passed over because they, or part of them, could not be read.
+  int64_t UnreadFolders = 0;
+  // The stop flag cut the walk short: the list holds what was ranked before the stop.
+  bool Stopped = false;
+};
+
+// What a front end hears of a run: the engine tells, and never asks. Both are called on the
+// thread that calls RunListing, and neither once it has returned.
+class TRunObserver {
+ public:
+  virtual ~TRunObserver() = default;
+
+  // How far the walk has come: called while it goes on, as often as once per folder and at least
+  // about ten times a second; draw at most that often.
+  virtual void ShowProgress(const TScanProgress& progress) = 0;
+  // Once, when the walk has ended, complete or stopped; not when memory ran out.
+  virtual void RunEnded(const TRunOutcome& outcome) = 0;
+};
+
+}  // namespace quarrow

@@ -1,0 +1,164 @@
+#include "engine/WorkQueue.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace quarrow {
+
+void TWorkQueue::NoteQueuedUnderLock() {
+  FMostFoldersQueued = std::max<size_t>(FMostFoldersQueued, FFolders.size());
+  FMostChunksQueued = std::max<size_t>(FMostChunksQueued, FChunks.size());
+}
+
+void TWorkQueue::Push(TPendingFolder folder) {
+  {
+    const std::lock_guard lock(FMutex);
+    FFolders.push_back(std::move(folder));
+    NoteQueuedUnderLock();
+  }
+  FWork.notify_one();
+}
+
+size_t TWorkQueue::PushWhileRoom(std::vector<TPendingFolder>& folders) {
+  size_t pushed = 0;
+  {
+    const std::lock_guard lock(FMutex);
+    while (pushed < folders.size() && FFolders.size() < FMostPending) {
+      FFolders.push_back(std::move(folders[pushed++]));
+    }
+    NoteQueuedUnderLock();
+    if (FIdle == 0 || pushed == 0) {
+      return pushed;
+    }
+  }
+  FWork.notify_all();
+  return pushed;
+}
+
+void TWorkQueue::PushAll(std::vector<TPendingFolder>& folders, size_t from) {
+  if (from >= folders.size()) {
+    return;
+  }
+  {
+    const std::lock_guard lock(FMutex);
+    for (size_t at = from; at < folders.size(); ++at) {
+      FFolders.push_back(std::move(folders[at]));
+    }
+    NoteQueuedUnderLock();
+  }
+  FWork.notify_all();
+}
+
+bool TWorkQueue::OfferChunk(std::unique_ptr<TChunkTask>& task) {
+  {
+    const std::lock_guard lock(FMutex);
+    if (FChunks.size() >= FChunkLimit) {
+      return false;
+    }
+    FChunks.push_back(std::move(task));
+    NoteQueuedUnderLock();
+  }
+  ++FChunksHandedOver;
+  FWork.notify_one();
+  return true;
+}
+
+bool TWorkQueue::Take(std::unique_ptr<TChunkTask>& chunk, TPendingFolder& folder) {
+  std::unique_lock lock(FMutex);
+  while (true) {
+    if (FDone || Stopping()) {
+      return false;
+    }
+    if (!FChunks.empty()) {
+      chunk = std::move(FChunks.front());
+      FChunks.pop_front();
+      ++FBusy;
+      return true;
+    }
+    if (!FFolders.empty()) {
+      folder = std::move(FFolders.back());
+      FFolders.pop_back();
+      ++FBusy;
+      return true;
+    }
+    if (FBusy == 0) {
+      FDone = true;
+      lock.unlock();
+      FWork.notify_all();
+      FDoneChanged.notify_all();
+      return false;
+    }
+    ++FIdle;
+    FWork.wait(lock);
+    --FIdle;
+  }
+}
+
+std::unique_ptr<TChunkTask> TWorkQueue::TakeChunkNow() {
+  const std::lock_guard lock(FMutex);
+  if (FChunks.empty()) {
+    return nullptr;
+  }
+  auto chunk = std::move(FChunks.front());
+  FChunks.pop_front();
+  return chunk;
+}
+
+void TWorkQueue::Finish() {
+  const std::lock_guard lock(FMutex);
+  --FBusy;
+  if (FBusy == 0 && FFolders.empty() && FChunks.empty()) {
+    FDone = true;
+    FWork.notify_all();
+    FDoneChanged.notify_all();
+  }
+}
+
+void TWorkQueue::Clear() {
+  std::vector<TPendingFolder> folders;
+  std::deque<std::unique_ptr<TChunkTask>> chunks;
+  {
+    const std::lock_guard lock(FMutex);
+    folders.swap(FFolders);
+    chunks.swap(FChunks);
+  }
+}
+
+void TWorkQueue::WorkerStarted() {
+  const std::lock_guard lock(FMutex);
+  ++FRunning;
+}
+
+void TWorkQueue::WorkerEnded() {
+  const std::lock_guard lock(FMutex);
+  if (--FRunning == 0) {
+    FDoneChanged.notify_all();
+  }
+}
+
+bool TWorkQueue::WaitDone(int64_t nanos) {
+  std::unique_lock lock(FMutex);
+  return FDoneChanged.wait_for(lock, std::chrono::nanoseconds(nanos), [&] { return FDone; });
+}
+
+bool TWorkQueue::WaitWorkersOut(int64_t nanos) {
+  std::unique_lock lock(FMutex);
+  return FDoneChanged.wait_for(lock, std::chrono::nanoseconds(nanos),
+                               [&] { return FRunning == 0; });
+}
+
+bool TWorkQueue::Done() {
+  const std::lock_guard lock(FMutex);
+  return FDone;
+}
+
+void TWorkQueue::Stop() {
+  {
+    const std::lock_guard lock(FMutex);
+    FStopping = true;
+  }
+  FWork.notify_all();
+  FDoneChanged.notify_all();
+}
+
+}  // namespace quarrow

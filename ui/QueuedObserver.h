@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "engine/RunObserver.h"
+#include "platform/LocaleSettings.h"
+#include "platform/Stopwatch.h"
+
+namespace quarrow {
+
+// Whether the window still takes a run's calls. The window closes it as it goes; a call carried
+// over under the lock is then already in the window's queue, which goes with the window.
+struct TWindowGate {
+  std::mutex Lock;
+  bool Open = true;
+
+  void Close() {
+    const std::lock_guard lock(Lock);
+    Open = false;
+  }
+};
+
+// The end of a run as the window shows it, made on the run's thread.
+struct TShownResult {
+  QString Report;       // the result area's text (see TMemo::TextOf)
+  std::string RunTime;  // the run-time label's text
+  int64_t UnreadFolders = 0;
+  bool Stopped = false;
+};
+
+// What hears a run on the window's thread.
+class TRunView {
+ public:
+  virtual ~TRunView() = default;
+  virtual void ShowProgress(const TScanProgress& progress) = 0;
+  virtual void ShowResult(const TShownResult& result) = 0;
+};
+
+// A run's observer on the run's thread, carrying what it hears over to `view` on the thread of
+// `context` as queued calls, in the order heard. Progress is carried over about ten times a second,
+// and only when the last one has been taken. The report's text and the run time are made here, so
+// the window's thread is not held up by a long report; the run time counts from the observer's
+// making to the report's.
+class TQueuedObserver final : public TRunObserver {
+ public:
+  TQueuedObserver(TRunView& view, QObject* context, std::shared_ptr<TWindowGate> gate,
+                  const TLocaleSettings& locale);
+
+  void ShowProgress(const TScanProgress& progress) override;
+  void RunEnded(const TRunOutcome& outcome) override;
+
+ private:
+  template <typename F>
+  void Post(F call);
+
+  TRunView& FView;
+  QObject* const FContext;
+  const std::shared_ptr<TWindowGate> FGate;
+  const TLocaleSettings& FLocale;
+  const TStopwatch FSinceStart;
+  const std::shared_ptr<std::atomic<bool>> FProgressPending = std::make_shared<std::atomic<bool>>();
+  std::chrono::steady_clock::time_point FLastProgress;
+};
+
+}  // namespace quarrow
