@@ -310,6 +310,9 @@ std::unique_ptr<TChunkTask> TFolderScan::TakeSpare(size_t held) {
 // Time blocked is what a worker spent neither on a processor, nor waiting for one, nor idle for
 // want of work: waiting for the disk, mostly.
 void TFolderScan::SampleBlockedTime() {
+  if (!FShared.GrowthWatched()) {
+    return;
+  }
   const int64_t now = MonotonicNanos();
   if (now - FSampledAt < kBlockedSampleNanos) {
     return;

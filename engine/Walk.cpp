@@ -20,7 +20,7 @@ constexpr int64_t kProgressNanos = 50'000'000;
 // Workers are added when, over a sample, they spent more than this share of the time they had
 // work blocked in the kernel (waiting for the disk or the network); lower grows sooner on a slow
 // disk.
-constexpr int64_t kGrowthSampleNanos = 40'000'000;
+constexpr int64_t kGrowthSampleNanos = 20'000'000;
 constexpr double kBlockedShare = 0.5;
 // Each growth multiplies the workers by 1 / (1 - the share blocked), at most by this: a walk
 // that waits 95 % of the time keeps four times as many requests in flight at once.
@@ -127,7 +127,14 @@ bool TWalk::Run(const std::atomic<int32_t>& stop,
 // much faster is taken back, and they grow no more. Time spent waiting for a processor (a busy
 // machine) is not counted as blocked, so a walk that needs the processors grows no threads.
 void TWalk::GrowIfWaitingForDisk(int64_t now) {
-  if (!FGrowing || now - FSampledAt < kGrowthSampleNanos) {
+  if (FGrowing && FThreads.size() - FRetired >= FSetup.MostWorkers && FRateBeforeGrowth < 0) {
+    FGrowing = false;
+  }
+  if (!FGrowing) {
+    FShared->StopWatchingGrowth();
+    return;
+  }
+  if (now - FSampledAt < kGrowthSampleNanos) {
     return;
   }
   const size_t live = FThreads.size() - FRetired;

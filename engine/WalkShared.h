@@ -62,6 +62,10 @@ class TWalkShared {
     FEntriesDone.fetch_add(entries, std::memory_order_relaxed);
   }
   uint64_t EntriesDone() const { return FEntriesDone.load(std::memory_order_relaxed); }
+  // Whether the watching thread still decides on growth: until then the workers add up their
+  // blocked time, which costs a system call each time.
+  void StopWatchingGrowth() { FGrowthWatched.store(false, std::memory_order_relaxed); }
+  bool GrowthWatched() const { return FGrowthWatched.load(std::memory_order_relaxed); }
   // Asks `count` workers to end before their next task, as they were of no help; TakeRetirement
   // is true for a worker that should end.
   void RetireWorkers(size_t count) { FRetiring.fetch_add(count, std::memory_order_relaxed); }
@@ -84,6 +88,7 @@ class TWalkShared {
   std::atomic<int64_t> FIdleNanos = 0;
   std::atomic<uint64_t> FEntriesDone = 0;
   std::atomic<size_t> FRetiring = 0;
+  std::atomic<bool> FGrowthWatched = true;
   std::atomic<int> FOpenFolders = 0;
   std::atomic<bool> FOutOfMemory = false;
 

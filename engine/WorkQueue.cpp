@@ -31,7 +31,13 @@ size_t TWorkQueue::PushWhileRoom(std::vector<TPendingFolder>& folders) {
       return pushed;
     }
   }
-  FWork.notify_all();
+  // One folder wakes one worker: waking all of a few hundred idle ones for it costs more than
+  // the folder.
+  if (pushed == 1) {
+    FWork.notify_one();
+  } else {
+    FWork.notify_all();
+  }
   return pushed;
 }
 
