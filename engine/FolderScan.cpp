@@ -26,8 +26,8 @@ constexpr size_t kMostHeldKeys = 4096;
 constexpr size_t kMostHeldKeyBytes = size_t{1} << 20;
 // How often a worker adds up the time it spent blocked in the kernel and the entries it stat'ed,
 // at most; it looks at the clock every few entries.
-constexpr int64_t kBlockedSampleNanos = 10'000'000;
-constexpr size_t kSampleEntries = 8;
+constexpr int64_t kBlockedSampleNanos = 5'000'000;
+constexpr size_t kSampleEntries = 2;
 
 // A folder that vanished or was replaced since it was listed is not an unread one.
 bool Vanished(int error) {
