@@ -69,14 +69,9 @@ void SortOnCores(TFileList::TEntries& entries) {
   });
 }
 
-// Room for the keys of one worker's filling memory at first; it grows by half each time.
+// Room for the keys of one worker's filling memory at first; it grows by half each time. Not in
+// huge pages: a worker's last block would hold up to 2 MB it never uses.
 constexpr size_t kWorkerMemoryStart = size_t{1} << 18;
-
-// What the workers' filling memories draw on; it must outlive a worker left behind.
-std::pmr::memory_resource& WorkerUpstream() {
-  static THugePageMemory memory;
-  return memory;
-}
 
 // Orders keys against a bare size, for finding the keys of one size in a sorted list.
 struct TSizeOrder {
@@ -181,7 +176,7 @@ void TFileList::OfferKey(TEntryKey&& key, bool filling) {
 
 std::shared_ptr<std::pmr::memory_resource> TFileList::NewFillingMemory() {
   FWorkerMemory.push_back(
-      std::make_shared<std::pmr::monotonic_buffer_resource>(kWorkerMemoryStart, &WorkerUpstream()));
+      std::make_shared<std::pmr::monotonic_buffer_resource>(kWorkerMemoryStart));
   return FWorkerMemory.back();
 }
 
