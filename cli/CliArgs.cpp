@@ -4,7 +4,6 @@
 
 #include <charconv>
 
-#include "cli/NumberField.h"
 #include "platform/AbsolutePath.h"
 #include "platform/MountTable.h"
 
@@ -12,32 +11,31 @@ namespace quarrow {
 
 const char* const kCliHelp =
     "Usage: quarrow-cli [OPTION]... [PATH]\n"
-    "Lists the N largest files below PATH, largest first, staying on PATH's filesystem.\n"
+    "List the N largest files below PATH, largest first, on PATH's filesystem only.\n"
     "\n"
-    "  PATH              the folder to walk (default: the mount point that holds the current "
-    "folder)\n"
-    "  -n, --number=N    how many files to list (default 100; text that is no whole number reads "
-    "as 0)\n"
-    "  -j, --jobs=N      threads that read folders ahead of the walk, 0 to 1024 (default: per "
-    "core)\n"
-    "      --csv=FILE    also save the list as CSV; FILE - puts it on standard output, not the "
-    "report\n"
+    "  PATH              the folder to walk (default: the mount point that holds the\n"
+    "                      current folder)\n"
+    "  -n, --number=N    how many files to list, 0 to 2147483647 (default 100)\n"
+    "  -j, --jobs=N      threads that read folders ahead of the walk, 0 to 1024\n"
+    "                      (default: per core)\n"
+    "      --csv=FILE    also save the list as CSV in FILE; FILE - puts it on\n"
+    "                      standard output in place of the report\n"
     "      --on-disk     rank the space each file takes on disk instead of its size\n"
-    "      --null        instead of the report, per file: size TAB mtime (epoch seconds) TAB path "
-    "NUL\n"
-    "      --json        instead of the report: one JSON document with the root, the count and the "
-    "files\n"
-    "  -V, --version     show the version\n"
+    "      --null        in place of the report, per file: size TAB mtime (epoch\n"
+    "                      seconds) TAB path NUL\n"
+    "      --json        in place of the report: one JSON document with the root,\n"
+    "                      the count and the files\n"
+    "  -V, --version     show the version and the licence\n"
     "  -h, --help        show this help\n"
     "      --            end the options, so that PATH may begin with '-'\n"
     "\n"
-    "The report goes to standard output: one line per file (size, last-write date and time, "
-    "path),\n"
-    "an empty line, and the number of files examined. The run time goes to standard error. Ctrl-C\n"
-    "stops the walk and reports what was found so far.\n"
-    "Exit status: 0 complete, 130 stopped by Ctrl-C, 1 output or CSV not written or out of "
-    "memory,\n"
-    "2 a wrong call.\n";
+    "The report goes to standard output: one line per file (size, last-write date\n"
+    "and time, path), an empty line, and the number of files examined. The run time\n"
+    "goes to standard error. Ctrl-C stops the walk and reports what it found so far.\n"
+    "\n"
+    "Exit status: 0 complete; 1 standard output or the CSV file not written (a CSV\n"
+    "file that cannot be written is refused before the walk), PATH unreadable, or\n"
+    "out of memory; 2 a wrong call; 130 stopped by Ctrl-C.\n";
 
 namespace {
 
@@ -56,10 +54,13 @@ const option kLongOptions[] = {
     {nullptr, 0, nullptr, 0},
 };
 
-std::optional<unsigned> ParseWorkers(const std::string& text) {
-  unsigned value = 0;
+// Digits only, as GNU tools read a count: no sign, no blanks, no other base.
+template <typename TValue>
+std::optional<TValue> ParseCount(const std::string& text, TValue most) {
+  TValue value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value > 1024) {
+  if (text.empty() || text.front() == '-' || error != std::errc() ||
+      end != text.data() + text.size() || value > most) {
     return std::nullopt;
   }
   return value;
@@ -101,10 +102,13 @@ std::optional<std::string> SetFormat(TCliArgs& parsed, TOutputFormat format) {
 std::optional<std::string> TakeOption(int option, const std::string& value, TCliArgs& parsed) {
   switch (option) {
     case 'n':
-      parsed.Number = ParseNumberField(value);
-      return std::nullopt;
+      if (const auto number = ParseCount<int32_t>(value, INT32_MAX)) {
+        parsed.Number = *number;
+        return std::nullopt;
+      }
+      return "-n takes a whole number from 0 to 2147483647";
     case 'j':
-      if (!(parsed.Workers = ParseWorkers(value))) {
+      if (!(parsed.Workers = ParseCount<unsigned>(value, 1024))) {
         return "-j takes a number of threads from 0 to 1024";
       }
       return std::nullopt;

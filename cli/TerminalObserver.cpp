@@ -1,5 +1,6 @@
 #include "cli/TerminalObserver.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/ProgressText.h"
@@ -11,6 +12,9 @@ namespace quarrow {
 namespace {
 
 constexpr double kRedrawInterval = 0.1;
+// Columns the progress line leaves free: the terminal echoes Ctrl-C as "^C" after it, and an echo
+// that wrapped to the next row would leave the line above out of the erasure's reach.
+constexpr size_t kEchoRoom = 3;
 
 // Cuts a line to fit the terminal without splitting a UTF-8 sequence.
 std::string FitWidth(std::string text, size_t width) {
@@ -26,21 +30,28 @@ std::string FitWidth(std::string text, size_t width) {
 
 }  // namespace
 
-TTerminalObserver::TTerminalObserver(const TLocaleSettings& locale, TTextOutput* report)
-    : FLocale(locale), FReport(report), FShowProgress(ErrorStreamIsTerminal()) {}
+TTerminalObserver::TTerminalObserver(const TLocaleSettings& locale)
+    : FLocale(locale), FShowProgress(ErrorStreamIsTerminal()) {}
 
 void TTerminalObserver::RunEnded(const TRunOutcome& outcome) {
+  FRunSeconds = FSinceStart.Seconds();
   EraseProgress();
-  if (FReport != nullptr) {
+  FOutcome.emplace(outcome);
+}
+
+int TTerminalObserver::ShowResult(TTextOutput* report) const {
+  int error = 0;
+  if (report != nullptr) {
     // Written out part by part as it is made, so that a long report is never held whole.
-    WriteReport(outcome.FileList, outcome.FileCount, FLocale, [&](std::string_view lines) {
-      if (FReportError == 0) {
-        FReportError = FReport->Write(lines);
+    WriteReport(FOutcome->FileList, FOutcome->FileCount, FLocale, [&](std::string_view lines) {
+      if (error == 0) {
+        error = report->Write(lines);
       }
     });
   }
-  std::fprintf(stderr, "%s\n", RunTimeText(FSinceStart.Seconds(), FLocale).c_str());
-  ShowUnreadFolders(outcome.UnreadFolders);
+  std::fprintf(stderr, "%s\n", RunTimeText(FRunSeconds, FLocale).c_str());
+  ShowUnreadFolders(FOutcome->UnreadFolders);
+  return error;
 }
 
 void TTerminalObserver::ShowUnreadFolders(int64_t count) {
@@ -59,7 +70,8 @@ void TTerminalObserver::ShowProgress(const TScanProgress& progress) {
     return;
   }
   FLastDrawn = now;
-  const std::string line = FitWidth(ProgressText(progress, FLocale), ErrorStreamColumns() - 1);
+  const std::string line = FitWidth(ProgressText(progress, FLocale),
+                                    std::max(ErrorStreamColumns(), kEchoRoom + 1) - kEchoRoom);
   std::fprintf(stderr, "\r%s\x1b[K", line.c_str());
   std::fflush(stderr);
   FProgressShown = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/RunObserver.h"
@@ -10,32 +11,37 @@
 
 namespace quarrow {
 
-// A run as a terminal shows it: the report to `report` (standard output, or none when another
-// format takes its place), then the run time and the unread folders on stderr; on a terminal, live
-// progress on stderr while the walk goes on, redrawn at most ten times a second and erased before
-// anything else is written there. The run time counts from the observer's making.
+// A run as a terminal shows it: on a terminal, live progress on stderr while the walk goes on,
+// redrawn at most ten times a second and erased when the walk ends; then, once the front end asks
+// (after the walk, so that Ctrl-C no longer stops a walk but ends the program while a slow reader
+// holds up the report), the report and the run time. The run time counts from the observer's
+// making to the walk's end.
 class TTerminalObserver final : public TRunObserver {
  public:
-  TTerminalObserver(const TLocaleSettings& locale, TTextOutput* report);
-
-  // 0, or the errno of the first failed write of the report.
-  int ReportError() const { return FReportError; }
+  explicit TTerminalObserver(const TLocaleSettings& locale);
 
   void ShowProgress(const TScanProgress& progress) override;
   void RunEnded(const TRunOutcome& outcome) override;
   // Erases the progress line, if one is shown.
   void EraseProgress();
 
+  // How the run ended; null until it has.
+  const TRunOutcome* Outcome() const { return FOutcome ? &*FOutcome : nullptr; }
+  // Writes the report to `report` (standard output, or none when another format takes its place),
+  // then the run time and the unread folders to stderr. Returns 0, or the errno of the first
+  // failed write of the report. Only after the run has ended.
+  int ShowResult(TTextOutput* report) const;
+
   static void ShowUnreadFolders(int64_t count);
 
  private:
   const TLocaleSettings& FLocale;
-  TTextOutput* const FReport;
-  int FReportError = 0;
   const bool FShowProgress;
   bool FProgressShown = false;
   TStopwatch FSinceStart;
   double FLastDrawn = -1;
+  double FRunSeconds = 0;
+  std::optional<TRunOutcome> FOutcome;
 };
 
 }  // namespace quarrow

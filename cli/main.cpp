@@ -9,10 +9,12 @@
 
 #include "actions/CsvExport.h"
 #include "cli/CliArgs.h"
+#include "cli/CsvTarget.h"
 #include "cli/JsonDocument.h"
 #include "cli/NullRecords.h"
 #include "cli/TerminalObserver.h"
 #include "engine/ListingRun.h"
+#include "engine/ReportText.h"
 #include "engine/RunState.h"
 #include "platform/FolderRead.h"
 #include "platform/LocaleSettings.h"
@@ -24,7 +26,13 @@ namespace {
 
 using namespace quarrow;
 
-constexpr std::string_view kVersion = "quarrow-cli " QUARROW_VERSION "\n";
+constexpr std::string_view kVersion =
+    "quarrow-cli " QUARROW_VERSION
+    "\n"
+    "Copyright (C) 2026 The Quarrow developers\n"
+    "License MIT: <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 volatile std::sig_atomic_t GStopRequested = 0;
 
@@ -35,6 +43,13 @@ int UsageError(const std::string& reason) {
 
 int OutputError(int error) {
   std::fprintf(stderr, "quarrow-cli: cannot write standard output: %s\n", std::strerror(error));
+  return 1;
+}
+
+int RootError(const std::string& rootPath, int error) {
+  std::string shown;
+  AppendShownPath(shown, rootPath);
+  std::fprintf(stderr, "quarrow-cli: cannot read %s: %s\n", shown.c_str(), std::strerror(error));
   return 1;
 }
 
@@ -80,7 +95,7 @@ int Run(const TCliArgs& args, const std::string& rootPath) {
 
   const TLocaleSettings locale = ReadLocaleSettings();
   TRunState state(locale);
-  TTerminalObserver observer(locale, report ? &out : nullptr);
+  TTerminalObserver observer(locale);
   TRunRequest request{.RootPath = rootPath, .MaxFiles = args.Number, .Options = {}};
   if (args.Workers) {
     request.Options.Workers = *args.Workers;
@@ -92,16 +107,20 @@ int Run(const TCliArgs& args, const std::string& rootPath) {
     RunListing(request, state, observer);
   }
 
-  // Ctrl-C came in time to stop the walk, whether or not there was anything left to walk.
-  const bool stopped = state.Tag != 0;
+  // From here Ctrl-C ends the program at once, also while a slow reader holds up the output.
+  const TRunOutcome& outcome = *observer.Outcome();
+  const int reportError = observer.ShowResult(report ? &out : nullptr);
   if (outError == 0) {
-    outError = FirstError(observer.ReportError(), WriteFormat(out, args, state, rootPath, stopped));
+    outError = FirstError(reportError, WriteFormat(out, args, state, rootPath, outcome.Stopped));
     outError = FirstError(outError, out.Close());
   }
   int status = 0;
-  if (stopped) {
+  if (outcome.Stopped) {
     std::fputs("The run was stopped: the list holds the files found before the stop.\n", stderr);
     status = 130;
+  }
+  if (outcome.RootError != 0) {
+    status = RootError(rootPath, outcome.RootError);
   }
   if (outError != 0) {
     status = OutputError(outError);
@@ -137,6 +156,13 @@ int main(int argc, char** argv) {
   if (rootPath.empty()) {
     return UsageError(std::string("the current folder no longer exists; give ") +
                       (args.Path ? "an absolute PATH" : "a PATH"));
+  }
+  // Known now, not after a walk that may take minutes.
+  if (args.CsvFile) {
+    if (const int error = CsvTargetError(*args.CsvFile); error != 0) {
+      std::fprintf(stderr, "%s.\n", SaveErrorText(error, *args.CsvFile).c_str());
+      return 1;
+    }
   }
   try {
     return Run(args, rootPath);

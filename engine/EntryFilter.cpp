@@ -28,10 +28,10 @@ TEntryKind ClassifyEntry(std::string_view name, bool isFolder, uint64_t device,
       EqualsUpperCased(name, "$RECYCLE")) {
     return TEntryKind::PassOver;
   }
-  if (isFolder) {
-    return device == rootDevice ? TEntryKind::Folder : TEntryKind::PassOver;
+  if (device != rootDevice) {
+    return TEntryKind::PassOver;
   }
-  return TEntryKind::File;
+  return isFolder ? TEntryKind::Folder : TEntryKind::File;
 }
 
 }  // namespace quarrow

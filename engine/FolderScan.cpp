@@ -29,9 +29,9 @@ constexpr size_t kMostHeldKeyBytes = size_t{1} << 20;
 constexpr int64_t kBlockedSampleNanos = 5'000'000;
 constexpr size_t kSampleEntries = 2;
 
-// A folder that vanished or was replaced since it was listed is not an unread one.
-bool Vanished(int error) {
-  return error == ENOENT || error == ENOTDIR || error == ELOOP;
+// The root that a folder in read keeps open; the folder itself for the root.
+std::shared_ptr<TFolderInRead> RootOf(std::shared_ptr<TFolderInRead> folder) {
+  return folder->Root ? folder->Root : folder;
 }
 
 bool InAncestry(const TAncestry* folder, const TFileIdentity& identity) {
@@ -60,7 +60,7 @@ void TFolderScan::Work() {
         break;
       }
       if (chunk) {
-        StatChunk(*chunk->Folder, chunk->Names, 1);
+        StatChunk(chunk->Folder, chunk->Names, 1);
         chunk.reset();
       } else {
         ScanFolder(std::move(folder), 0);
@@ -74,7 +74,7 @@ void TFolderScan::Work() {
 }
 
 void TFolderScan::ScanFolder(TPendingFolder pending, size_t held) {
-  const std::shared_ptr<TFolderInRead> folder = Open(pending, held);
+  const std::shared_ptr<TFolderInRead> folder = pending.Root ? pending.Base : Open(pending, held);
   if (!folder) {
     return;
   }
@@ -98,7 +98,7 @@ void TFolderScan::ScanFolder(TPendingFolder pending, size_t held) {
       const bool handedOver = FShared.Queue.HandsOver() && listed > FShared.Tuning.SplitFrom &&
                               result == TListed::Names && FShared.Queue.OfferChunk(task);
       if (!handedOver) {
-        StatChunk(*folder, task->Names, held + 1);
+        StatChunk(folder, task->Names, held + 1);
         task->Folder.reset();
       }
     }
@@ -114,14 +114,15 @@ void TFolderScan::ScanFolder(TPendingFolder pending, size_t held) {
 std::shared_ptr<TFolderInRead> TFolderScan::Open(TPendingFolder& pending, size_t held) {
   int error = 0;
   for (int waits = 0;; ++waits) {
-    std::unique_ptr<TFolder> opened = FShared.Source->Open(
-        pending.Path,
-        pending.Root ? std::nullopt : std::optional<TFileIdentity>(pending.Self->Identity), error);
+    std::unique_ptr<TFolder> opened = pending.Base->Folder->OpenBelow(
+        pending.Path.substr(pending.Base->Path.size()), pending.Self->Identity, error);
     if (opened) {
       FShared.FolderOpened();
+      std::shared_ptr<TFolderInRead> root = RootOf(std::move(pending.Base));
       TWalkShared* shared = &FShared;
       return std::shared_ptr<TFolderInRead>(
-          new TFolderInRead{std::move(opened), std::move(pending.Path), std::move(pending.Self)},
+          new TFolderInRead{std::move(opened), std::move(pending.Path), std::move(pending.Self),
+                            std::move(root)},
           [shared](TFolderInRead* folder) {
             delete folder;
             shared->FolderClosed();
@@ -135,7 +136,8 @@ std::shared_ptr<TFolderInRead> TFolderScan::Open(TPendingFolder& pending, size_t
     }
     // Out of descriptors: not a folder that may not be read. A thread that holds folders open
     // queues it for later; one that holds none waits until others close theirs, helping with
-    // the buffers handed over meanwhile, since each of those holds its folder open.
+    // the buffers handed over meanwhile, since each of those holds its folder open, and has the
+    // queued folders let go of the parents they hold.
     if (held > 0) {
       std::vector<TPendingFolder> later;
       later.push_back(std::move(pending));
@@ -145,8 +147,10 @@ std::shared_ptr<TFolderInRead> TFolderScan::Open(TPendingFolder& pending, size_t
     if (FShared.Stopping()) {
       return nullptr;
     }
+    FShared.Queue.RebaseOnRoot();
+    pending.Base = RootOf(std::move(pending.Base));
     if (std::unique_ptr<TChunkTask> chunk = FShared.Queue.TakeChunkNow()) {
-      StatChunk(*chunk->Folder, chunk->Names, 1);
+      StatChunk(chunk->Folder, chunk->Names, 1);
       waits = 0;
       continue;
     }
@@ -158,15 +162,43 @@ std::shared_ptr<TFolderInRead> TFolderScan::Open(TPendingFolder& pending, size_t
   }
 }
 
-void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size_t held) {
+void TFolderScan::StatChunk(const std::shared_ptr<TFolderInRead>& folder, const TNameChunk& names,
+                            size_t held) {
   TUnoffered& unoffered = *FUnoffered;
   {
     const std::lock_guard lock(unoffered.Lock);
-    unoffered.FolderPath = &folder.Path;
+    unoffered.FolderPath = &folder->Path;
     unoffered.Names = &names;
   }
   std::vector<TPendingFolder> subfolders;
+  try {
+    StatNames(folder, names, subfolders);
+  } catch (...) {
+    // Unwinding frees the names and the path the candidates point into: none may be offered.
+    const std::lock_guard lock(unoffered.Lock);
+    unoffered.Candidates.clear();
+    throw;
+  }
+  const size_t queued = FShared.Queue.PushWhileRoom(subfolders);
+  for (size_t at = queued; at < subfolders.size(); ++at) {
+    if (held >= FShared.Tuning.MostDepth || FShared.Stopping()) {
+      FShared.Queue.PushAll(subfolders, at);
+      break;
+    }
+    ScanFolder(std::move(subfolders[at]), held);
+  }
+}
+
+// Stats each of `names`, counts and records the files, collects the subfolders, and offers.
+void TFolderScan::StatNames(const std::shared_ptr<TFolderInRead>& folder, const TNameChunk& names,
+                            std::vector<TPendingFolder>& subfolders) {
+  TUnoffered& unoffered = *FUnoffered;
   const int64_t floor = FShared.Offers.Floor();
+  // Subfolders queued for later hold this folder open while few are, to be opened from it.
+  const std::shared_ptr<TFolderInRead>& base =
+      FShared.OpenFolders() < static_cast<int>(FShared.Tuning.MostOpenForQueue) || !folder->Root
+          ? folder
+          : folder->Root;
   bool unread = false;
   TDirEntry entry;
   for (size_t at = 0; at < names.Size(); ++at) {
@@ -179,7 +211,7 @@ void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size
     ++FEntriesDone;
     const char* name = names.Name(at);
     entry.Name = name;
-    if (const int error = folder.Folder->Stat(name, entry); error != 0) {
+    if (const int error = folder->Folder->Stat(name, entry); error != 0) {
       unread |= error != ENOENT;
       continue;
     }
@@ -187,6 +219,9 @@ void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size
       case TEntryKind::PassOver:
         break;
       case TEntryKind::File: {
+        if (IsMountPoint(*folder, entry)) {
+          break;
+        }
         const int64_t size = FShared.OnDisk ? entry.Blocks * 512 : entry.Size;
         if (size < floor) {
           unoffered.Files.fetch_add(1, std::memory_order_relaxed);
@@ -199,38 +234,30 @@ void TFolderScan::StatChunk(TFolderInRead& folder, const TNameChunk& names, size
         break;
       }
       case TEntryKind::Folder: {
-        std::string path = folder.Path;
+        if (IsMountPoint(*folder, entry) ||
+            InAncestry(folder->Self.get(), {entry.Device, entry.Inode})) {
+          break;
+        }
+        std::string path = folder->Path;
         path.append(entry.Name) += kFolderSeparator;
-        if (!PassesOverFolder(folder, entry, path)) {
-          subfolders.push_back({std::move(path),
-                                std::make_shared<const TAncestry>(
-                                    TAncestry{{entry.Device, entry.Inode}, folder.Self}),
-                                false});
-          // Where each stat waits long (a network drive), an idle worker should not wait for
-          // the rest of the buffer to be stat'ed before it gets a folder.
-          if (FShared.Queue.HasIdleWorkers()) {
-            PushNow(subfolders);
-          }
+        subfolders.push_back({std::move(path),
+                              std::make_shared<const TAncestry>(
+                                  TAncestry{{entry.Device, entry.Inode}, folder->Self}),
+                              base});
+        // Where each stat waits long (a network drive), an idle worker should not wait for the
+        // rest of the buffer to be stat'ed before it gets a folder.
+        if (FShared.Queue.HasIdleWorkers()) {
+          PushNow(subfolders);
         }
         break;
       }
     }
   }
   if (unread) {
-    CountUnread(folder);
+    CountUnread(*folder);
   }
-  {
-    const std::lock_guard lock(unoffered.Lock);
-    OfferMet(unoffered);
-  }
-  const size_t queued = FShared.Queue.PushWhileRoom(subfolders);
-  for (size_t at = queued; at < subfolders.size(); ++at) {
-    if (held >= FShared.Tuning.MostDepth || FShared.Stopping()) {
-      FShared.Queue.PushAll(subfolders, at);
-      break;
-    }
-    ScanFolder(std::move(subfolders[at]), held);
-  }
+  const std::lock_guard lock(unoffered.Lock);
+  OfferMet(unoffered);
 }
 
 // Its lock held by the caller. From HoldBackFrom files ranked on, the worker dates its candidates
@@ -271,14 +298,10 @@ void TFolderScan::OfferHeldKeys() {
   }
 }
 
-// A mount point of any filesystem, the same as the root's or not, is not entered; nor is a
-// folder that is one of its own ancestors, as a faulty filesystem may report.
-bool TFolderScan::PassesOverFolder(const TFolderInRead& parent, const TDirEntry& entry,
-                                   const std::string& path) {
-  if (entry.MountRootKnown ? entry.IsMountRoot : FShared.InMountTable(path)) {
-    return true;
-  }
-  return InAncestry(parent.Self.get(), {entry.Device, entry.Inode});
+// An entry on which any filesystem is mounted, the root's own or another, is passed over, a
+// folder or not; where the kernel does not mark mount roots, the mount table tells.
+bool TFolderScan::IsMountPoint(const TFolderInRead& parent, const TDirEntry& entry) {
+  return entry.MountRootKnown ? entry.IsMountRoot : FShared.InMountTable(parent.Path, entry.Name);
 }
 
 void TFolderScan::CountUnread(TFolderInRead& folder) {

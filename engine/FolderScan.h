@@ -14,7 +14,8 @@ namespace quarrow {
 // and queueing subfolders; or a buffer of names that the reader of a large folder handed over.
 // While the queue is full it walks a subfolder at once, depth first. It stays on the root's
 // filesystem, enters no mount point, no folder that is one of its own ancestors, and follows no
-// link. A stop is seen between buffers and every few dozen entries.
+// link. A stop is seen between buffers and every few dozen entries. A folder is opened from its
+// parent's open folder, or the root's, never by its whole path.
 class TFolderScan {
  public:
   explicit TFolderScan(TWalkShared& shared)
@@ -33,10 +34,12 @@ class TFolderScan {
  private:
   // `held`: the folders this thread holds open already.
   void ScanFolder(TPendingFolder folder, size_t held);
-  void StatChunk(TFolderInRead& folder, const TNameChunk& names, size_t held);
+  void StatChunk(const std::shared_ptr<TFolderInRead>& folder, const TNameChunk& names,
+                 size_t held);
+  void StatNames(const std::shared_ptr<TFolderInRead>& folder, const TNameChunk& names,
+                 std::vector<TPendingFolder>& subfolders);
   std::shared_ptr<TFolderInRead> Open(TPendingFolder& folder, size_t held);
-  bool PassesOverFolder(const TFolderInRead& parent, const TDirEntry& entry,
-                        const std::string& path);
+  bool IsMountPoint(const TFolderInRead& parent, const TDirEntry& entry);
   void CountUnread(TFolderInRead& folder);
   void PushNow(std::vector<TPendingFolder>& subfolders);
   std::unique_ptr<TChunkTask> TakeSpare(size_t held);

@@ -11,6 +11,18 @@ class TDiskFolder final : public TFolder {
   explicit TDiskFolder(std::unique_ptr<TOpenFolder> folder) : FFolder(std::move(folder)) {}
   TListed ReadNames(TNameChunk& names) override { return FFolder->ReadNames(names); }
   int Stat(const char* name, TDirEntry& entry) const override { return FFolder->Stat(name, entry); }
+  std::unique_ptr<TFolder> OpenBelow(const std::string& relativePath, const TFileIdentity& expected,
+                                     int& error) const override {
+    return Opened(std::make_unique<TOpenFolder>(*FFolder, relativePath, expected), error);
+  }
+
+  static std::unique_ptr<TFolder> Opened(std::unique_ptr<TOpenFolder> folder, int& error) {
+    if (!folder->Open()) {
+      error = folder->Error();
+      return nullptr;
+    }
+    return std::make_unique<TDiskFolder>(std::move(folder));
+  }
 
  private:
   std::unique_ptr<TOpenFolder> FFolder;
@@ -18,17 +30,11 @@ class TDiskFolder final : public TFolder {
 
 class TDiskFolderSource final : public TFolderSource {
  public:
-  std::unique_ptr<TFolder> Open(const std::string& folderPath,
-                                std::optional<TFileIdentity> expected, int& error) override {
-    auto folder = std::make_unique<TOpenFolder>(folderPath, expected, !expected);
-    if (!folder->Open()) {
-      error = folder->Error();
-      return nullptr;
-    }
-    return std::make_unique<TDiskFolder>(std::move(folder));
-  }
-  std::optional<TFileIdentity> RootIdentity(const std::string& rootPath) override {
-    return FolderIdentity(rootPath);
+  std::unique_ptr<TFolder> OpenRoot(const std::string& rootPath, TFileIdentity& identity,
+                                    int& error) override {
+    auto folder = std::make_unique<TOpenFolder>(rootPath, std::nullopt, true);
+    identity = folder->Identity();
+    return TDiskFolder::Opened(std::move(folder), error);
   }
 };
 

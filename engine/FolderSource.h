@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cerrno>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/DirEntry.h"
@@ -17,19 +17,28 @@ class TFolder {
   virtual TListed ReadNames(TNameChunk& names) = 0;
   // The metadata of the entry `name`: 0, or an errno value. Safe on several threads at once.
   virtual int Stat(const char* name, TDirEntry& entry) const = 0;
+  // The folder at `relativePath` below this one (names each ending in the folder separator), if
+  // it is still the `expected` one; nullptr with `error` set (an errno value, ENOENT for a folder
+  // that vanished or was replaced) when it cannot be opened. Safe on several threads at once.
+  virtual std::unique_ptr<TFolder> OpenBelow(const std::string& relativePath,
+                                             const TFileIdentity& expected, int& error) const = 0;
 };
+
+// Whether an error of opening a folder tells that it vanished or was replaced since it was listed:
+// that is no folder that could not be read.
+inline bool Vanished(int error) {
+  return error == ENOENT || error == ENOTDIR || error == ELOOP;
+}
 
 // Where the walk reads folders from: the disk, or a test's fake. Safe on several threads at once.
 class TFolderSource {
  public:
   virtual ~TFolderSource() = default;
-  // The folder at `folderPath` (ending in the folder separator), if it is still the `expected` one
-  // (nullopt for the walk's root, which may be given as a symbolic link); nullptr with `error` set
-  // (an errno value, ENOENT for a folder that vanished or was replaced) when it cannot be opened.
-  virtual std::unique_ptr<TFolder> Open(const std::string& folderPath,
-                                        std::optional<TFileIdentity> expected, int& error) = 0;
-  // The identity of the walk's root; nullopt when it is not a folder.
-  virtual std::optional<TFileIdentity> RootIdentity(const std::string& rootPath) = 0;
+  // The walk's root, opened once (following a symbolic link given as `rootPath`, ending in the
+  // folder separator), with the identity of the folder opened; nullptr with `error` set (an errno
+  // value) when it is no folder that can be opened.
+  virtual std::unique_ptr<TFolder> OpenRoot(const std::string& rootPath, TFileIdentity& identity,
+                                            int& error) = 0;
 };
 
 // The folders on disk.

@@ -9,8 +9,8 @@ namespace quarrow {
 
 namespace {
 
-// Whether the walk was cut short by the stop flag.
-bool Walk(const TRunRequest& request, TRunState& state, TRunObserver& observer) {
+// Whether the walk was cut short by the stop flag; `rootError` tells why the root was not read.
+bool Walk(const TRunRequest& request, TRunState& state, TRunObserver& observer, int& rootError) {
   const TScanOptions& options = request.Options;
   TWalkSetup setup;
   setup.Source = options.Source;
@@ -20,9 +20,11 @@ bool Walk(const TRunRequest& request, TRunState& state, TRunObserver& observer) 
   setup.OnDisk = options.OnDisk;
   setup.Tuning = options.Tuning;
   TWalk walk(state, request.RootPath, setup);
-  return walk.Run(
+  const bool stopped = walk.Run(
       state.Tag, [&](const TScanProgress& progress) { observer.ShowProgress(progress); },
       UsedInodesOfMount(request.RootPath));
+  rootError = walk.RootError();
+  return stopped;
 }
 
 }  // namespace
@@ -31,12 +33,14 @@ void RunListing(const TRunRequest& request, TRunState& state, TRunObserver& obse
   state.FileCount = 0;
   state.UnreadFolders = 0;
   state.ResetList(request.MaxFiles);
-  const bool stopped = !request.RootPath.empty() && Walk(request, state, observer);
+  int rootError = 0;
+  const bool stopped = !request.RootPath.empty() && Walk(request, state, observer, rootError);
   observer.RunEnded({.FileList = state.FileList,
                      .Locale = state.Locale(),
                      .FileCount = state.FileCount,
                      .UnreadFolders = state.UnreadFolders,
-                     .Stopped = stopped});
+                     .Stopped = stopped,
+                     .RootError = rootError});
 }
 
 }  // namespace quarrow

@@ -26,6 +26,9 @@ struct TRunOutcome {
   int64_t UnreadFolders = 0;
   // The stop flag cut the walk short: the list holds what was ranked before the stop.
   bool Stopped = false;
+  // The root itself could not be opened: the errno of the failure; 0 once it was (unread folders
+  // below it only count among UnreadFolders).
+  int RootError = 0;
 };
 
 // What a front end hears of a run: the engine tells, and never asks. Both are called on the

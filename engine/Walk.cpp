@@ -1,6 +1,7 @@
 #include "engine/Walk.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <new>
 #include <system_error>
@@ -41,14 +42,24 @@ TWalk::TWalk(TRunState& state, const std::string& rootPath, const TWalkSetup& se
               ? setup.Tuning.ChunksPerWorker * std::max(setup.Workers, 1u)
               : 0)),
       FSetup(setup) {
-  const auto root = FShared->Source->RootIdentity(rootPath);
+  // The root is opened once, here: what is read and what the root's identity and device tell
+  // are the same folder, whatever the path names meanwhile.
+  int error = 0;
+  TFileIdentity identity;
+  std::unique_ptr<TFolder> root = FShared->Source->OpenRoot(rootPath, identity, error);
   if (!root) {
+    FRootError = error != 0 ? error : ENOENT;
+    if (!Vanished(error)) {
+      FShared->Offers.CountUnread();
+    }
     FShared->Stop();
     return;
   }
-  FShared->RootDevice = root->Device;
-  FShared->Queue.Push(
-      {rootPath, std::make_shared<const TAncestry>(TAncestry{*root, nullptr}), true});
+  FShared->RootDevice = identity.Device;
+  auto self = std::make_shared<const TAncestry>(TAncestry{identity, nullptr});
+  std::shared_ptr<TFolderInRead> folder(
+      new TFolderInRead{std::move(root), rootPath, self, nullptr});
+  FShared->Queue.Push({rootPath, std::move(self), std::move(folder), true});
 }
 
 TWalk::~TWalk() {
@@ -84,7 +95,8 @@ bool TWalk::Run(const std::atomic<int32_t>& stop,
   if (!FShared->Stopping()) {
     // Each worker holds a few folders open; room for all is made while there is one thread, as
     // the kernel pays a grace period each time a table shared by threads grows.
-    WidenDescriptorTable(64 + 4 * std::max(FSetup.MostWorkers, FSetup.Workers));
+    WidenDescriptorTable(64 + 4 * std::max(FSetup.MostWorkers, FSetup.Workers) +
+                         static_cast<unsigned>(FSetup.Tuning.MostOpenForQueue));
     StartWorkers(std::max(FSetup.Workers, 1u));
   }
   int64_t nextProgress = MonotonicNanos() + kProgressNanos;
@@ -185,6 +197,8 @@ void TWalk::Close() {
   }
   FClosed = true;
   FShared->Stop();
+  // What no worker holds goes now: a worker left blocked in the kernel holds only its own.
+  FShared->Queue.Clear();
   FShared->Offers.CloseState();
   const bool allOut = FShared->Queue.WaitWorkersOut(kWorkersOutNanos);
   for (std::thread& thread : FThreads) {

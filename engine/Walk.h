@@ -19,6 +19,13 @@
 // Besides these it holds counters read without a lock (names listed, time blocked, folders open),
 // the mount table read once, and the folder shown on the progress line (under a lock of its own).
 //
+// The root is opened once, when the walk is made; its identity and device are the open folder's.
+// Every other folder is opened relative to an open folder above it, so opening costs the same at
+// any depth: a queued folder holds its parent open while the walk holds fewer than
+// MostOpenForQueue folders open, and is opened from the root (by its path below it) otherwise,
+// or once a worker short of descriptors had the queue let go of the parents (RebaseOnRoot). Every
+// folder in read holds the root open.
+//
 // A task's life. Take waits for a chunk or a folder and counts the worker busy. A folder is
 // opened (if it is still the folder its parent listed) and read buffer by buffer into a spare
 // chunk of the worker's, one per level it holds; once a folder has shown more than SplitFrom
@@ -45,17 +52,21 @@
 // workers see the mark in Take, between buffers, every 64 entries they stat and while they wait
 // for a descriptor. CloseState then offers
 // what each worker met and has not offered (taking each TUnoffered's Lock: a worker blocked in the
-// kernel does not hold it) and lets go of the run state; from then on no worker touches it. The
-// walk waits 50 ms for its workers to leave their loops: if all did, every thread is joined, else
+// kernel does not hold it) and lets go of the run state; from then on no worker touches it. Just
+// before, the queue is emptied (and takes nothing more from then on), so that the folders and
+// chunks no worker holds go with their descriptors and buffers when the run returns. The walk
+// waits 50 ms for its workers to leave their loops: if all did, every thread is joined, else
 // every thread is detached. A complete walk goes the same way, its workers already out.
 //
-// A detached worker still holds the shared state: the queue with what it still holds (folders
-// waiting, and chunks, each with its open folder and its buffer), the folder source, its own
-// TUnoffered and spare chunks, and the folders it holds open; the last thread to let go frees it.
+// A detached worker still holds the shared state (the folder source and the emptied queue), its
+// own TUnoffered and spare chunks, the chunk it stats, the folders it holds open and the root
+// they hold; the last thread to let go frees them.
 //
 // Exceptions. Running out of memory in a worker (or the walking caller) is caught in
 // TFolderScan::Work, which stops the walk; Run throws std::bad_alloc to its caller once the walk
-// is closed. A thread that cannot be started means fewer workers. Nothing else in the walk throws.
+// is closed. A chunk being stat'ed when it happens drops the candidates it recorded, whose names
+// go with the chunk as the stack unwinds. A thread that cannot be started means fewer workers.
+// Nothing else in the walk throws.
 //
 // Implied facts kept here:
 // - TWalkShared copies the ranked list's MaxFiles when it is made: the list is reset for the run
@@ -108,6 +119,8 @@ class TWalk {
   // out during the walk.
   bool Run(const std::atomic<int32_t>& stop,
            const std::function<void(const TScanProgress&)>& progress, uint64_t expectedEntries);
+  // 0 once the root was opened; else the errno that kept it from being read.
+  int RootError() const { return FRootError; }
   // Worker threads started so far, and those of them asked to end as they were of no help.
   size_t WorkerCount() const { return FThreads.size(); }
   size_t RetiredCount() const { return FRetired; }
@@ -127,6 +140,7 @@ class TWalk {
   const TWalkSetup FSetup;
   std::vector<std::thread> FThreads;
   bool FClosed = false;
+  int FRootError = 0;
   int64_t FSampledAt = 0;
   int64_t FBlockedAtSample = 0;
   int64_t FIdleAtSample = 0;

@@ -37,13 +37,15 @@ void TWalkShared::RunOutOfMemory() {
   Stop();
 }
 
-bool TWalkShared::InMountTable(const std::string& folderPath) {
+bool TWalkShared::InMountTable(const std::string& folderPath, std::string_view name) {
   std::call_once(FMountsRead, [&] {
     for (TMount& mount : ReadMountTable()) {
       FMountPoints.insert(std::move(mount.MountPoint));
     }
   });
-  return FMountPoints.contains(folderPath.substr(0, folderPath.size() - 1));
+  std::string path = folderPath;
+  path += name;
+  return FMountPoints.contains(path);
 }
 
 void TWalkShared::ShowFolder(const std::string& path) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "engine/FolderSource.h"
@@ -70,13 +71,15 @@ class TWalkShared {
   // is true for a worker that should end.
   void RetireWorkers(size_t count) { FRetiring.fetch_add(count, std::memory_order_relaxed); }
   bool TakeRetirement();
-  // The folders open right now, in a TFolderInRead each.
+  // The folders open right now, in a TFolderInRead each; the root, held for the whole walk, is
+  // not counted.
   void FolderOpened() { ++FOpenFolders; }
   void FolderClosed() { --FOpenFolders; }
   int OpenFolders() const { return FOpenFolders.load(); }
 
-  // A mount point on the same device, where the kernel does not mark mount roots.
-  bool InMountTable(const std::string& folderPath);
+  // Whether the entry `name` of the folder `folderPath` is a mount point, as the mount table
+  // tells: for kernels that do not mark mount roots.
+  bool InMountTable(const std::string& folderPath, std::string_view name);
 
   // The folder a worker entered last, renewed a few times a second for the progress line.
   void ShowFolder(const std::string& path);

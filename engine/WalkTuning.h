@@ -16,6 +16,11 @@ struct TWalkTuning {
   // Folders waiting to be read before a worker walks a subfolder at once instead of queueing
   // it. Higher: more memory in waiting paths, more work to share; lower: less to share.
   size_t MostPending = 4096;
+  // Folders open at once below which a folder queued for later holds its parent open, to be
+  // opened from it in one step; from it on a queued folder is opened from the root by its path
+  // below it, at a cost that grows with its depth. Higher: more descriptors held; lower: a deep
+  // tree costs more.
+  size_t MostOpenForQueue = 256;
   // How deep a worker walks subfolders at once while the queue is full; deeper ones are queued
   // all the same. Each level holds a folder open and a buffer of names.
   size_t MostDepth = 8;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace quarrow {
 
@@ -13,6 +14,9 @@ void TWorkQueue::NoteQueuedUnderLock() {
 void TWorkQueue::Push(TPendingFolder folder) {
   {
     const std::lock_guard lock(FMutex);
+    if (Stopping()) {
+      return;
+    }
     FFolders.push_back(std::move(folder));
     NoteQueuedUnderLock();
   }
@@ -21,24 +25,35 @@ void TWorkQueue::Push(TPendingFolder folder) {
 
 size_t TWorkQueue::PushWhileRoom(std::vector<TPendingFolder>& folders) {
   size_t pushed = 0;
+  size_t idle = 0;
   {
     const std::lock_guard lock(FMutex);
+    if (Stopping()) {
+      return 0;
+    }
     while (pushed < folders.size() && FFolders.size() < FMostPending) {
       FFolders.push_back(std::move(folders[pushed++]));
     }
     NoteQueuedUnderLock();
-    if (FIdle == 0 || pushed == 0) {
-      return pushed;
-    }
+    idle = FIdle;
   }
-  // One folder wakes one worker: waking all of a few hundred idle ones for it costs more than
-  // the folder.
-  if (pushed == 1) {
-    FWork.notify_one();
-  } else {
-    FWork.notify_all();
-  }
+  Wake(std::min(pushed, idle), idle);
   return pushed;
+}
+
+// Wakes as many idle workers as there are new tasks: a chain of single subfolders, one folder
+// at a time, would otherwise wake every idle worker for each.
+void TWorkQueue::Wake(size_t tasks, size_t idle) {
+  if (tasks == 0) {
+    return;
+  }
+  if (tasks >= idle) {
+    FWork.notify_all();
+    return;
+  }
+  for (size_t i = 0; i < tasks; ++i) {
+    FWork.notify_one();
+  }
 }
 
 void TWorkQueue::PushAll(std::vector<TPendingFolder>& folders, size_t from) {
@@ -47,6 +62,9 @@ void TWorkQueue::PushAll(std::vector<TPendingFolder>& folders, size_t from) {
   }
   {
     const std::lock_guard lock(FMutex);
+    if (Stopping()) {
+      return;
+    }
     for (size_t at = from; at < folders.size(); ++at) {
       FFolders.push_back(std::move(folders[at]));
     }
@@ -58,7 +76,7 @@ void TWorkQueue::PushAll(std::vector<TPendingFolder>& folders, size_t from) {
 bool TWorkQueue::OfferChunk(std::unique_ptr<TChunkTask>& task) {
   {
     const std::lock_guard lock(FMutex);
-    if (FChunks.size() >= FChunkLimit) {
+    if (FChunks.size() >= FChunkLimit || Stopping()) {
       return false;
     }
     FChunks.push_back(std::move(task));
@@ -127,6 +145,18 @@ void TWorkQueue::Clear() {
     const std::lock_guard lock(FMutex);
     folders.swap(FFolders);
     chunks.swap(FChunks);
+  }
+}
+
+void TWorkQueue::RebaseOnRoot() {
+  std::vector<std::shared_ptr<TFolderInRead>> parents;
+  {
+    const std::lock_guard lock(FMutex);
+    for (TPendingFolder& folder : FFolders) {
+      if (folder.Base && folder.Base->Root) {
+        parents.push_back(std::exchange(folder.Base, folder.Base->Root));
+      }
+    }
   }
 }
 

@@ -20,17 +20,27 @@ struct TAncestry {
   std::shared_ptr<const TAncestry> Parent;
 };
 
+struct TFolderInRead;
+
 struct TPendingFolder {
   std::string Path;  // ending in the folder separator
   std::shared_ptr<const TAncestry> Self;
-  bool Root = false;  // opened following a link, with no identity to check
+  // An open folder above this one that Path goes on from, so that opening it costs the rest of
+  // the path alone: its parent while the walk holds few folders open, else the root. For the root
+  // itself, the root.
+  std::shared_ptr<TFolderInRead> Base;
+  bool Root = false;  // Base is the folder itself, opened when the walk was made
 };
 
-// A folder open while its names are read and stat'ed, shared by the chunks handed over.
+// A folder open while its names are read and stat'ed, shared by the chunks handed over and by the
+// subfolders queued to be opened from it.
 struct TFolderInRead {
   std::unique_ptr<TFolder> Folder;
   std::string Path;
   std::shared_ptr<const TAncestry> Self;
+  // The walk's root, kept open while any folder below it is: what a folder is opened from when
+  // its parent is not held. Null in the root itself.
+  std::shared_ptr<TFolderInRead> Root;
   std::atomic<bool> Unread = false;  // counted once among the unread folders
 };
 
@@ -75,6 +85,8 @@ class TWorkQueue {
   // Drops what is queued: the folders waiting and the chunks, with their buffers and, once no
   // worker holds them, their open folders.
   void Clear();
+  // Lets go of the parents the queued folders hold open: they are then opened from the root.
+  void RebaseOnRoot();
 
   void WorkerStarted();
   void WorkerEnded();
@@ -84,7 +96,8 @@ class TWorkQueue {
   bool WaitWorkersOut(int64_t nanos);
   bool Done();
 
-  // Set once; wakes every waiting thread. Read by everyone without the lock.
+  // Set once; wakes every waiting thread, and from then on nothing more is queued. Read by
+  // everyone without the lock.
   void Stop();
   bool Stopping() const { return FStopping.load(std::memory_order_relaxed); }
 
@@ -95,6 +108,7 @@ class TWorkQueue {
 
  private:
   void NoteQueuedUnderLock();
+  void Wake(size_t tasks, size_t idle);
 
   const size_t FMostPending;
   const size_t FChunkLimit;

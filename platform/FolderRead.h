@@ -18,12 +18,19 @@ class TOpenFolder {
   // a path that names another folder than the one expected).
   TOpenFolder(const std::string& folderPath, std::optional<TFileIdentity> expected,
               bool followLink);
+  // The folder at `relativePath` (names joined by the folder separator) below the open folder
+  // `base`, following no symbolic link, if it is still the `expected` one: the cost is that of the
+  // relative path alone. Safe on several threads that share `base`.
+  TOpenFolder(const TOpenFolder& base, const std::string& relativePath,
+              const TFileIdentity& expected);
   ~TOpenFolder();
   TOpenFolder(const TOpenFolder&) = delete;
   TOpenFolder& operator=(const TOpenFolder&) = delete;
 
   bool Open() const { return FFd >= 0; }
   int Error() const { return FError; }
+  // The folder that is open, as the system tells it of the open folder itself.
+  const TFileIdentity& Identity() const { return FIdentity; }
 
   // Appends the next buffer's worth of names; Failed (with Error() set) when the kernel refuses.
   // One thread at a time.
@@ -34,8 +41,13 @@ class TOpenFolder {
   int Stat(const char* name, TDirEntry& entry) const;
 
  private:
+  void Check(const std::optional<TFileIdentity>& expected);
+
   int FFd = -1;
   int FError = 0;
+  TFileIdentity FIdentity;
+  // Where a folder is opened below another by joining their paths (Windows), its own.
+  std::string FPath;
 };
 
 // 0 when the folder opened, `found`, is the one `expected` (nullopt: any folder), else ENOENT: a

@@ -66,6 +66,9 @@ std::vector<TMount> ParseMountInfo(std::string_view text) {
     mount.MountPoint = DecodeOctalEscapes(fields[4]);
     mount.FsType = DecodeOctalEscapes(fields[separator + 1]);
     mount.Source = DecodeOctalEscapes(fields[separator + 2]);
+    if (separator + 3 < fields.size()) {
+      mount.SuperOptions = DecodeOctalEscapes(fields[separator + 3]);
+    }
     std::istringstream device{std::string(fields[2])};
     char colon = 0;
     device >> mount.Major >> colon >> mount.Minor;

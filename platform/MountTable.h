@@ -15,7 +15,8 @@ struct TMount {
                            // for a network drive
   unsigned Major = 0;      // the device numbers st_dev carries for files on it
   unsigned Minor = 0;
-  std::string Label;  // Windows: the volume label (none asked of a removable drive)
+  std::string SuperOptions;  // the filesystem's own options: "rw,user_id=1000,group_id=1000"
+  std::string Label;         // Windows: the volume label (none asked of a removable drive)
 };
 
 // The mounts of /proc/self/mountinfo text, in its order (later mounts hide earlier ones at the

@@ -1,8 +1,11 @@
 #include "ui/DriveList.h"
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -51,6 +54,36 @@ bool IsNoDrive(const TMount& mount) {
   return IsAtOrInsideAny(place, {"/var/lib/docker", "/var/lib/containers", "/var/lib/containerd",
                                  "/var/lib/lxc", "/var/lib/kubelet"}) ||
          place.find("/.local/share/containers/") != std::string_view::npos;
+}
+
+bool IsFuse(std::string_view fsType) {
+  return fsType == "fuse" || fsType.starts_with("fuse.");
+}
+
+// The user a FUSE mount belongs to, from its "user_id=" option; none when it does not say.
+std::optional<uid_t> FuseOwner(std::string_view superOptions) {
+  for (size_t start = 0; start <= superOptions.size();) {
+    const size_t end = std::min(superOptions.find(',', start), superOptions.size());
+    const std::string_view option = superOptions.substr(start, end - start);
+    if (option.starts_with("user_id=")) {
+      uid_t owner = 0;
+      const std::string_view digits = option.substr(8);
+      const auto [last, error] =
+          std::from_chars(digits.data(), digits.data() + digits.size(), owner);
+      return error == std::errc() && last == digits.data() + digits.size() ? std::optional(owner)
+                                                                           : std::nullopt;
+    }
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+bool IsOtherUsersFuse(const TMount& mount, uid_t user) {
+  if (!IsFuse(mount.FsType)) {
+    return false;
+  }
+  const std::optional<uid_t> owner = FuseOwner(mount.SuperOptions);
+  return owner && *owner != user;
 }
 
 bool IsNetworkFilesystem(std::string_view fsType) {
@@ -107,6 +140,15 @@ std::string Canonical(const std::string& path) {
   return error ? path : canonical.string();
 }
 
+std::optional<TDriveSpace> SpaceOf(const std::string& mountPoint) {
+  struct statvfs info {};
+  if (statvfs(mountPoint.c_str(), &info) != 0) {
+    return std::nullopt;
+  }
+  return TDriveSpace{.Total = static_cast<uint64_t>(info.f_blocks) * info.f_frsize,
+                     .Free = static_cast<uint64_t>(info.f_bavail) * info.f_frsize};
+}
+
 bool IsFolder(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -138,7 +180,8 @@ bool ReadsOne(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::vector<TDrive> DrivesOf(const std::vector<TMount>& mounts, const TDeviceFacts& facts) {
+std::vector<TDrive> DrivesOf(const std::vector<TMount>& mounts, const TDeviceFacts& facts,
+                             const std::map<std::string, TDriveSpace>& spaces, uid_t user) {
   std::vector<std::string> pseudoPlaces;
   std::map<std::string, TDrive> drives;
   for (const TMount& mount : mounts) {
@@ -146,15 +189,22 @@ std::vector<TDrive> DrivesOf(const std::vector<TMount>& mounts, const TDeviceFac
       pseudoPlaces.push_back(mount.MountPoint);
       continue;
     }
-    if (IsNoDrive(mount)) {
+    if (IsNoDrive(mount) || IsOtherUsersFuse(mount, user)) {
       continue;
     }
     if (std::any_of(pseudoPlaces.begin(), pseudoPlaces.end(),
                     [&](const std::string& place) { return IsInside(mount.MountPoint, place); })) {
       continue;
     }
+    const auto space = spaces.find(mount.MountPoint);
+    if (space != spaces.end() && space->second.Total < kLeastDriveBytes) {
+      drives.erase(mount.MountPoint);
+      continue;
+    }
     const TDriveKind kind = KindOf(mount, facts);
-    drives[mount.MountPoint] = TDrive{mount.MountPoint, kind, DetailOf(mount, kind, facts)};
+    drives[mount.MountPoint] =
+        TDrive{mount.MountPoint, kind, DetailOf(mount, kind, facts), mount.FsType,
+               space == spaces.end() ? std::nullopt : std::optional(space->second)};
   }
   std::vector<TDrive> sorted;
   for (auto& [place, drive] : drives) {
@@ -195,11 +245,18 @@ TDeviceFacts ReadDeviceFacts(const std::string& byLabelFolder, const std::string
 
 std::vector<TDrive> MountedDrives(std::string_view mountTable) {
   std::vector<TMount> mounts;
+  std::map<std::string, TDriveSpace> spaces;
   for (TMount& mount : ParseMountInfo(mountTable)) {
     // Single files bind-mounted into place (as containers do with /etc/hosts) are no drives.
     // Network and FUSE mounts are not asked: one that hangs would hang the window with it.
-    if (IsPseudoFilesystem(mount.FsType) || IsNetworkFilesystem(mount.FsType) ||
-        mount.FsType.starts_with("fuse") || IsFolder(mount.MountPoint)) {
+    const bool asked = !IsPseudoFilesystem(mount.FsType) && !IsNetworkFilesystem(mount.FsType) &&
+                       !mount.FsType.starts_with("fuse");
+    if (!asked || IsFolder(mount.MountPoint)) {
+      if (asked) {
+        if (const auto space = SpaceOf(mount.MountPoint)) {
+          spaces[mount.MountPoint] = *space;
+        }
+      }
       if (mount.Source.starts_with("/dev/")) {
         mount.Source = Canonical(mount.Source);
       }
@@ -216,7 +273,7 @@ std::vector<TDrive> MountedDrives(std::string_view mountTable) {
       }
     }
   }
-  return DrivesOf(mounts, facts);
+  return DrivesOf(mounts, facts, spaces, getuid());
 }
 
 std::vector<TDrive> MountedDrives() {

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +16,14 @@ namespace quarrow {
 
 enum class TDriveKind { Fixed, Removable, Optical, Ram, Network, Folder };
 
+// How large a filesystem is and how much of it is free to the user, in bytes.
+struct TDriveSpace {
+  uint64_t Total = 0;
+  uint64_t Free = 0;
+
+  bool operator==(const TDriveSpace&) const = default;
+};
+
 // One entry of the drive selector: a mounted filesystem a run can walk, or a folder the program
 // was started on.
 struct TDrive {
@@ -18,15 +31,23 @@ struct TDrive {
   TDriveKind Kind = TDriveKind::Fixed;
   // The volume label (fixed, optical, RAM; may be empty) or the connection's source (network).
   std::string Detail;
+  std::string FsType;                // "ext4", ...; empty for a folder
+  std::optional<TDriveSpace> Space;  // none where it was not asked or is not known
 
   bool operator==(const TDrive&) const = default;
 };
 
+// The drives of filesystems smaller than this are the system's own small places, not drives.
+constexpr uint64_t kLeastDriveBytes = 1024 * 1024;
+
 // The drives among `mounts`, sorted by mount point; of several mounts on one place the last, which
-// hides the others. Left out: pseudo filesystems and what is mounted inside them; the runtime
-// places (/run except /run/media, /dev, /sys, /proc); snaps' images; container runtimes' layers
-// and namespaces.
-std::vector<TDrive> DrivesOf(const std::vector<TMount>& mounts, const TDeviceFacts& facts);
+// hides the others. `spaces` gives the space of mount points by their path, where it was asked.
+// Left out: pseudo filesystems (automount places among them) and what is mounted inside them; the
+// runtime places (/run except /run/media, /dev, /sys, /proc); snaps' images; container runtimes'
+// layers and namespaces; filesystems smaller than kLeastDriveBytes; FUSE mounts of other users
+// than `user`, which only their owner may enter.
+std::vector<TDrive> DrivesOf(const std::vector<TMount>& mounts, const TDeviceFacts& facts,
+                             const std::map<std::string, TDriveSpace>& spaces, uid_t user);
 
 // A name from /dev/disk/by-label with its \xHH escapes decoded.
 std::string DecodeLabelName(std::string_view name);

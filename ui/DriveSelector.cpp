@@ -1,7 +1,10 @@
 #include "ui/DriveSelector.h"
 
 #include <QIcon>
+#include <QLocale>
 #include <QStyle>
+#include <cmath>
+#include <iterator>
 
 namespace quarrow {
 
@@ -39,7 +42,16 @@ QByteArray AsBytes(const std::string& text) {
 
 QString Signature(const TDrive& drive) {
   return FromBytes(drive.MountPoint) + '\n' + QString::number(static_cast<int>(drive.Kind)) + '\n' +
-         FromBytes(drive.Detail);
+         DriveItemText(drive);
+}
+
+QString Facts(const TDrive& drive) {
+  QString facts = FromBytes(drive.FsType);
+  if (drive.Space) {
+    facts += (facts.isEmpty() ? "" : ", ") + ShortByteSize(drive.Space->Free) + " free of " +
+             ShortByteSize(drive.Space->Total);
+  }
+  return facts.isEmpty() ? QString() : " (" + facts + ')';
 }
 
 bool Shows(const QComboBox& box, const std::vector<TDrive>& drives) {
@@ -60,14 +72,29 @@ QString DriveItemText(const TDrive& drive) {
   const QString place = FromBytes(drive.MountPoint);
   const QString detail = FromBytes(drive.Detail).toLower();
   switch (drive.Kind) {
-    case TDriveKind::Removable:
     case TDriveKind::Folder:
       return place;
+    case TDriveKind::Removable:
+      return place + Facts(drive);
     case TDriveKind::Network:
-      return place + ' ' + detail;
+      return place + ' ' + detail + Facts(drive);
     default:
-      return place + " [" + detail + ']';
+      return place + (detail.isEmpty() ? QString() : " [" + detail + ']') + Facts(drive);
   }
+}
+
+QString ShortByteSize(uint64_t bytes) {
+  static const char* const kUnits[] = {"B", "KB", "MB", "GB", "TB", "PB", "EB"};
+  double value = static_cast<double>(bytes);
+  size_t unit = 0;
+  while (value >= 1000 && unit + 1 < std::size(kUnits)) {
+    value /= 1000;
+    ++unit;
+  }
+  // One decimal below ten, and none where it is 0.
+  const int decimals =
+      value < 9.95 && unit > 0 && std::fmod(std::round(value * 10), 10) != 0 ? 1 : 0;
+  return QLocale().toString(value, 'f', decimals) + ' ' + kUnits[unit];
 }
 
 void FillDriveSelector(QComboBox& box, const std::vector<TDrive>& drives,
@@ -87,11 +114,12 @@ void UpdateDriveSelector(QComboBox& box, const std::vector<TDrive>& drives,
   if (Shows(box, drives)) {
     return;
   }
+  const bool first = box.count() == 0;
   const QByteArray selected =
       box.currentIndex() < 0 ? QByteArray() : box.currentData().toByteArray();
   FillDriveSelector(box, drives, currentFolder);
-  if (const int kept = box.findData(selected); !selected.isEmpty() && kept >= 0) {
-    box.setCurrentIndex(kept);
+  if (!first) {
+    box.setCurrentIndex(selected.isEmpty() ? -1 : box.findData(selected));
   }
 }
 

@@ -42,6 +42,16 @@ QString FromBytes(std::string_view bytes) {
   return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// The width at which `box` shows seven digits in its own font and style: the design's width holds
+// only four in some fonts and at some scales.
+int SevenDigitWidth(const QSpinBox& box) {
+  QSpinBox probe;
+  probe.setStyle(box.style());
+  probe.setFont(box.font());
+  probe.setRange(0, 9999999);
+  return probe.sizeHint().width();
+}
+
 std::string CurrentFolder() {
   std::string folder;
   if (char* cwd = getcwd(nullptr, 0)) {
@@ -79,12 +89,13 @@ void TForm1::FormCreate(const std::vector<TDrive>& drives) {
 
   StopBtn->setText("Stop");
   StopBtn->hide();
-  ListBtn->setText("List largest files on selected drive");
   Label1->setText("Number to list");
   NbrEdt->setRange(INT_MIN, INT_MAX);
   NbrEdt->setValue(100);
   DriveComboBox1->setFont(Arial(15));
+  connect(DriveComboBox1, &QComboBox::currentIndexChanged, this, &TForm1::NameListTarget);
   FillDriveSelector(*DriveComboBox1, Offered(drives), FFolder.empty() ? CurrentFolder() : FFolder);
+  NameListTarget();
   Label2->setText("Select Drive");
   Label3->setText("Click a file to open the containing folder");
   Label3->setFont(Arial(15));
@@ -170,7 +181,10 @@ std::vector<TDrive> TForm1::Offered(const std::vector<TDrive>& drives) const {
   if (!FFolder.empty() && std::none_of(drives.begin(), drives.end(), [this](const TDrive& drive) {
         return drive.MountPoint == FFolder;
       })) {
-    offered.push_back(TDrive{FFolder, TDriveKind::Folder, {}});
+    TDrive folder;
+    folder.MountPoint = FFolder;
+    folder.Kind = TDriveKind::Folder;
+    offered.push_back(std::move(folder));
   }
   offered.insert(offered.end(), drives.begin(), drives.end());
   return offered;
@@ -179,6 +193,12 @@ std::vector<TDrive> TForm1::Offered(const std::vector<TDrive>& drives) const {
 void TForm1::SetDrives(const std::vector<TDrive>& drives) {
   UpdateDriveSelector(*DriveComboBox1, Offered(drives),
                       FFolder.empty() ? CurrentFolder() : FFolder);
+}
+
+void TForm1::NameListTarget() {
+  // Once the selected drive went away nothing is selected, and the button says so.
+  ListBtn->setText(DriveComboBox1->currentIndex() < 0 ? "Select a drive to list its largest files"
+                                                      : "List largest files on selected drive");
 }
 
 QFont TForm1::Arial(int designPixels) const {
@@ -224,7 +244,8 @@ void TForm1::PlaceControls() {
   StopBtn->setGeometry(FScale.Rect(495, 51, 84, 28));
   ListBtn->setGeometry(FScale.Rect(495, 15, 370, 28));
   Label1->move(FScale.Px(387), FScale.Px(15));
-  NbrEdt->setGeometry(FScale.Rect(387, 42, 64, 28));
+  NbrEdt->setGeometry(FScale.Px(387), FScale.Px(42),
+                      std::max(FScale.Px(64), SevenDigitWidth(*NbrEdt)), FScale.Px(28));
   DriveComboBox1->setGeometry(FScale.Rect(27, 51, 280, 23));
   Label2->move(FScale.Px(27), FScale.Px(27));
   Label3->move(FScale.Px(18), FScale.Px(108));

@@ -87,6 +87,7 @@ class TForm1 final : public QWidget, public TRunView {
  private:
   void FormCreate(const std::vector<TDrive>& drives);
   std::vector<TDrive> Offered(const std::vector<TDrive>& drives) const;
+  void NameListTarget();
   QFont Arial(int designPixels) const;
   void SetUpMemo();
   void SetUpNotice();

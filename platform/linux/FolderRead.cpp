@@ -29,38 +29,38 @@ struct TLinuxDirent64 {
 };
 
 // The kernel refuses paths of PATH_MAX bytes or more; such a path is opened as a chain of pieces
-// shorter than that, each relative to the folder the one before opened.
-int OpenFolderPath(std::string_view path, int lastFlags) {
-  int base = AT_FDCWD;
+// shorter than that, each relative to the folder the one before opened. `from` is where a
+// relative path starts (AT_FDCWD or an open folder), and stays open.
+int OpenFolderPath(int from, std::string_view path, int lastFlags) {
+  int at = from;
+  const auto leave = [&] {
+    if (at != from) {
+      close(at);
+    }
+  };
   size_t start = 0;
   while (path.size() - start >= PATH_MAX) {
     const size_t cut = path.rfind('/', start + PATH_MAX - 1);
     if (cut == std::string_view::npos || cut <= start) {
-      if (base != AT_FDCWD) {
-        close(base);
-      }
+      leave();
       errno = ENAMETOOLONG;
       return -1;
     }
     const std::string piece(path.substr(start, cut - start));
-    const int next = openat(base, piece.c_str(), kFolderFlags);
+    const int next = openat(at, piece.c_str(), kFolderFlags);
     const int error = errno;
-    if (base != AT_FDCWD) {
-      close(base);
-    }
+    leave();
     if (next < 0) {
       errno = error;
       return -1;
     }
-    base = next;
+    at = next;
     start = cut + 1;
   }
   const std::string rest(path.substr(start));
-  const int fd = openat(base, rest.empty() ? "." : rest.c_str(), lastFlags);
+  const int fd = openat(at, rest.empty() ? "." : rest.c_str(), lastFlags);
   const int error = errno;
-  if (base != AT_FDCWD) {
-    close(base);
-  }
+  leave();
   errno = error;
   return fd;
 }
@@ -77,18 +77,29 @@ std::string_view WithoutTrailingSlash(std::string_view path) {
 
 TOpenFolder::TOpenFolder(const std::string& folderPath, std::optional<TFileIdentity> expected,
                          bool followLink) {
-  FFd = followLink ? OpenFolderPath(folderPath, kFolderFlags & ~O_NOFOLLOW)
-                   : OpenFolderPath(WithoutTrailingSlash(folderPath), kFolderFlags);
+  FFd = followLink ? OpenFolderPath(AT_FDCWD, folderPath, kFolderFlags & ~O_NOFOLLOW)
+                   : OpenFolderPath(AT_FDCWD, WithoutTrailingSlash(folderPath), kFolderFlags);
+  Check(expected);
+}
+
+TOpenFolder::TOpenFolder(const TOpenFolder& base, const std::string& relativePath,
+                         const TFileIdentity& expected) {
+  FFd = OpenFolderPath(base.FFd, WithoutTrailingSlash(relativePath), kFolderFlags);
+  Check(expected);
+}
+
+void TOpenFolder::Check(const std::optional<TFileIdentity>& expected) {
   if (FFd < 0) {
     FError = errno;
     return;
   }
-  if (!expected) {
-    return;
-  }
   struct stat info {};
-  FError =
-      fstat(FFd, &info) != 0 ? errno : ExpectedFolderError({info.st_dev, info.st_ino}, expected);
+  if (fstat(FFd, &info) != 0) {
+    FError = errno;
+  } else {
+    FIdentity = {info.st_dev, info.st_ino};
+    FError = ExpectedFolderError(FIdentity, expected);
+  }
   if (FError != 0) {
     close(FFd);
     FFd = -1;

@@ -75,14 +75,14 @@ HANDLE HandleOf(int fd) {
 }  // namespace
 
 TOpenFolder::TOpenFolder(const std::string& folderPath, std::optional<TFileIdentity> expected,
-                         bool followLink) {
+                         bool followLink)
+    : FPath(folderPath) {
   const HANDLE handle = OpenFolderHandle(folderPath, followLink);
   if (handle == INVALID_HANDLE_VALUE) {
     FError = ErrnoOfSystemError(GetLastError());
     return;
   }
-  TFileIdentity identity;
-  FError = IdentityOf(handle, identity) ? ExpectedFolderError(identity, expected) : ENOTDIR;
+  FError = IdentityOf(handle, FIdentity) ? ExpectedFolderError(FIdentity, expected) : ENOTDIR;
   if (FError != 0) {
     CloseHandle(handle);
     return;
@@ -94,6 +94,11 @@ TOpenFolder::TOpenFolder(const std::string& folderPath, std::optional<TFileIdent
     CloseHandle(handle);
   }
 }
+
+// The system opens by whole path: a long one goes through \\?\ all the same.
+TOpenFolder::TOpenFolder(const TOpenFolder& base, const std::string& relativePath,
+                         const TFileIdentity& expected)
+    : TOpenFolder(base.FPath + relativePath, expected, false) {}
 
 TOpenFolder::~TOpenFolder() {
   if (FFd >= 0) {

@@ -69,22 +69,17 @@ TEST(CliArgs, EachOptionSetsItsField) {
   ExpectParsed({"-Vj", "0"}, {.Workers = 0u, .Version = true});
 }
 
-// As the number field reads it: a negative number is kept, and ranks nothing.
-TEST(CliArgs, ANumberThatIsNoWholeNumberInRangeReadsAsZero) {
-  const std::pair<std::string, int32_t> cases[] = {
-      {"7", 7},
-      {" 7 ", 7},
-      {"-3", -3},
-      {"abc", 0},
-      {"", 0},
-      {"5x", 0},
-      {"2147483647", 2147483647},
-      {"2147483648", 0},
-      {"1.5", 0},
-  };
-  for (const auto& [text, number] : cases) {
+TEST(CliArgs, ANumberIsAWholeNumberFromZeroTo2147483647) {
+  for (const auto& [text, number] : std::vector<std::pair<std::string, int32_t>>{
+           {"0", 0}, {"7", 7}, {"007", 7}, {"2147483647", 2147483647}}) {
     ExpectParsed({"-n", text}, {.Number = number});
     ExpectParsed({"--number=" + text}, {.Number = number});
+  }
+  for (const std::string refused :
+       {"5x", "-5", "0x10", "", "1e2", "1.5", " 7", "7 ", "+7", "-0", "2147483648", "abc"}) {
+    TCliArgs parsed;
+    EXPECT_EQ(ParseCliArgs({"-n", refused}, parsed), "-n takes a whole number from 0 to 2147483647")
+        << refused;
   }
 }
 

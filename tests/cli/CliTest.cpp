@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <vector>
 
@@ -175,9 +176,8 @@ TEST_F(CliTest, PrintsTheReportOnStdoutAndTheRunTimeOnStderr) {
   }
 }
 
-TEST_F(CliTest, NumberOptionReadsLikeTheNumberField) {
-  const std::pair<std::string, int> cases[] = {
-      {"1", 1}, {"2", 2}, {"0", 0}, {"-3", 0}, {"abc", 0}, {"99999999999", 0}, {"1000000", 3}};
+TEST_F(CliTest, NumberOptionListsThatManyFiles) {
+  const std::pair<std::string, int> cases[] = {{"1", 1}, {"2", 2}, {"0", 0}, {"2147483647", 3}};
   for (const auto& [number, lines] : cases) {
     const TOutcome outcome = RunCli({"-n", number, FTree.Root()});
     EXPECT_EQ(outcome.Status, 0) << number;
@@ -203,23 +203,35 @@ TEST_F(CliTest, EveryFormOfTheOptionsGivesTheSameReport) {
   }
 }
 
+// Each call names the test's tree, so that a call wrongly accepted walks only that; the reason
+// comes before any walk, which would print a report and the run time.
 TEST_F(CliTest, BadUsageExitsWithTwoAndOneLineReason) {
   FTree.File("plain-file", 1);
-  const std::vector<std::vector<std::string>> calls = {{FTree.PathOf("missing")},
-                                                       {FTree.PathOf("plain-file")},
-                                                       {"--bogus"},
-                                                       {"-n"},
-                                                       {FTree.Root(), FTree.Root()},
-                                                       {"-j", "0x"},
-                                                       {"-j", "1025"},
-                                                       {"--json=1"},
-                                                       {"--null", "--json", FTree.Root()},
-                                                       {"--csv", "-", "--json", FTree.Root()}};
+  const std::string root = FTree.Root();
+  const std::vector<std::vector<std::string>> calls = {
+      {FTree.PathOf("missing")},
+      {FTree.PathOf("plain-file")},
+      {"--bogus", root},
+      {root, "-n"},
+      {root, root},
+      {"-j", "0x", root},
+      {"-j", "1025", root},
+      {"--json=1", root},
+      {"--null", "--json", root},
+      {"--csv", "-", "--json", root},
+      {"-n", "5x", root},
+      {"-n", "-5", root},
+      {"-n", "0x10", root},
+      {"-n", "", root},
+      {"-n", "1e2", root},
+      {"--number=2147483648", root},
+  };
   for (const auto& call : calls) {
     const TOutcome outcome = RunCli(call);
-    EXPECT_EQ(outcome.Status, 2) << call[0];
+    EXPECT_EQ(outcome.Status, 2) << ::testing::PrintToString(call);
     EXPECT_EQ(outcome.Out, "");
     EXPECT_EQ(std::count(outcome.Err.begin(), outcome.Err.end(), '\n'), 1) << outcome.Err;
+    EXPECT_TRUE(outcome.Err.starts_with("quarrow-cli: ")) << outcome.Err;
   }
 }
 
@@ -233,10 +245,20 @@ TEST_F(CliTest, HelpNamesEveryOptionAndVersionTheProjectVersion) {
         "\n      -- "}) {
     EXPECT_NE(help.Out.find(option), std::string::npos) << option;
   }
+  // Within 80 columns, the cursor's own included.
+  std::istringstream lines(help.Out);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LT(line.size(), 80u) << line;
+  }
   for (const std::string option : {"-V", "--version"}) {
     const TOutcome version = RunCli({option});
     EXPECT_EQ(version.Status, 0);
-    EXPECT_EQ(version.Out, "quarrow-cli " QUARROW_VERSION "\n");
+    EXPECT_TRUE(version.Out.starts_with("quarrow-cli " QUARROW_VERSION
+                                        "\nCopyright (C) 2026 The Quarrow developers\n"
+                                        "License MIT: "))
+        << version.Out;
+    EXPECT_TRUE(version.Out.ends_with("\nThere is NO WARRANTY, to the extent permitted by law.\n"))
+        << version.Out;
   }
 }
 
@@ -500,39 +522,87 @@ bool ReadsFolderBelow(pid_t process, const std::string& prefix) {
   return reads;
 }
 
+constexpr std::string_view kStopped = "\nThe run was stopped";
+
 // The program is frozen (SIGSTOP) while it reads a folder of the tree, and Ctrl-C comes before it
 // goes on, so the walk is known to be under way when the signal arrives, whatever the machine's
-// speed; exit status 130 says that it set the stop flag. A freeze that came too late is tried
-// again.
-TEST(Cli, CtrlCStopsTheWalkAndStillReports) {
+// speed. The rest of the walk may still end before the stop takes hold: then the run is complete
+// and must not claim a stop. Such a run, and a freeze that came too late, are tried again. Returns
+// the outcome of a run that was cut short.
+std::optional<TOutcome> WalkCutShortByCtrlC(const std::function<void()>& inChild) {
   test::TTempTree tree;
   constexpr int kFiles = 4000;
   for (int i = 0; i < kFiles; ++i) {
-    tree.File("many/d" + std::to_string(i % 400) + "/f" + std::to_string(i), i);
+    tree.File("many/d" + std::to_string(i % 4000) + "/f" + std::to_string(i), i);
   }
   const std::string walked = tree.PathOf("many/d");
   for (int attempt = 0; attempt < 50; ++attempt) {
     bool underWay = false;
     const TOutcome outcome = RunCli(
-        {"-j", "0", tree.Root()}, {.WhileRunning = [&](pid_t child) {
-          Eventually([&] { return CatchesInterrupt(child) && ReadsFolderBelow(child, walked); });
-          kill(child, SIGSTOP);
-          siginfo_t state{};
-          waitid(P_PID, child, &state, WSTOPPED | WEXITED | WNOWAIT);
-          underWay = state.si_code == CLD_STOPPED && ReadsFolderBelow(child, walked);
-          kill(child, SIGINT);
-          kill(child, SIGCONT);
-        }});
-    if (!underWay) {
-      continue;
+        {"-j", "0", tree.Root()},
+        {.InChild = inChild, .WhileRunning = [&](pid_t child) {
+           Eventually([&] { return CatchesInterrupt(child) && ReadsFolderBelow(child, walked); });
+           kill(child, SIGSTOP);
+           siginfo_t state{};
+           waitid(P_PID, child, &state, WSTOPPED | WEXITED | WNOWAIT);
+           underWay = state.si_code == CLD_STOPPED && ReadsFolderBelow(child, walked);
+           kill(child, SIGINT);
+           kill(child, SIGCONT);
+         }});
+    if (outcome.Err.find(kStopped) != std::string::npos) {
+      return outcome;
     }
-    EXPECT_EQ(outcome.Status, 130);
-    EXPECT_TRUE(outcome.Out.ends_with(" file sizes checked\n")) << outcome.Out;
-    EXPECT_TRUE(outcome.Err.starts_with("Run time: ")) << outcome.Err;
-    EXPECT_NE(outcome.Err.find("\nThe run was stopped"), std::string::npos) << outcome.Err;
-    return;
+    if (underWay && !inChild) {
+      EXPECT_EQ(outcome.Status, 0) << outcome.Err;
+      EXPECT_TRUE(outcome.Out.ends_with("\n" + std::to_string(kFiles) + " file sizes checked\n"));
+    }
   }
-  FAIL() << "the walk never was caught under way";
+  return std::nullopt;
+}
+
+TEST(Cli, CtrlCStopsTheWalkAndStillReports) {
+  const std::optional<TOutcome> outcome = WalkCutShortByCtrlC(nullptr);
+  ASSERT_TRUE(outcome) << "the walk never was cut short";
+  EXPECT_EQ(outcome->Status, 130);
+  EXPECT_TRUE(outcome->Out.ends_with(" file sizes checked\n")) << outcome->Out;
+  EXPECT_TRUE(outcome->Err.starts_with("Run time: ")) << outcome->Err;
+}
+
+// Output not written outweighs the stop: a script must not take the list for one that was written.
+TEST(Cli, CtrlCWithAnOutputThatCannotBeWrittenExitsWithOne) {
+  const std::optional<TOutcome> outcome = WalkCutShortByCtrlC([] {
+    const int full = open("/dev/full", O_WRONLY);
+    dup2(full, STDOUT_FILENO);
+  });
+  ASSERT_TRUE(outcome) << "the walk never was cut short";
+  EXPECT_EQ(outcome->Status, 1);
+  EXPECT_NE(outcome->Err.find("\nquarrow-cli: cannot write standard output: "), std::string::npos)
+      << outcome->Err;
+}
+
+// A reader that takes nothing holds up the report after a complete walk: Ctrl-C ends the program
+// at once, and claims no stop of a walk that was not cut short.
+TEST_F(CliTest, CtrlCEndsAReportThatWaitsForAReader) {
+  for (int i = 0; i < 3000; ++i) {
+    FTree.File("many/f" + std::to_string(i), i);
+  }
+  int channel[2];
+  ASSERT_EQ(pipe2(channel, O_CLOEXEC), 0);
+  const TOutcome outcome =
+      RunCli({"-n", "100000", FTree.Root()}, {.InChild = [&] { dup2(channel[1], STDOUT_FILENO); },
+                                              .WhileRunning =
+                                                  [](pid_t child) {
+                                                    // The name differs between kernel versions.
+                                                    EXPECT_TRUE(Eventually([&] {
+                                                      return SleepsIn(child, "anon_pipe_write") ||
+                                                             SleepsIn(child, "pipe_write");
+                                                    }));
+                                                    kill(child, SIGINT);
+                                                  }});
+  close(channel[0]);
+  close(channel[1]);
+  EXPECT_EQ(outcome.Status, 130);
+  EXPECT_EQ(outcome.Err.find("stopped"), std::string::npos) << outcome.Err;
 }
 
 // A pipe that nobody reads holds the save's open; Ctrl-C ends it after the report.
@@ -556,11 +626,43 @@ TEST_F(CliTest, SavesTheCsvFileOrSaysWhyNot) {
             "\xEF\xBB\xBFSize,\"Modified Date\",Name\r\n0000000003000000,\" 2023-11-14 22:13\",\"" +
                 FTree.PathOf("a/big") + "\"\r\n");
 
-  const TOutcome failed = RunCli({"--csv", FTree.PathOf("no/such/folder/x.csv"), FTree.Root()});
+  // A device that takes no bytes can only be found out by writing, after the walk.
+  const TOutcome failed = RunCli({"--csv", "/dev/full", FTree.Root()});
   EXPECT_EQ(failed.Status, 1);
   EXPECT_TRUE(failed.Err.starts_with("Run time: ")) << failed.Err;
-  EXPECT_TRUE(failed.Err.ends_with(" seconds\nInvalid filename.\n")) << failed.Err;
+  EXPECT_EQ(std::count(failed.Err.begin(), failed.Err.end(), '\n'), 2) << failed.Err;
   EXPECT_TRUE(failed.Out.ends_with(" file sizes checked\n"));
+}
+
+// What can be known of the target is refused with one line before the walk, which would print a
+// report and the run time. In a folder the user may not write, a file that the user may write
+// cannot be replaced either: the new content is made beside it.
+TEST_F(CliTest, ACsvTargetThatCannotBeWrittenIsRefusedBeforeTheWalk) {
+  FTree.File("plain-file", 1);
+  FTree.File("locked/old.csv", 4);
+  FTree.Chmod("locked/old.csv", 0666);
+  FTree.Chmod("locked", 0555);
+  const std::string targets[] = {
+      "",
+      FTree.PathOf("a"),
+      FTree.PathOf("no/such/folder/x.csv"),
+      FTree.PathOf("plain-file/x.csv"),
+      FTree.PathOf("locked/new.csv"),
+      FTree.PathOf("locked/old.csv"),
+  };
+  FTree.Folder("bin");
+  std::filesystem::copy_file(QUARROW_CLI, FTree.PathOf("bin/quarrow-cli"));
+  const TRunOptions options{.Program = FTree.PathOf("bin/quarrow-cli")};
+  for (const std::string& target : targets) {
+    const std::string result = test::AsUnprivilegedUser([&] {
+      const TOutcome outcome = RunCli({"--csv", target, FTree.Root()}, options);
+      return std::to_string(outcome.Status) + "|" + outcome.Out + "|" +
+             std::to_string(std::count(outcome.Err.begin(), outcome.Err.end(), '\n')) + "|" +
+             std::to_string(outcome.Err.find("Run time"));
+    });
+    EXPECT_EQ(result, "1||1|" + std::to_string(std::string::npos)) << '"' << target << '"';
+  }
+  EXPECT_EQ(Slurp(FTree.PathOf("locked/old.csv")).size(), 4u);
 }
 
 // Run by a user whom file permissions bind, from a copy of the program that user may start
@@ -574,13 +676,17 @@ TEST_F(CliTest, FoldersThatCannotBeReadAreCountedAndTold) {
     const TOutcome root = RunCli({FTree.PathOf("a")}, options);
     const TOutcome tree = RunCli({FTree.Root()}, options);
     const auto document = nlohmann::json::parse(RunCli({"--json", FTree.Root()}, options).Out);
-    return std::to_string(root.Status) + "|" + root.Out + "|" + std::to_string(tree.Status) + "|" +
+    return std::to_string(root.Status) + "|" + root.Out + "|" +
+           root.Err.substr(root.Err.find('\n') + 1) + "|" + std::to_string(tree.Status) + "|" +
            tree.Out.substr(tree.Out.rfind("\n\n") + 2) + "|" +
            tree.Err.substr(tree.Err.find('\n') + 1) + "|" + document["unread_folders"].dump();
   });
-  // The tree holds "small" and the copy of the program besides what "a" holds.
+  // A root that cannot be read is a failure; folders below it only count. The tree holds "small"
+  // and the copy of the program besides what "a" holds.
   EXPECT_EQ(result,
-            "0|\n0 file sizes checked\n|0|2 file sizes checked\n|1 folder could not be read\n|1");
+            "1|\n0 file sizes checked\n|1 folder could not be read\nquarrow-cli: cannot read " +
+                FTree.PathOf("a") + "/: Permission denied\n|0|2 file sizes checked\n|1 " +
+                "folder could not be read\n|1");
 }
 
 TEST(Cli, WithoutAPathWalksTheDriveOfTheCurrentFolder) {

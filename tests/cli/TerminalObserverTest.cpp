@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pty.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -43,6 +44,39 @@ TEST(TerminalObserver, TellsTheFoldersThatCouldNotBeReadWhenThereAreAny) {
   for (const auto& [count, text] : cases) {
     EXPECT_EQ(StandardErrorOf([&] { TTerminalObserver::ShowUnreadFolders(count); }), text) << count;
   }
+}
+
+// The terminal echoes Ctrl-C as "^C" after the progress line; an echo that wrapped to the next row
+// would leave the line above, where the erasure does not reach.
+TEST(TerminalObserver, TheProgressLineLeavesRoomForTheEchoOfCtrlC) {
+  constexpr unsigned short kColumns = 40;
+  int terminal = -1, side = -1;
+  winsize size{.ws_row = 24, .ws_col = kColumns, .ws_xpixel = 0, .ws_ypixel = 0};
+  ASSERT_EQ(openpty(&terminal, &side, nullptr, nullptr, &size), 0);
+  const int saved = dup(STDERR_FILENO);
+  std::fflush(stderr);
+  dup2(side, STDERR_FILENO);
+  {
+    const TLocaleSettings locale;
+    TTerminalObserver observer(locale);
+    observer.ShowProgress({.FileCount = 12,
+                           .EntriesSeen = 0,
+                           .ExpectedEntries = 0,
+                           .Folder = "/" + std::string(100, 'x') + "/"});
+    observer.EraseProgress();
+  }
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  close(side);
+  std::string drawn;
+  char buffer[256];
+  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) {
+    drawn.append(buffer, static_cast<size_t>(n));
+  }
+  close(terminal);
+  const std::string line = "12 files examined  /" + std::string(kColumns - 3 - 20, 'x');
+  EXPECT_EQ(drawn, "\r" + line + "\x1b[K\r\x1b[K");
 }
 
 }  // namespace

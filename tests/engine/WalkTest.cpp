@@ -24,6 +24,7 @@
 #include "engine/ReportText.h"
 #include "engine/Walk.h"
 #include "platform/DateText.h"
+#include "platform/MountTable.h"
 #include "tests/support/FakeFolderSource.h"
 #include "tests/support/RecordingObserver.h"
 #include "tests/support/TempTree.h"
@@ -300,16 +301,32 @@ TEST(Walk, BindMountsAreNotEntered) {
   tree.File("a/file", 1);
   tree.Folder("a/inner");
   tree.Folder("b");
-  // The folder bound inside itself, and next to itself: the same device, other mounts.
-  if (mount(tree.PathOf("a").c_str(), tree.PathOf("b").c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-      mount(tree.PathOf("a").c_str(), tree.PathOf("a/inner").c_str(), nullptr, MS_BIND, nullptr) !=
-          0) {
-    umount2(tree.PathOf("b").c_str(), MNT_DETACH);
+  tree.File("c/bound-file", 1);
+  test::TTempTree elsewhere;
+  elsewhere.File("large", 7000);
+  // The folder bound inside itself, and next to itself: the same device, other mounts; and a file
+  // of another tree bound over one of this tree.
+  const std::pair<std::string, std::string> binds[] = {
+      {tree.PathOf("a"), tree.PathOf("b")},
+      {tree.PathOf("a"), tree.PathOf("a/inner")},
+      {elsewhere.PathOf("large"), tree.PathOf("c/bound-file")}};
+  std::vector<std::string> bound;
+  for (const auto& [from, to] : binds) {
+    if (mount(from.c_str(), to.c_str(), nullptr, MS_BIND, nullptr) == 0) {
+      bound.push_back(to);
+    }
+  }
+  const auto unmount = [&] {
+    for (auto place = bound.rbegin(); place != bound.rend(); ++place) {
+      umount2(place->c_str(), MNT_DETACH);
+    }
+  };
+  if (bound.size() != std::size(binds)) {
+    unmount();
     GTEST_SKIP() << "no bind mount here (needs root and a mount namespace that allows it)";
   }
   const TRunResult run = RunWalk(tree.Root(), Workers(2));
-  umount2(tree.PathOf("a/inner").c_str(), MNT_DETACH);
-  umount2(tree.PathOf("b").c_str(), MNT_DETACH);
+  unmount();
   EXPECT_EQ(run.FileCount, 1);
   EXPECT_EQ(run.Unread, 0);
 }
@@ -443,24 +460,39 @@ TEST(Walk, WorkersGrowOnlyWhileTheStorageMakesThemWait) {
 }
 
 TEST(Walk, RunningOutOfMemoryIsReportedToTheCaller) {
-  auto source = std::make_shared<test::TFakeFolderSource>();
-  source->File("a/file", 1);
-  source->OpenRunsOutOfMemory("a");
-  for (const unsigned workers : {0u, 2u}) {
-    TRunState state(kLocale);
-    test::TRecordingObserver observer;
-    EXPECT_THROW(
-        RunListing(
-            {.RootPath = source->Root(), .MaxFiles = 100, .Options = Workers(workers, source)},
-            state, observer),
-        std::bad_alloc);
-    EXPECT_EQ(observer.Ends, 0);
+  // Opening a folder, after its parent's files were offered; and the third stat of a chunk, once
+  // two candidates were recorded that point into the chunk's names.
+  const std::vector<std::function<void(test::TFakeFolderSource&)>> faults = {
+      [](test::TFakeFolderSource& source) {
+        source.File("a/file", 1);
+        source.OpenRunsOutOfMemory("a");
+      },
+      [](test::TFakeFolderSource& source) {
+        for (int i = 0; i < 10; ++i) {
+          source.File("f" + std::to_string(i), 100 + i);
+        }
+        source.StatRunsOutOfMemory(3);
+      }};
+  for (size_t fault = 0; fault < faults.size(); ++fault) {
+    for (const unsigned workers : {0u, 1u, 2u, 4u}) {
+      auto source = std::make_shared<test::TFakeFolderSource>();
+      faults[fault](*source);
+      TRunState state(kLocale);
+      test::TRecordingObserver observer;
+      EXPECT_THROW(
+          RunListing(
+              {.RootPath = source->Root(), .MaxFiles = 100, .Options = Workers(workers, source)},
+              state, observer),
+          std::bad_alloc);
+      EXPECT_EQ(observer.Ends, 0);
+      // Nothing whose name went with the unwound chunk was ranked.
+      EXPECT_EQ(state.FileList.Count(), 0u) << fault << " -j " << workers;
+    }
   }
 }
 
-// The files a run counts in a child process, after `limit` has limited it.
-int64_t CountInChild(const std::string& root, unsigned workers,
-                     const std::function<bool()>& limit) {
+// What `run` gives in a child process, after `limit` has limited it.
+int64_t InChild(const std::function<bool()>& limit, const std::function<int64_t()>& run) {
   int channel[2];
   EXPECT_EQ(pipe(channel), 0);
   const pid_t child = fork();
@@ -469,19 +501,25 @@ int64_t CountInChild(const std::string& root, unsigned workers,
     if (!limit()) {
       _exit(3);
     }
-    const int64_t count = RunWalk(root, Workers(workers)).FileCount;
-    _exit(write(channel[1], &count, sizeof count) == sizeof count ? 0 : 4);
+    const int64_t value = run();
+    _exit(write(channel[1], &value, sizeof value) == sizeof value ? 0 : 4);
   }
   close(channel[1]);
-  int64_t count = -1;
-  if (read(channel[0], &count, sizeof count) != sizeof count) {
-    count = -1;
+  int64_t value = -1;
+  if (read(channel[0], &value, sizeof value) != sizeof value) {
+    value = -1;
   }
   close(channel[0]);
   int status = 0;
   waitpid(child, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  return count;
+  return value;
+}
+
+// The files a run counts in a child process, after `limit` has limited it.
+int64_t CountInChild(const std::string& root, unsigned workers,
+                     const std::function<bool()>& limit) {
+  return InChild(limit, [&] { return RunWalk(root, Workers(workers)).FileCount; });
 }
 
 TEST(Walk, RunningOutOfDescriptorsDropsNoFolder) {
@@ -518,6 +556,153 @@ TEST(Walk, WhereNoThreadCanBeStartedTheCallerWalks) {
            setrlimit(RLIMIT_NPROC, &none) == 0;
   };
   EXPECT_EQ(CountInChild(tree.Root(), 4, noThreads), 30);
+
+  // The stop flag, set while the calling thread walks, stops it before the next folder.
+  auto source = std::make_shared<test::TFakeFolderSource>();
+  for (int i = 0; i < 10; ++i) {
+    source->File("a" + std::to_string(i) + "/f", i);
+  }
+  TRunState state(kLocale);
+  source->OnListing("a5", [&] { state.Tag = 1; });
+  const int64_t stoppedAfter = InChild(noThreads, [&] {
+    state.ResetList(100);
+    TWalkSetup setup;
+    setup.Source = source;
+    setup.Workers = 4;
+    setup.MostWorkers = 4;
+    TWalk walk(state, source->Root(), setup);
+    const bool stopped = walk.Run(
+        state.Tag, [](const TScanProgress&) {}, 0);
+    return stopped && walk.WorkerCount() == 0 ? state.FileCount.load() : int64_t{-1};
+  });
+  EXPECT_GE(stoppedAfter, 0);
+  EXPECT_LT(stoppedAfter, 10);
+}
+
+// The root is opened when the walk is made: a path swapped for a link to another folder (of this
+// filesystem or another) before the walk reads it changes nothing.
+TEST(Walk, TheFolderReadIsTheRootOpenedWhenTheWalkWasMade) {
+  for (const unsigned workers : {1u, 4u}) {
+    test::TTempTree tree;
+    tree.File("root/mine", 1);
+    tree.File("other/theirs", 2);
+    TRunState state(kLocale);
+    state.ResetList(100);
+    TWalkSetup setup;
+    setup.Workers = workers;
+    setup.MostWorkers = workers;
+    TWalk walk(state, tree.PathOf("root/"), setup);
+    ASSERT_EQ(rename(tree.PathOf("root").c_str(), tree.PathOf("root-was").c_str()), 0);
+    tree.Symlink("root", "other");
+    walk.Run(
+        state.Tag, [](const TScanProgress&) {}, 0);
+    const std::string report = ReportText(state.FileList, state.FileCount, kLocale);
+    EXPECT_NE(report.find(tree.PathOf("root/mine\n")), std::string::npos) << report;
+    EXPECT_EQ(report.find("theirs"), std::string::npos) << report;
+  }
+}
+
+// A folder on another device that no filesystem is mounted on (a btrfs subvolume) is not entered;
+// a file on another device, or one a filesystem is mounted on (a bound file), is not counted.
+TEST(Walk, EntriesOfAnotherFilesystemArePassedOver) {
+  auto source = std::make_shared<test::TFakeFolderSource>();
+  source->File("plain", 1);
+  source->File("subvolume/inside", 2);
+  source->OtherDevice("subvolume");
+  source->File("other-device", 3);
+  source->OtherDevice("other-device");
+  source->File("bound", 4);
+  source->MountPoint("bound");
+  for (const unsigned workers : {0u, 3u}) {
+    const TRunResult run = FakeRun(source, workers);
+    EXPECT_EQ(run.FileCount, 1) << run.Report;
+  }
+}
+
+// Where the kernel does not mark mount roots, the mount table tells which entries are mount
+// points: this machine's own, met in a fake tree laid out like its root.
+TEST(Walk, WithoutTheKernelsMarkTheMountTableTellsTheMountPoints) {
+  std::string place;
+  for (const TMount& mount : ReadMountTable()) {
+    if (mount.MountPoint != "/" && mount.MountPoint.find('\n') == std::string::npos) {
+      place = mount.MountPoint.substr(1);
+      break;
+    }
+  }
+  if (place.empty()) {
+    GTEST_SKIP() << "no mount point but /";
+  }
+  auto source = std::make_shared<test::TFakeFolderSource>("/");
+  source->File("quarrow-test-outside", 1);
+  source->File(place + "/quarrow-test-inside", 2);
+  source->MountRootUnknown();
+  for (const unsigned workers : {0u, 3u}) {
+    const TRunResult run = FakeRun(source, workers);
+    EXPECT_EQ(run.FileCount, 1) << place << "\n" << run.Report;
+  }
+}
+
+// With the list full, a file exactly as large as its smallest entry is still offered: the one
+// with the greater key takes the place.
+TEST(Walk, AFileAsLargeAsTheSmallestEntryIsOffered) {
+  test::TTempTree tree;
+  for (int i = 0; i < 30; ++i) {
+    tree.File("d" + std::to_string(i) + "/file", 100, 1600000000);
+  }
+  const std::string plain = PlainReport(tree.Root(), 5);
+  for (const unsigned workers : {0u, 1u, 4u}) {
+    EXPECT_EQ(RunWalk(tree.Root(), Workers(workers), 5).Report, plain) << "-j " << workers;
+  }
+}
+
+// A worker whose stat was blocked at the stop stats few more names once the kernel lets it go.
+TEST(Walk, AStoppedWorkerStopsWithinAChunk) {
+  auto source = std::make_shared<test::TFakeFolderSource>();
+  for (int i = 0; i < 1000; ++i) {
+    source->File("big/f" + std::to_string(i), i);
+  }
+  source->StatBlocks("big/f5");
+  source->SetNamesPerRead(1000);
+  std::atomic<bool> blocked = false;
+  std::thread stopper([&] { blocked = source->WaitUntilBlocked(); });
+  RunWalk(source->Root(), Workers(1, source), 100, [&](TRunState& state) {
+    if (blocked) {
+      state.Tag = 1;
+    }
+  });
+  stopper.join();
+  ASSERT_TRUE(blocked);
+  source->Release();
+  for (int waits = 0; source->OpenNow() > 0 && waits < 2000; ++waits) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(source->OpenNow(), 0);
+  EXPECT_LT(source->Stats(), 100);
+}
+
+// After a stop, what no worker holds is let go when the run returns: here the folder that only a
+// queued subfolder holds open, while the one worker is left blocked in another.
+TEST(Walk, AStoppedRunLetsGoOfWhatNoWorkerHolds) {
+  auto source = std::make_shared<test::TFakeFolderSource>();
+  source->Folder("zz");
+  source->File("p/q/file", 1);
+  source->Folder("p/block");
+  source->ListingBlocksAfter("p/block", 0);
+  std::atomic<bool> blocked = false;
+  std::thread stopper([&] { blocked = source->WaitUntilBlocked(); });
+  RunWalk(source->Root(), Workers(1, source), 100, [&](TRunState& state) {
+    if (blocked) {
+      state.Tag = 1;
+    }
+  });
+  stopper.join();
+  ASSERT_TRUE(blocked);
+  // The root, which every folder in read keeps open, and the blocked folder.
+  EXPECT_EQ(source->OpenNow(), 2);
+  source->Release();
+  for (int waits = 0; source->OpenNow() > 0 && waits < 2000; ++waits) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The terminal front end's arguments, NUL-separated: parsed or refused with a reason.
+// The terminal front end's arguments, NUL-separated: parsed or refused with a reason; a number
+// that was taken is never negative.
 #include <vector>
 
 #include "cli/CliArgs.h"
@@ -13,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   quarrow::TCliArgs parsed;
   if (const auto reason = quarrow::ParseCliArgs(args, parsed)) {
     quarrow::fuzz::Require(!reason->empty());
+  } else {
+    quarrow::fuzz::Require(parsed.Number >= 0);
   }
   return 0;
 }

@@ -1,11 +1,11 @@
 #include "tests/support/FakeFolderSource.h"
 
-#include <thread>
-
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 namespace quarrow::test {
 
@@ -19,6 +19,9 @@ class TFakeFolder final : public TFolder {
   ~TFakeFolder() override { FSource.Closed(); }
 
   TListed ReadNames(TNameChunk& names) override {
+    if (FData.OnListing) {
+      FData.OnListing();
+    }
     const size_t total = FData.Entries.size() + FData.GeneratedFiles + FData.GeneratedFolders;
     for (size_t given = 0; given < FSource.NamesPerRead(); ++given, ++FNext) {
       if (FNext == FData.BlockAfter) {
@@ -36,6 +39,7 @@ class TFakeFolder final : public TFolder {
   }
 
   int Stat(const char* name, TDirEntry& entry) const override {
+    FSource.Statted();
     if (FSource.StatDelay().count() > 0) {
       std::this_thread::sleep_for(FSource.StatDelay());
     }
@@ -51,9 +55,9 @@ class TFakeFolder final : public TFolder {
         return stored.StatError;
       }
       entry.IsFolder = stored.IsFolder;
-      entry.MountRootKnown = true;
-      entry.IsMountRoot = stored.MountRoot;
-      entry.Device = TFakeFolderSource::kDevice;
+      entry.MountRootKnown = FSource.MountRootKnown();
+      entry.IsMountRoot = stored.MountRoot && entry.MountRootKnown;
+      entry.Device = stored.Device;
       entry.Inode = stored.Inode;
       entry.Size = stored.Size;
       entry.Blocks = stored.Blocks;
@@ -63,7 +67,7 @@ class TFakeFolder final : public TFolder {
     const bool folder = wanted.starts_with('d');
     const size_t index = std::stoul(std::string(wanted.substr(1)));  // generated: "f<i>", "d<i>"
     entry.IsFolder = folder;
-    entry.MountRootKnown = true;
+    entry.MountRootKnown = FSource.MountRootKnown();
     entry.IsMountRoot = false;
     entry.Device = TFakeFolderSource::kDevice;
     entry.Inode = folder ? FData.GeneratedBase + index : 1;
@@ -71,6 +75,11 @@ class TFakeFolder final : public TFolder {
     entry.Blocks = 0;
     entry.MTime = 1700000000;
     return 0;
+  }
+
+  std::unique_ptr<TFolder> OpenBelow(const std::string&, const TFileIdentity& expected,
+                                     int& error) const override {
+    return FSource.OpenListed(expected, error);
   }
 
  private:
@@ -151,8 +160,27 @@ void TFakeFolderSource::Cycle(const std::string& path, const std::string& ancest
 }
 
 void TFakeFolderSource::MountPoint(const std::string& path) {
-  FolderInode(path);
+  const auto [parent, name] = SplitLast(path);
+  const auto& entries = FFolders[FolderInode(parent)].Entries;
+  if (std::none_of(entries.begin(), entries.end(),
+                   [&](const TEntry& entry) { return entry.Name == name; })) {
+    FolderInode(path);
+  }
   EntryAt(path).MountRoot = true;
+}
+
+void TFakeFolderSource::OtherDevice(const std::string& path) {
+  EntryAt(path).Device = kDevice + 1;
+}
+
+void TFakeFolderSource::OnListing(const std::string& folder, std::function<void()> call) {
+  FFolders[FolderInode(folder)].OnListing = std::move(call);
+}
+
+void TFakeFolderSource::Statted() {
+  if (++FStats == FStatOutOfMemory) {
+    throw std::bad_alloc();
+  }
 }
 
 void TFakeFolderSource::GeneratedFiles(const std::string& folder, size_t count) {
@@ -212,16 +240,21 @@ bool TFakeFolderSource::WaitUntilBlocked() {
   return FChanged.wait_for(lock, std::chrono::seconds(1), [&] { return FBlocked > 0; });
 }
 
-std::unique_ptr<TFolder> TFakeFolderSource::Open(const std::string& folderPath,
-                                                 std::optional<TFileIdentity> expected,
-                                                 int& error) {
-  uint64_t inode = 0;
-  if (expected) {
-    inode = expected->Device == kDevice ? expected->Inode : 0;
-  } else if (folderPath.starts_with(Root())) {
-    const auto found = FFolderPaths.find(folderPath.substr(Root().size()));
-    inode = found != FFolderPaths.end() ? found->second : 0;
+std::unique_ptr<TFolder> TFakeFolderSource::OpenListed(const TFileIdentity& identity, int& error) {
+  return OpenInode(identity.Inode, error);
+}
+
+std::unique_ptr<TFolder> TFakeFolderSource::OpenRoot(const std::string& rootPath,
+                                                     TFileIdentity& identity, int& error) {
+  if (rootPath != Root()) {
+    error = ENOENT;
+    return nullptr;
   }
+  identity = {kDevice, 1};
+  return OpenInode(1, error);
+}
+
+std::unique_ptr<TFolder> TFakeFolderSource::OpenInode(uint64_t inode, int& error) {
   const TFolderData* data = nullptr;
   if (const auto found = FFolders.find(inode); found != FFolders.end()) {
     data = &found->second;
@@ -229,7 +262,11 @@ std::unique_ptr<TFolder> TFakeFolderSource::Open(const std::string& folderPath,
              range != FGeneratedRanges.begin() &&
              inode - std::prev(range)->first < std::prev(range)->second) {
     // A generated folder: one file "f0" of no bytes.
-    static const TFolderData kGenerated{.Entries = {}, .GeneratedFiles = 1};
+    static const TFolderData kGenerated = [] {
+      TFolderData data;
+      data.GeneratedFiles = 1;
+      return data;
+    }();
     data = &kGenerated;
   }
   if (data == nullptr) {
@@ -247,13 +284,6 @@ std::unique_ptr<TFolder> TFakeFolderSource::Open(const std::string& folderPath,
   for (int most = FMostOpen; open > most && !FMostOpen.compare_exchange_weak(most, open);) {
   }
   return std::make_unique<TFakeFolder>(*this, *data);
-}
-
-std::optional<TFileIdentity> TFakeFolderSource::RootIdentity(const std::string& rootPath) {
-  if (rootPath != Root()) {
-    return std::nullopt;
-  }
-  return TFileIdentity{kDevice, 1};
 }
 
 }  // namespace quarrow::test

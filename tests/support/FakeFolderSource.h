@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -34,8 +35,13 @@ class TFakeFolderSource final : public TFolderSource {
   void File(const std::string& path, int64_t size, int64_t mtime = 1700000000, int64_t blocks = 0);
   // A subfolder entry `path` that carries the identity of the folder `ancestor`.
   void Cycle(const std::string& path, const std::string& ancestor);
-  // A folder entry `path` on which a filesystem is mounted (of the same device).
+  // An entry `path` on which a filesystem is mounted (of the same device): a folder, or a file
+  // added before.
   void MountPoint(const std::string& path);
+  // The entry `path`, added before, lies on another device (as a btrfs subvolume does).
+  void OtherDevice(const std::string& path);
+  // The entries say nothing of mount roots, as kernels before 5.8 do.
+  void MountRootUnknown() { FMountRootKnown = false; }
   // `count` files named "f<i>" of size i, or `count` folders "d<i>/" each holding one file "f"
   // of size i, made up as they are read: nothing is held for them.
   void GeneratedFiles(const std::string& folder, size_t count);
@@ -46,6 +52,10 @@ class TFakeFolderSource final : public TFolderSource {
   void OpenFails(const std::string& folder, int error);
   // Opening the folder throws std::bad_alloc.
   void OpenRunsOutOfMemory(const std::string& folder);
+  // The `nth` stat of the run (from 1) throws std::bad_alloc.
+  void StatRunsOutOfMemory(int nth) { FStatOutOfMemory = nth; }
+  // `call` runs each time names of the folder are read.
+  void OnListing(const std::string& folder, std::function<void()> call);
   // The listing fails with EIO once `names` names were given.
   void ListingFailsAfter(const std::string& folder, size_t names);
   // The listing, once `names` names were given, or a stat of the entry, blocks until Release.
@@ -64,10 +74,11 @@ class TFakeFolderSource final : public TFolderSource {
   // Folders open now, and at most at once so far.
   int OpenNow() const { return FOpen; }
   int MostOpen() const { return FMostOpen; }
+  // Stats so far.
+  int Stats() const { return FStats; }
 
-  std::unique_ptr<TFolder> Open(const std::string& folderPath,
-                                std::optional<TFileIdentity> expected, int& error) override;
-  std::optional<TFileIdentity> RootIdentity(const std::string& rootPath) override;
+  std::unique_ptr<TFolder> OpenRoot(const std::string& rootPath, TFileIdentity& identity,
+                                    int& error) override;
 
   struct TEntry {
     std::string Name;
@@ -77,6 +88,7 @@ class TFakeFolderSource final : public TFolderSource {
     int64_t MTime = 0;
     int64_t Blocks = 0;
     bool MountRoot = false;
+    uint64_t Device = kDevice;
     int StatError = 0;
     bool StatBlocks = false;
   };
@@ -89,16 +101,23 @@ class TFakeFolderSource final : public TFolderSource {
     bool OutOfMemory = false;
     size_t FailAfter = SIZE_MAX;
     size_t BlockAfter = SIZE_MAX;
+    std::function<void()> OnListing;
   };
 
   // For the fake's folders: blocks while not released.
   void Block();
   void Closed() { --FOpen; }
   size_t NamesPerRead() const { return FNamesPerRead; }
+  bool MountRootKnown() const { return FMountRootKnown; }
+  // Counts a stat; throws where the test asked for it.
+  void Statted();
+  // The folder its parent listed with `identity`.
+  std::unique_ptr<TFolder> OpenListed(const TFileIdentity& identity, int& error);
 
  private:
   TEntry& EntryAt(const std::string& path);
   uint64_t FolderInode(const std::string& path);
+  std::unique_ptr<TFolder> OpenInode(uint64_t inode, int& error);
 
   const std::string FRoot;
   std::map<uint64_t, TFolderData> FFolders;      // by inode
@@ -113,6 +132,9 @@ class TFakeFolderSource final : public TFolderSource {
   int FBlocked = 0;
   std::atomic<int> FOpen = 0;
   std::atomic<int> FMostOpen = 0;
+  std::atomic<int> FStats = 0;
+  int FStatOutOfMemory = 0;
+  bool FMountRootKnown = true;
 };
 
 }  // namespace quarrow::test

@@ -17,7 +17,11 @@ namespace quarrow::test {
 namespace {
 
 TDrive Drive(std::string place, TDriveKind kind, std::string detail = "") {
-  return TDrive{std::move(place), kind, std::move(detail)};
+  TDrive drive;
+  drive.MountPoint = std::move(place);
+  drive.Kind = kind;
+  drive.Detail = std::move(detail);
+  return drive;
 }
 
 }  // namespace
@@ -49,16 +53,34 @@ class TDriveListTest : public QObject {
         "40 22 11:0 / /media/cdrom ro - iso9660 /dev/sr0 ro\n"
         "41 22 8:49 / /mnt/card rw - exfat /dev/mmcblk0p1 rw\n"
         "42 22 8:17 / /home rw - btrfs /dev/sdb1 rw\n"
-        "43 22 0:61 / /overlay-root rw - overlay overlay rw\n";
+        "43 22 0:61 / /overlay-root rw - overlay overlay rw\n"
+        // Pseudo filesystems outside the runtime places, and what an automounter put below its
+        // places.
+        "44 22 0:62 / /var/lib/nfs/rpc_pipefs rw - rpc_pipefs sunrpc rw\n"
+        "45 22 0:63 / /net rw - autofs /etc/auto.net rw,fd=7\n"
+        "46 45 0:64 / /net/server rw - nfs4 server:/ rw\n"
+        "47 22 0:65 / /misc rw - autofs /etc/auto.misc rw,fd=13\n"
+        "48 47 11:1 / /misc/cd ro - iso9660 /dev/sr1 ro\n"
+        // A 4 KB runtime place, and FUSE mounts of the user and of another one.
+        "49 22 0:66 / /mnt/tiny rw - tmpfs tmpfs rw,size=4k\n"
+        "50 22 0:67 / /home/bo/remote rw - fuse.sshfs bo@host:/ rw,user_id=1001,group_id=1001\n"
+        "51 22 0:68 / /home/ana/vault rw - fuse.gocryptfs /home/ana/.v "
+        "rw,user_id=1000,group_id=1000\n";
     TDeviceFacts facts;
     facts.Labels = {{"/dev/sda3", "Home Disk"}, {"/dev/sr0", "DVD"}, {"/dev/sdb1", "Data"}};
     facts.Removable = {"/dev/mmcblk0p1"};
+    const std::map<std::string, TDriveSpace> spaces = {
+        {"/", {.Total = 100'000'000'000, .Free = 25'000'000'000}},
+        {"/mnt/tiny", {.Total = 4096, .Free = 4096}},
+        {"/tmp", {.Total = 1'048'576, .Free = 1'000'000}},
+    };
 
-    const std::vector<TDrive> drives = DrivesOf(ParseMountInfo(table), facts);
+    const std::vector<TDrive> drives = DrivesOf(ParseMountInfo(table), facts, spaces, 1000);
 
     const std::vector<TDrive> expected = {
         Drive("/", TDriveKind::Fixed),
         Drive("/home", TDriveKind::Fixed, "Data"),
+        Drive("/home/ana/vault", TDriveKind::Fixed),
         Drive("/media/cdrom", TDriveKind::Optical, "DVD"),
         Drive("/mnt/card", TDriveKind::Removable),
         Drive("/mnt/share", TDriveKind::Network, "Server:/Export"),
@@ -66,12 +88,20 @@ class TDriveListTest : public QObject {
         Drive("/run/media/ana/STICK", TDriveKind::Removable),
         Drive("/tmp", TDriveKind::Ram),
     };
-    QCOMPARE(drives.size(), expected.size());
+    QStringList places;
+    for (const TDrive& drive : drives) {
+      places << QString::fromStdString(drive.MountPoint);
+    }
+    QVERIFY2(drives.size() == expected.size(), qPrintable(places.join(' ')));
     for (size_t i = 0; i < expected.size(); ++i) {
       QCOMPARE(drives[i].MountPoint, expected[i].MountPoint);
       QCOMPARE(drives[i].Kind, expected[i].Kind);
       QCOMPARE(drives[i].Detail, expected[i].Detail);
     }
+    QCOMPARE(drives[0].FsType, "ext4");
+    QCOMPARE(drives[0].Space, spaces.at("/"));
+    QCOMPARE(drives[1].Space, std::nullopt);
+    QCOMPARE(drives[8].Space, spaces.at("/tmp"));
   }
 
   void SelectorFollowsAChangingMountTableKeepingTheSelection() {
@@ -117,9 +147,14 @@ class TDriveListTest : public QObject {
                                             QString::fromStdString(tree.PathOf("c/"))}));
     QCOMPARE(SelectedRootPath(box), tree.PathOf("b/"));
 
+    // The selected drive goes: nothing is selected rather than another drive.
     writeTable({"c"});
     QTRY_COMPARE(box.count(), 2);
-    QCOMPARE(SelectedRootPath(box), "/");
+    QCOMPARE(box.currentIndex(), -1);
+    QCOMPARE(SelectedRootPath(box), "");
+    writeTable({"b", "c"});
+    QTRY_COMPARE(box.count(), 3);
+    QCOMPARE(box.currentIndex(), -1);
   }
 
   void AMountSeenAtOnceOnTheKernelsTable() {
@@ -136,27 +171,56 @@ class TDriveListTest : public QObject {
                          [&](const TDrive& drive) { return drive.MountPoint == place; });
     };
     QVERIFY(!offers());
-    if (mount("quarrow-test", place.c_str(), "tmpfs", 0, "size=64k") != 0) {
+    if (mount("quarrow-test", place.c_str(), "tmpfs", 0, "size=16m") != 0) {
       QSKIP("this system refuses to mount a tmpfs");
     }
     QTRY_VERIFY_WITH_TIMEOUT(offers(), 5000);
-    QCOMPARE(std::find_if(watch.Drives().begin(), watch.Drives().end(),
-                          [&](const TDrive& drive) { return drive.MountPoint == place; })
-                 ->Kind,
-             TDriveKind::Ram);
+    const auto drive = std::find_if(watch.Drives().begin(), watch.Drives().end(),
+                                    [&](const TDrive& drive) { return drive.MountPoint == place; });
+    QCOMPARE(drive->Kind, TDriveKind::Ram);
+    QCOMPARE(drive->Space->Total, 16u << 20);
     umount(place.c_str());
     QTRY_VERIFY_WITH_TIMEOUT(!offers(), 5000);
+    // A tiny one is the system's own, no drive.
+    QCOMPARE(mount("quarrow-test", place.c_str(), "tmpfs", 0, "size=4k"), 0);
+    const std::vector<TDrive> drives = MountedDrives();
+    umount(place.c_str());
+    QVERIFY(std::none_of(drives.begin(), drives.end(),
+                         [&](const TDrive& drive) { return drive.MountPoint == place; }));
   }
 
   void ItemTexts() {
-    QCOMPARE(DriveItemText(Drive("/home", TDriveKind::Fixed, "Home Disk")), "/home [home disk]");
-    QCOMPARE(DriveItemText(Drive("/", TDriveKind::Fixed)), "/ []");
-    QCOMPARE(DriveItemText(Drive("/mnt/cd", TDriveKind::Optical, "DVD")), "/mnt/cd [dvd]");
-    QCOMPARE(DriveItemText(Drive("/run", TDriveKind::Ram)), "/run []");
-    QCOMPARE(DriveItemText(Drive("/mnt/share", TDriveKind::Network, "Server:/Export")),
-             "/mnt/share server:/export");
-    QCOMPARE(DriveItemText(Drive("/media/STICK", TDriveKind::Removable)), "/media/STICK");
-    QCOMPARE(DriveItemText(Drive("/srv/Data Set", TDriveKind::Folder)), "/srv/Data Set");
+    const auto with = [](TDrive drive, std::string type, std::optional<TDriveSpace> space) {
+      drive.FsType = std::move(type);
+      drive.Space = space;
+      return drive;
+    };
+    const TDriveSpace home{.Total = 1'000'000'000'000, .Free = 412'300'000'000};
+    const std::pair<TDrive, QString> cases[] = {
+        {Drive("/home", TDriveKind::Fixed, "Home Disk"), "/home [home disk]"},
+        {Drive("/", TDriveKind::Fixed), "/"},
+        {with(Drive("/home", TDriveKind::Fixed), "ext4", home),
+         "/home (ext4, 412 GB free of 1 TB)"},
+        {with(Drive("/data", TDriveKind::Fixed, "Data"), "xfs", home),
+         "/data [data] (xfs, 412 GB free of 1 TB)"},
+        {with(Drive("/mnt/cd", TDriveKind::Optical, "DVD"), "iso9660",
+              TDriveSpace{.Total = 4'700'000'000, .Free = 0}),
+         "/mnt/cd [dvd] (iso9660, 0 B free of 4.7 GB)"},
+        {with(Drive("/run", TDriveKind::Ram), "tmpfs", std::nullopt), "/run (tmpfs)"},
+        {with(Drive("/mnt/share", TDriveKind::Network, "Server:/Export"), "nfs4", std::nullopt),
+         "/mnt/share server:/export (nfs4)"},
+        {with(Drive("/media/STICK", TDriveKind::Removable), "vfat",
+              TDriveSpace{.Total = 15'600'000'000, .Free = 1'260'000}),
+         "/media/STICK (vfat, 1.3 MB free of 16 GB)"},
+        {Drive("/srv/Data Set", TDriveKind::Folder), "/srv/Data Set"},
+    };
+    for (const auto& [drive, text] : cases) {
+      QCOMPARE(DriveItemText(drive), text);
+    }
+    QCOMPARE(ShortByteSize(999), "999 B");
+    QCOMPARE(ShortByteSize(1000), "1 KB");
+    QCOMPARE(ShortByteSize(10'499'999), "10 MB");
+    QCOMPARE(ShortByteSize(UINT64_MAX), "18 EB");
   }
 
   void SelectorStartsOnTheDriveOfTheCurrentFolder() {

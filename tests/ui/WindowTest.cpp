@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include "tests/ui/FormFixture.h"
@@ -57,6 +58,41 @@ class TWindowTest : public QObject {
       }
     }
     QVERIFY(form->Memo1->viewport()->height() >= 3 * form->Memo1->fontMetrics().height());
+  }
+
+  // From its first digit, the field reaches past the seventh, and it stays clear of the list
+  // button.
+  void TheNumberFieldShowsSevenDigits() {
+    TTempTree tree;
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    auto* const edit = form->NbrEdt->findChild<QLineEdit*>();
+    QVERIFY(edit != nullptr);
+    form->NbrEdt->setValue(1234567);
+    edit->home(false);
+    QCOMPARE(edit->cursorPositionAt(QPoint(edit->width() - 1, edit->height() / 2)), 7);
+    QVERIFY(form->NbrEdt->geometry().right() < form->ListBtn->geometry().left());
+  }
+
+  void WhenTheSelectedDriveGoesNothingIsSelectedAndTheListButtonSaysSo() {
+    TTempTree tree;
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    QCOMPARE(form->ListBtn->text(), "List largest files on selected drive");
+    TDrive other;
+    other.MountPoint = tree.PathOf("elsewhere");
+    form->SetDrives({other});
+    QCOMPARE(form->DriveComboBox1->currentIndex(), -1);
+    QCOMPARE(form->RootPath(), "");
+    const QString told = form->ListBtn->text();
+    QCOMPARE(told, "Select a drive to list its largest files");
+    QVERIFY(form->ListBtn->fontMetrics().horizontalAdvance(told) < form->ListBtn->width());
+    form->DriveComboBox1->setCurrentIndex(0);
+    QCOMPARE(form->ListBtn->text(), "List largest files on selected drive");
   }
 
   void FirstGeometryKeepsTheTitleBarOnTheScreen() {
