@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStringList>
 
 namespace quarrow {
 
@@ -25,14 +26,14 @@ std::string FolderOf(const std::string& path) {
 // True when the file manager took the request. One still starting may answer after the timeout:
 // that counts as taken, since opening the folder as well would show it twice.
 bool AskFileManager(const TFileManagerAccess& access, const QString& method,
-                    const QByteArray& uri) {
+                    const QStringList& uris) {
   if (!access.Bus.isConnected()) {
     return false;
   }
   QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1",
                                                      "/org/freedesktop/FileManager1",
                                                      "org.freedesktop.FileManager1", method);
-  call << QStringList{QString::fromLatin1(uri)} << QString();
+  call << uris << QString();
   // Where no program owns the name yet, the bus starts the file manager that provides it.
   call.setAutoStartService(true);
   const QDBusMessage reply = access.Bus.call(call, QDBus::Block, access.TimeoutMs);
@@ -72,15 +73,26 @@ TFileManagerAccess DesktopFileManagerAccess() {
 int ShowInFileManager(const std::string& path, const TFileManagerAccess& access) {
   if (path.empty()) {
     const QByteArray home = FileUri(QFile::encodeName(QDir::homePath()).toStdString());
-    if (AskFileManager(access, "ShowFolders", home)) {
+    if (AskFileManager(access, "ShowFolders", {QString::fromLatin1(home)})) {
       return 0;
     }
     return OpenFolder(access, home) ? 0 : kNothingToStart;
   }
-  if (AskFileManager(access, "ShowItems", FileUri(path))) {
+  return ShowInFileManager(std::vector<std::string>{path}, access);
+}
+
+int ShowInFileManager(const std::vector<std::string>& paths, const TFileManagerAccess& access) {
+  if (paths.empty()) {
     return 0;
   }
-  return OpenFolder(access, FileUri(FolderOf(path))) ? 0 : kNothingToStart;
+  QStringList uris;
+  for (const std::string& path : paths) {
+    uris << QString::fromLatin1(FileUri(path));
+  }
+  if (AskFileManager(access, "ShowItems", uris)) {
+    return 0;
+  }
+  return OpenFolder(access, FileUri(FolderOf(paths.front()))) ? 0 : kNothingToStart;
 }
 
 bool OpenWithDefaultApplication(const std::string& path, const TFileManagerAccess& access) {

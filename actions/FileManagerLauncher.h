@@ -4,6 +4,7 @@
 #include <QUrl>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace quarrow {
 
@@ -30,6 +31,12 @@ TFileManagerAccess DesktopFileManagerAccess();
 // opened with the default handler, unless that is Quarrow itself. The path travels only inside a
 // file URI, byte for byte. Returns 0 when something was started, else 2: nothing to start.
 int ShowInFileManager(const std::string& path,
+                      const TFileManagerAccess& access = DesktopFileManagerAccess());
+
+// Several files in one request, which the file manager shows together. Where none answers, only
+// the first file's folder is opened: one window, not one for every folder of the selection. No
+// paths start nothing and return 0.
+int ShowInFileManager(const std::vector<std::string>& paths,
                       const TFileManagerAccess& access = DesktopFileManagerAccess());
 
 // Opens the file with the desktop's default application for its kind. The path travels only

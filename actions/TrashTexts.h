@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "actions/PermanentDelete.h"
 #include "actions/Trash.h"
@@ -24,5 +28,18 @@ std::string DeleteQuestion(const TListedFile& file, const TLocaleSettings& local
 // The notice after a permanent delete: what was deleted, and the space it gave back.
 std::string DeletedNotice(const TListedFile& file, const TDeleteOutcome& outcome,
                           const TLocaleSettings& locale);
+
+// The questions before moving or deleting several files at once: how many, the first few paths
+// and the total size. For one file, the questions above.
+std::string TrashQuestion(const std::vector<TListedFile>& files, const TLocaleSettings& locale);
+std::string DeleteQuestion(const std::vector<TListedFile>& files, const TLocaleSettings& locale);
+
+// The notices after moving or deleting several files: how many, and the space it gives back.
+std::string TrashedNotice(size_t moved, int64_t freedBytes, const TLocaleSettings& locale);
+std::string DeletedNotice(size_t deleted, int64_t freedBytes, const TLocaleSettings& locale);
+
+// For the error box: the files of `asked` that were left as they were, each with why.
+std::string NotMovedText(const std::vector<std::pair<std::string, std::string>>& pathsAndFailures,
+                         size_t asked);
 
 }  // namespace quarrow

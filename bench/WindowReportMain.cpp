@@ -1,5 +1,5 @@
 // One run of the window, offscreen, over ROOT ranking N files: from the click on the list button
-// to the report shown in the result area. Prints the seconds it took.
+// to the ranked list shown in the result area. Prints the seconds it took.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
   QTimer ended;
   QObject::connect(&ended, &QTimer::timeout, &form, [&] {
     if (!form.Running()) {
+      // The rows on the screen drawn: what a person sees of the list.
+      form.ListView1->viewport()->repaint();
       std::printf("%.3f\n", run.elapsed() / 1000.0);
       QApplication::quit();
     }

@@ -73,6 +73,46 @@ void SortOnCores(TFileList::TEntries& entries) {
 // huge pages: a worker's last block would hold up to 2 MB it never uses.
 constexpr size_t kWorkerMemoryStart = size_t{1} << 18;
 
+bool KeyOrder(const TEntryKey* left, const TEntryKey* right) {
+  return *left < *right;
+}
+
+// The `most` greatest of `entries` (all when there are no more), in no order: every key larger
+// than the most-th greatest size, and of the keys of that size the greatest in key order.
+std::vector<const TEntryKey*> Greatest(const TFileList::TEntries& entries, size_t most) {
+  std::vector<const TEntryKey*> chosen;
+  if (entries.size() <= most) {
+    chosen.reserve(entries.size());
+    for (const TEntryKey& key : entries) {
+      chosen.push_back(&key);
+    }
+    return chosen;
+  }
+  if (most == 0) {
+    return chosen;
+  }
+  std::vector<int64_t> sizes;
+  sizes.reserve(entries.size());
+  for (const TEntryKey& key : entries) {
+    sizes.push_back(key.Size());
+  }
+  const auto cut = sizes.begin() + static_cast<std::ptrdiff_t>(entries.size() - most);
+  std::nth_element(sizes.begin(), cut, sizes.end());
+  const int64_t least = *cut;
+  std::vector<const TEntryKey*> ofLeast;
+  for (const TEntryKey& key : entries) {
+    if (key.Size() > least) {
+      chosen.push_back(&key);
+    } else if (key.Size() == least) {
+      ofLeast.push_back(&key);
+    }
+  }
+  const auto kept = ofLeast.end() - static_cast<std::ptrdiff_t>(most - chosen.size());
+  std::nth_element(ofLeast.begin(), kept, ofLeast.end(), KeyOrder);
+  chosen.insert(chosen.end(), kept, ofLeast.end());
+  return chosen;
+}
+
 // Orders keys against a bare size, for finding the keys of one size in a sorted list.
 struct TSizeOrder {
   bool operator()(const TEntryKey& key, int64_t size) const { return key.Size() < size; }
@@ -103,6 +143,30 @@ void TFileList::CopyFrom(const TFileList& other) {
                                         &FFillingMemory));
   }
   FMinSize = other.MinSize();
+}
+
+void TFileList::CopyLargestFrom(const TFileList& other, size_t most) {
+  Reset(static_cast<int32_t>(std::min<size_t>(other.FMaxFiles, most)));
+  // While a list fills it may hold a key twice: then more are chosen, until `most` are distinct.
+  std::vector<const TEntryKey*> chosen;
+  for (size_t wanted = most;;) {
+    chosen = Greatest(other.FEntries, wanted);
+    std::sort(chosen.begin(), chosen.end(), KeyOrder);
+    chosen.erase(
+        std::unique(chosen.begin(), chosen.end(),
+                    [](const TEntryKey* left, const TEntryKey* right) { return *left == *right; }),
+        chosen.end());
+    if (chosen.size() >= most || wanted >= other.FEntries.size()) {
+      break;
+    }
+    wanted += most - chosen.size();
+  }
+  const auto first = chosen.end() - static_cast<std::ptrdiff_t>(std::min(most, chosen.size()));
+  for (auto key = first; key != chosen.end(); ++key) {
+    FEntries.push_back(TEntryKey::Build((*key)->Size(), (*key)->Mtime(), (*key)->DateField(),
+                                        (*key)->Path(), {}, &FFillingMemory));
+  }
+  FMinSize = FEntries.empty() ? 0 : FEntries.front().Size();
 }
 
 const TFileList::TEntries& TFileList::Entries() const {

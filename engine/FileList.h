@@ -61,6 +61,10 @@ class TFileList {
   }
   // Makes this list a read-only copy of `other`'s entries, in order, and of its MaxFiles.
   void CopyFrom(const TFileList& other);
+  // Makes this list a read-only copy of the `most` greatest entries of `other` without putting
+  // `other` in order: a pass over its sizes and a copy of the keys chosen, so a list of millions
+  // is held up for milliseconds, not for a sort.
+  void CopyLargestFrom(const TFileList& other, size_t most);
 
   // Takes the entry of this exact path and size out of the list (its file was moved away), so that
   // no later read lists it; the list then holds one file fewer than it may. Sorts the list first.

@@ -35,6 +35,7 @@ void RunListing(const TRunRequest& request, TRunState& state, TRunObserver& obse
   state.ResetList(request.MaxFiles);
   int rootError = 0;
   const bool stopped = !request.RootPath.empty() && Walk(request, state, observer, rootError);
+  state.PutListInOrder();
   observer.RunEnded({.FileList = state.FileList,
                      .Locale = state.Locale(),
                      .FileCount = state.FileCount,

@@ -17,7 +17,7 @@ struct TScanProgress {
   std::string Folder;            // a folder being read
 };
 
-// What a run leaves when its walk has ended. The list is the run state's own.
+// What a run leaves when its walk has ended. The list is the run state's own, in order.
 struct TRunOutcome {
   const TFileList& FileList;
   const TLocaleSettings& Locale;  // what the list's dates were formatted with

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,12 @@ struct TRunState {
   }
   // What the list's dates are formatted with; a walk's workers format theirs alike.
   const TLocaleSettings& Locale() const { return FLocale; }
+  // Puts the list in order under the lock, as the run does at its end: a copy taken meanwhile
+  // from another thread then never meets the sort.
+  void PutListInOrder() {
+    const std::lock_guard lock(FListLock);
+    FileList.Entries();
+  }
   // Empties the list for a run that ranks `maxFiles`.
   void ResetList(int32_t maxFiles) {
     const std::lock_guard lock(FListLock);
@@ -57,6 +64,14 @@ struct TRunState {
     auto copy = std::make_shared<TFileList>(FLocale);
     const std::lock_guard lock(FListLock);
     copy->CopyFrom(FileList);
+    return copy;
+  }
+  // The `most` greatest entries as they stand, as Snapshot but without putting the whole list in
+  // order first: at large N the walk is held up for a pass over the sizes, not for a sort.
+  std::shared_ptr<const TFileList> Largest(size_t most) const {
+    auto copy = std::make_shared<TFileList>(FLocale);
+    const std::lock_guard lock(FListLock);
+    copy->CopyLargestFrom(FileList, most);
     return copy;
   }
 

@@ -14,6 +14,11 @@ TEST_PACKAGES+=(nlohmann-json3-dev libseccomp-dev)
 TEST_PACKAGES+=(man-db)
 # The zone files of the tests that date files across changes of summer time.
 TEST_PACKAGES+=(tzdata)
+# The window's accessibility test: a virtual X server, the accessibility bus and its Python client.
+TEST_PACKAGES+=(xvfb at-spi2-core python3-pyatspi)
+# Looking at the window by hand: under X with and without a window manager, and under a headless
+# Wayland compositor.
+LOOK_PACKAGES=(xvfb xdotool imagemagick openbox weston qt6-wayland)
 # Sourced by package.sh too: the package tools (dpkg-shlibdeps, and file, which CPack uses to find
 # the programs) and the icon renderer; and by tools/check-package.sh: the package's checkers.
 PACKAGING_PACKAGES=(dpkg-dev file librsvg2-bin)

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Shows the window offscreen after a run over a small fixture tree and saves docs/screenshot.png.
+# Shows the window offscreen during a run over a made-up tree and saves docs/screenshot.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build}"

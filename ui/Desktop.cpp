@@ -38,7 +38,8 @@ TDesktop StandardDesktop() {
       .MessageBox = [](QWidget* parent,
                        const QString& text) { ShowBox(QMessageBox::NoIcon, parent, text); },
       .OpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); },
-      .ShowInFileManager = [](const std::string& path) { return ShowInFileManager(path); },
+      .ShowInFileManager =
+          [](const std::vector<std::string>& paths) { return ShowInFileManager(paths); },
       .OpenFile = [](const std::string& path) { return OpenWithDefaultApplication(path); },
       .Confirm = &AskFirst,
   };

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace quarrow {
 
@@ -17,8 +18,9 @@ struct TDesktop {
   std::function<void(QWidget* parent, const QString& text)> MessageBox;
   // Opens a web address with the desktop's browser; whether that worked is not checked.
   std::function<void(const QUrl& url)> OpenUrl;
-  // Shows the file in the file manager: 0 once started, else an error code from 1 to 32.
-  std::function<int(const std::string& path)> ShowInFileManager;
+  // Shows the files, selected, in the file manager: 0 once started, else an error code from 1
+  // to 32.
+  std::function<int(const std::vector<std::string>& paths)> ShowInFileManager;
   // Opens the file with the desktop's default application for it: whether one was started.
   std::function<bool(const std::string& path)> OpenFile;
   // Asks before an action: true only when the user chose the button `action`. Cancel is the

@@ -4,7 +4,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <new>
@@ -19,7 +20,10 @@
 
 #include "actions/CsvExport.h"
 #include "actions/RevealPath.h"
-#include "engine/ProgressText.h"
+#include "engine/ReportText.h"
+#include "engine/ShownPath.h"
+#include "engine/SizeText.h"
+#include "platform/NumberFormat.h"
 #include "ui/Contrast.h"
 #include "ui/DriveSelector.h"
 
@@ -29,10 +33,22 @@ namespace {
 
 constexpr int kClientWidth = 1153;
 constexpr int kClientHeight = 739;
+// The list keeps the design's distance to the left, top and right edges; below it, above the
+// notice line, runs the status row.
+constexpr int kListTop = 152;
+constexpr int kListBottomRoom = kClientHeight - 679;
+constexpr int kStatusRowRoom = kClientHeight - 683;
+constexpr int kStatusRowHeight = 24;
+constexpr int kProgressWidth = 180;
+// While a run goes on the list shows at most this many of the largest files found so far: all a
+// person scrolls through, and a copy of them holds the walk up for a moment only.
+constexpr size_t kLiveRows = 10'000;
+constexpr std::chrono::milliseconds kRefreshInterval(1'000);
+constexpr std::chrono::milliseconds kFirstRefresh(400);
 // The smallest client area that shows every control whole: the list button's right edge with the
 // design's left margin again, and a result area with room for a few lines.
 constexpr int kLeastClientWidth = 495 + 370 + 27;
-constexpr int kLeastClientHeight = 152 + 100 + 739 - 152 - 553;
+constexpr int kLeastClientHeight = kListTop + 100 + kListBottomRoom;
 
 QIcon ApplicationIcon() {
   return QIcon::fromTheme("org.quarrow.Quarrow", QIcon(":/org.quarrow.Quarrow.svg"));
@@ -97,28 +113,48 @@ void TForm1::FormCreate(const std::vector<TDrive>& drives) {
   FillDriveSelector(*DriveComboBox1, Offered(drives), FFolder.empty() ? CurrentFolder() : FFolder);
   NameListTarget();
   Label2->setText("Select Drive");
-  Label3->setText("Click a file to open the containing folder");
+  // A click selects, as in every list.
+  Label3->setText("Double-click a file to open the containing folder");
   Label3->setFont(Arial(15));
   TimeLbl->setText("Run time: ");
   TimeLbl->installEventFilter(this);
-  SetUpMemo();
+  SetUpList();
   SetUpNotice();
   Button1->setText("Save CSV file list  for Excel");
   SetUpSaveDialog();
   OnDiskChk->setText("Space on disk");
-  SetUpLineActions();
+  BytesChk->setText("Exact bytes");
+  ProgressBar1->hide();
+  ProgressBar1->setAccessibleName("Run progress");
+  ProgressBar1->setTextVisible(true);
+  StatusLbl->setTextFormat(Qt::PlainText);
+  SelectionLbl->setTextFormat(Qt::PlainText);
+  SelectionLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // The labels name the controls they stand above for screen readers.
+  Label1->setBuddy(NbrEdt);
+  Label2->setBuddy(DriveComboBox1);
+  SetUpResultActions();
 
   setTabOrder(StopBtn, ListBtn);
   setTabOrder(ListBtn, NbrEdt);
   setTabOrder(NbrEdt, OnDiskChk);
   setTabOrder(OnDiskChk, DriveComboBox1);
-  setTabOrder(DriveComboBox1, Memo1);
-  setTabOrder(Memo1, Button1);
+  setTabOrder(DriveComboBox1, ListView1);
+  setTabOrder(ListView1, BytesChk);
+  setTabOrder(BytesChk, Button1);
 
   Bind(StopBtn, &TForm1::StopBtnClick);
   Bind(ListBtn, &TForm1::ListBtnClick);
   Bind(Button1, &TForm1::Button1Click);
-  connect(Memo1, &TMemo::Clicked, this, [this] { Guarded(&TForm1::Memo1Click); });
+  connect(BytesChk, &QCheckBox::toggled, FModel, &TResultModel::SetExactBytes);
+  connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &TForm1::ShowSelection);
+  connect(FModel, &QAbstractItemModel::modelReset, this, &TForm1::ShowSelection);
+  connect(FModel, &QAbstractItemModel::rowsRemoved, this, &TForm1::ShowSelection);
+  connect(FRefresh, &QTimer::timeout, this, [this] {
+    FRefresh->setInterval(kRefreshInterval);
+    Guarded(&TForm1::RefreshList);
+  });
   SetUpKeys();
 
   PlaceControls();
@@ -165,10 +201,10 @@ void TForm1::SetUpKeys() {
     }
   });
   Shortcut(QKeySequence::Save, [this] { Guarded(&TForm1::Button1Click); });
-  Shortcut(QKeySequence::ZoomIn, [this] { Memo1->Zoom(1); });
-  Shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { Memo1->Zoom(1); });
-  Shortcut(QKeySequence::ZoomOut, [this] { Memo1->Zoom(-1); });
-  Shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { Memo1->ResetZoom(); });
+  Shortcut(QKeySequence::ZoomIn, [this] { ListView1->Zoom(1); });
+  Shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { ListView1->Zoom(1); });
+  Shortcut(QKeySequence::ZoomOut, [this] { ListView1->Zoom(-1); });
+  Shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), [this] { ListView1->ResetZoom(); });
 }
 
 template <typename F>
@@ -205,12 +241,14 @@ QFont TForm1::Arial(int designPixels) const {
   return FScale.Font(QFont("Arial"), designPixels);
 }
 
-void TForm1::SetUpMemo() {
-  // The report's columns line up only in a fixed-pitch font.
-  Memo1->SetDesignFont(FScale.Font(QFontDatabase::systemFont(QFontDatabase::FixedFont), 13));
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+void TForm1::SetUpList() {
+  ListView1->SetDesignFont(Arial(14));
+  ListView1->setAccessibleName("Largest files");
+  ListView1->setAccessibleDescription(Label3->text());
+  QHeaderView* header = ListView1->horizontalHeader();
+  header->resizeSection(TResultModel::kSizeColumn, FScale.Px(110));
+  header->resizeSection(TResultModel::kModifiedColumn, FScale.Px(150));
+  header->resizeSection(TResultModel::kNameColumn, FScale.Px(330));
 }
 
 void TForm1::SetUpNotice() {
@@ -227,16 +265,16 @@ void TForm1::SetUpNotice() {
   ShowNotice();
 }
 
-void TForm1::SetUpLineActions() {
+void TForm1::SetUpResultActions() {
   const auto notice = [this](const QString& text) {
     StaticText1->setText(
         StaticText1->fontMetrics().elidedText(text, Qt::ElideMiddle, StaticText1->width()));
   };
-  // While a run fills the list, the lines act on their text alone.
-  FLineActions = new TLineActions(
-      Memo1, FLocale, FDesktop,
+  // While a run fills the list, the rows show copies of it, which nothing is moved out of.
+  new TResultActions(
+      ListView1, FLocale, FDesktop,
       {.List = [this] { return Running() ? nullptr : &FRunThread.State().FileList; },
-       .OnDisk = [this] { return FRankedOnDisk; },
+       .FileCount = [this] { return Running() ? int64_t{RunState().FileCount} : FFileCount; },
        .Notice = notice});
 }
 
@@ -270,13 +308,40 @@ void TForm1::SetUpSaveDialog() {
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  // Memo1 keeps its design distance to all four edges; StaticText1 runs along the bottom.
+  // The list keeps its design distance to all four edges; StaticText1 runs along the bottom.
   const int left = FScale.Px(34);
-  const int top = FScale.Px(152);
+  const int top = FScale.Px(kListTop);
   const int right = FScale.Px(kClientWidth - 34 - 1079);
-  const int bottom = FScale.Px(kClientHeight - 152 - 553);
-  Memo1->setGeometry(left, top, width() - left - right, height() - top - bottom);
+  const int bottom = FScale.Px(kListBottomRoom);
+  ListView1->setGeometry(left, top, width() - left - right, height() - top - bottom);
   StaticText1->setGeometry(0, height() - FScale.Px(21), width(), FScale.Px(21));
+  PlaceStatusRow();
+}
+
+void TForm1::PlaceStatusRow() {
+  const int left = FScale.Px(34);
+  const int right = width() - FScale.Px(kClientWidth - 34 - 1079);
+  const int top = height() - FScale.Px(kStatusRowRoom);
+  const int rowHeight = FScale.Px(kStatusRowHeight);
+  const int gap = FScale.Px(12);
+  const int bytesWidth = BytesChk->sizeHint().width();
+  BytesChk->setGeometry(right - bytesWidth, top, bytesWidth, rowHeight);
+  int statusLeft = left;
+  if (ProgressBar1->isVisibleTo(this)) {
+    ProgressBar1->setGeometry(left, top + FScale.Px(3), FScale.Px(kProgressWidth),
+                              rowHeight - FScale.Px(6));
+    statusLeft += FScale.Px(kProgressWidth) + gap;
+  }
+  // The selection takes the room its text needs, the status what is left.
+  const int selectionWidth =
+      SelectionLbl->text().isEmpty()
+          ? 0
+          : SelectionLbl->fontMetrics().horizontalAdvance(SelectionLbl->text()) + gap;
+  const int selectionLeft = std::max(statusLeft, right - bytesWidth - gap - selectionWidth);
+  SelectionLbl->setGeometry(selectionLeft, top, right - bytesWidth - gap - selectionLeft,
+                            rowHeight);
+  StatusLbl->setGeometry(statusLeft, top, std::max(0, selectionLeft - statusLeft), rowHeight);
+  SetStatus(StatusLbl->toolTip());
 }
 
 void TForm1::Bind(QPushButton* button, void (TForm1::*handler)()) {
@@ -348,10 +413,20 @@ void TForm1::ListBtnClick() {
   // Disabled, the button passed its focus on; the run's end gives it back if it is still there.
   FFocusDuringRun = focused ? QApplication::focusWidget() : nullptr;
   FUnreadFolders = 0;
+  FFileCount = 0;
+  FStopped = false;
+  // What the notice line said of the last run does not hold for this one.
+  ShowNotice();
   FRankedOnDisk = OnDiskChk->isChecked();
   TRunRequest request{.RootPath = RootPath(), .MaxFiles = NumberValue(), .Options = ScanOptions};
   request.Options.OnDisk = FRankedOnDisk;
   ClearResult();
+  SetRunTimeText("Run time: ");
+  FSinceStart.start();
+  ProgressBar1->setRange(0, 0);
+  ProgressBar1->show();
+  PlaceStatusRow();
+  SetStatus("Starting…");
   SetBusyCursor(true);
   ShowStop(true);
   FRunThread.State().Tag = 0;
@@ -360,15 +435,25 @@ void TForm1::ListBtnClick() {
                      [this](const QString& failure) { RunEnded(failure); });
   } catch (...) {
     // No thread for the run: the error box tells, and the button is there for another try.
+    ProgressBar1->hide();
+    PlaceStatusRow();
+    SetStatus({});
     SetBusyCursor(false);
     ShowStop(false);
     ListBtn->setEnabled(true);
     throw;
   }
+  FRefresh->start(kFirstRefresh);
 }
 
 void TForm1::RunEnded(const QString& failure) {
   // Also after a failure part-way, the window returns to its state between runs.
+  FRefresh->stop();
+  ProgressBar1->hide();
+  PlaceStatusRow();
+  if (!failure.isEmpty()) {
+    SetStatus({});
+  }
   SetBusyCursor(false);
   ShowStop(false);
   ListBtn->setEnabled(true);
@@ -403,12 +488,6 @@ void TForm1::Button1Click() {
   }
 }
 
-void TForm1::Memo1Click() {
-  // The line of the later end of the selection, as it now stands: the user may have edited it.
-  const int caret = Memo1->textCursor().selectionEnd();
-  FLineActions->ShowInFileManager(FLineActions->LineAt(caret));
-}
-
 std::string TForm1::RootPath() const {
   return SelectedRootPath(*DriveComboBox1);
 }
@@ -419,16 +498,40 @@ int32_t TForm1::NumberValue() const {
 }
 
 void TForm1::ClearResult() {
-  Memo1->clear();
+  FModel->Clear();
+  SetStatus({});
 }
 
-void TForm1::AppendLines(std::string_view lines) {
-  Memo1->AppendText(TMemo::TextOf(lines));
+void TForm1::RefreshList() {
+  if (!Running()) {
+    return;
+  }
+  const std::shared_ptr<const TFileList> largest = FRunThread.State().Largest(kLiveRows);
+  ListView1->KeepSelectionAcross([&] { FModel->SetList(largest, FRankedOnDisk); });
 }
 
-void TForm1::CaretToStart() {
-  Memo1->moveCursor(QTextCursor::Start);
-  Memo1->ensureCursorVisible();
+void TForm1::SetStatus(const QString& text) {
+  // The whole text stays in the tooltip, from which a new width elides it again.
+  StatusLbl->setToolTip(text);
+  StatusLbl->setText(
+      StatusLbl->fontMetrics().elidedText(text, Qt::ElideMiddle, StatusLbl->width()));
+}
+
+void TForm1::ShowSelection() {
+  const std::vector<int> rows = ListView1->SelectedRows();
+  int64_t total = 0;
+  for (const int row : rows) {
+    total += FModel->Entry(row).Size();
+  }
+  SelectionLbl->setText(
+      rows.empty() ? QString()
+                   : FromBytes(FormatGrouped(static_cast<int64_t>(rows.size()), 0, FLocale) +
+                               (rows.size() == 1 ? " file selected: " : " files selected: ") +
+                               SizeText(total, FLocale)));
+  SelectionLbl->setToolTip(rows.empty() ? QString()
+                                        : FromBytes(ExactSizeText(total, FLocale) +
+                                                    (FModel->OnDisk() ? " on disk" : "")));
+  PlaceStatusRow();
 }
 
 void TForm1::ShowStop(bool visible) {
@@ -453,23 +556,47 @@ void TForm1::SetRunTimeText(const std::string& text) {
 }
 
 void TForm1::ShowResult(const TShownResult& result) {
-  Memo1->AppendText(result.Report);
-  CaretToStart();
-  SetRunTimeText(result.RunTime);
+  FRefresh->stop();
+  const bool nothingSelected = !ListView1->selectionModel()->hasSelection();
+  // The run has ended: its list is the run state's own, in order, and changes no more.
+  ListView1->KeepSelectionAcross(
+      [this] { FModel->SetListOf(FRunThread.State().FileList, FRankedOnDisk); });
+  if (nothingSelected) {
+    ListView1->scrollToTop();
+  }
+  FFileCount = result.FileCount;
   FUnreadFolders = result.UnreadFolders;
+  FStopped = result.Stopped;
+  SetStatus(FromBytes(SummaryLine(result.FileCount, FLocale)));
+  SetRunTimeText(result.Stopped ? result.RunTime + ", stopped" : result.RunTime);
 }
 
 void TForm1::ShowProgress(const TScanProgress& progress) {
-  const QString text = FromBytes(ProgressText(progress, FLocale));
-  StaticText1->setText(
-      StaticText1->fontMetrics().elidedText(text, Qt::ElideMiddle, StaticText1->width()));
+  if (progress.ExpectedEntries > 0) {
+    ProgressBar1->setRange(0, 1000);
+    ProgressBar1->setValue(static_cast<int>(
+        std::min<uint64_t>(999, progress.EntriesSeen * 1000 / progress.ExpectedEntries)));
+  }
+  const int64_t seconds = FSinceStart.elapsed() / 1000;
+  std::string text = FormatGrouped(progress.FileCount, 0, FLocale) + " files examined in " +
+                     std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
+                     std::to_string(seconds % 60) + "  ";
+  AppendShownPath(text, progress.Folder);
+  SetStatus(FromBytes(text));
 }
 
 void TForm1::ShowNotice() {
+  std::string notice;
+  if (FStopped) {
+    notice =
+        "Stopped after " + FormatGrouped(FFileCount, 0, FLocale) + " files: the largest of those";
+  }
   if (FUnreadFolders != 0) {
-    StaticText1->setText(QString("%1 %2 could not be read")
-                             .arg(FUnreadFolders)
-                             .arg(FUnreadFolders == 1 ? "folder" : "folders"));
+    notice += (notice.empty() ? "" : "; ") + FormatGrouped(FUnreadFolders, 0, FLocale) +
+              (FUnreadFolders == 1 ? " folder" : " folders") + " could not be read";
+  }
+  if (!notice.empty()) {
+    StaticText1->setText(FromBytes(notice));
     return;
   }
   StaticText1->setText("Quarrow " QUARROW_VERSION

@@ -2,11 +2,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 #include <QWidget>
 #include <vector>
 
@@ -15,9 +18,10 @@
 #include "ui/DesignScale.h"
 #include "ui/Desktop.h"
 #include "ui/DriveList.h"
-#include "ui/LineActions.h"
-#include "ui/Memo.h"
 #include "ui/QueuedObserver.h"
+#include "ui/ResultActions.h"
+#include "ui/ResultModel.h"
+#include "ui/ResultView.h"
 #include "ui/RunThread.h"
 
 namespace quarrow {
@@ -43,12 +47,19 @@ class TForm1 final : public QWidget, public TRunView {
   QLabel* const Label2 = new QLabel(this);
   QLabel* const Label3 = new QLabel(this);
   QLabel* const TimeLbl = new QLabel(this);
-  TMemo* const Memo1 = new TMemo(this);
+  // The result area: the ranked list, live while a run fills it.
+  TResultView* const ListView1 = new TResultView(new TResultModel(FLocale, this), this);
   QLabel* const StaticText1 = new QLabel(this);
   QPushButton* const Button1 = new QPushButton(this);
   QFileDialog* const SaveDialog1 = new QFileDialog(this);
   // Under the number field: a run ranks the space files take on disk instead of their size.
   QCheckBox* const OnDiskChk = new QCheckBox(this);
+  // Under the list: the run's progress, then the count of files examined; the selection; and
+  // whether sizes show as exact byte counts.
+  QProgressBar* const ProgressBar1 = new QProgressBar(this);
+  QLabel* const StatusLbl = new QLabel(this);
+  QLabel* const SelectionLbl = new QLabel(this);
+  QCheckBox* const BytesChk = new QCheckBox(this);
 
   const TRunState& RunState() const { return FRunThread.State(); }
   bool Running() const { return FRunThread.Running(); }
@@ -62,16 +73,15 @@ class TForm1 final : public QWidget, public TRunView {
   void StopBtnClick();
   void TimeLblClick();
   void Button1Click();
-  void Memo1Click();
 
   // The selected drive's root path (empty when none is), and the number field's value.
   std::string RootPath() const;
   int32_t NumberValue() const;
   // The result area's steps, also between runs.
   void ClearResult();
-  void AppendLines(std::string_view lines);
-  void CaretToStart();
   void SetRunTimeText(const std::string& text);
+  // Shows the largest files the run has found so far; the window does so about once a second.
+  void RefreshList();
 
   // What a run tells, on this window's thread.
   void ShowProgress(const TScanProgress& progress) override;
@@ -89,7 +99,7 @@ class TForm1 final : public QWidget, public TRunView {
   std::vector<TDrive> Offered(const std::vector<TDrive>& drives) const;
   void NameListTarget();
   QFont Arial(int designPixels) const;
-  void SetUpMemo();
+  void SetUpList();
   void SetUpNotice();
   void SetUpSaveDialog();
   void SetUpKeys();
@@ -98,8 +108,11 @@ class TForm1 final : public QWidget, public TRunView {
   QMargins ExpectedFrame() const;
   void KeepFrameOnTheScreen();
   void ColourNotice();
-  void SetUpLineActions();
+  void SetUpResultActions();
   void PlaceControls();
+  void PlaceStatusRow();
+  void ShowSelection();
+  void SetStatus(const QString& text);
   void Bind(QPushButton* button, void (TForm1::*handler)());
   // Runs a handler; a failure escaping it reaches the user in the standard error box.
   void Guarded(void (TForm1::*handler)());
@@ -115,9 +128,14 @@ class TForm1 final : public QWidget, public TRunView {
   TRunThread FRunThread;
   bool FBusy = false;
   bool FShown = false;
+  // What the last run told at its end.
   int64_t FUnreadFolders = 0;
+  int64_t FFileCount = 0;
+  bool FStopped = false;
   bool FRankedOnDisk = false;  // what the last run ranked, read from OnDiskChk at its start
-  TLineActions* FLineActions = nullptr;
+  TResultModel* const FModel = ListView1->Model();
+  QTimer* const FRefresh = new QTimer(this);
+  QElapsedTimer FSinceStart;
   QPointer<QWidget> FFocusDuringRun;
 };
 

@@ -3,7 +3,6 @@
 #include <QMetaObject>
 
 #include "engine/ReportText.h"
-#include "ui/Memo.h"
 
 namespace quarrow {
 
@@ -40,9 +39,8 @@ void TQueuedObserver::ShowProgress(const TScanProgress& progress) {
 }
 
 void TQueuedObserver::RunEnded(const TRunOutcome& outcome) {
-  QString report = TMemo::TextOf(ReportText(outcome.FileList, outcome.FileCount, FLocale));
-  TShownResult result{.Report = std::move(report),
-                      .RunTime = RunTimeText(FSinceStart.Seconds(), FLocale),
+  TShownResult result{.RunTime = RunTimeText(FSinceStart.Seconds(), FLocale),
+                      .FileCount = outcome.FileCount,
                       .UnreadFolders = outcome.UnreadFolders,
                       .Stopped = outcome.Stopped};
   Post([&view = FView, result = std::move(result)] { view.ShowResult(result); });

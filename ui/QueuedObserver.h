@@ -26,10 +26,11 @@ struct TWindowGate {
   }
 };
 
-// The end of a run as the window shows it, made on the run's thread.
+// The end of a run as the window shows it, made on the run's thread. The list is the run state's
+// own, in order, so the window's thread only shows it.
 struct TShownResult {
-  QString Report;       // the result area's text (see TMemo::TextOf)
   std::string RunTime;  // the run-time label's text
+  int64_t FileCount = 0;
   int64_t UnreadFolders = 0;
   bool Stopped = false;
 };
@@ -44,9 +45,9 @@ class TRunView {
 
 // A run's observer on the run's thread, carrying what it hears over to `view` on the thread of
 // `context` as queued calls, in the order heard. Progress is carried over about ten times a second,
-// and only when the last one has been taken. The report's text and the run time are made here, so
-// the window's thread is not held up by a long report; the run time counts from the observer's
-// making to the report's.
+// and only when the last one has been taken. The run has put the list in order on its own thread,
+// so the window's thread is not held up by a long one; the run time counts from the observer's
+// making to the run's end.
 class TQueuedObserver final : public TRunObserver {
  public:
   TQueuedObserver(TRunView& view, QObject* context, std::shared_ptr<TWindowGate> gate,

@@ -141,6 +141,21 @@ TEST_F(FileManagerLauncherTest, ShowItemsGetsThePathByteForByteInsideAFileUri) {
   EXPECT_TRUE(FOpened.empty());
 }
 
+TEST_F(FileManagerLauncherTest, SeveralFilesGoInOneRequestOrOpenTheFirstOnesFolder) {
+  const std::vector<std::string> paths{"/t/a b/one.iso", "/u/two", "/t/a b/three"};
+  {
+    const TStandInHost fileManager(FBus.Address(), true);
+    EXPECT_EQ(ShowInFileManager(paths, Access()), 0);
+    const std::vector<TCall> calls = fileManager.Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].Member, "ShowItems");
+    EXPECT_EQ(calls[0].Uris,
+              (QStringList{"file:///t/a%20b/one.iso", "file:///u/two", "file:///t/a%20b/three"}));
+  }
+  EXPECT_EQ(ShowInFileManager(paths, Access()), 0);
+  EXPECT_EQ(FOpened, (std::vector<std::string>{"file:///t/a%20b/"}));
+}
+
 TEST_F(FileManagerLauncherTest, NoPathShowsTheHomeFolderWithNothingSelected) {
   const TStandInHost fileManager(FBus.Address(), true);
   const QByteArray oldHome = qgetenv("HOME");

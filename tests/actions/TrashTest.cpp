@@ -22,35 +22,15 @@
 #include "actions/PermanentDelete.h"
 #include "actions/Trash.h"
 #include "actions/TrashInfo.h"
+#include "tests/support/ScratchMount.h"
 #include "tests/support/TempTree.h"
 
 namespace quarrow {
 namespace {
 
+using test::TScratchMount;
+
 constexpr uid_t kNobody = 65534;
-
-// A filesystem mounted for the test's life, with a top folder of its own: a ramfs, which the
-// desktop gives a trash, or a tmpfs, which it does not.
-class TScratchMount {
- public:
-  explicit TScratchMount(const std::string& path, const char* type = "ramfs") : FPath(path) {
-    std::filesystem::create_directories(path);
-    FMounted = mount(type, path.c_str(), type, 0, "mode=0755") == 0;
-  }
-  ~TScratchMount() {
-    if (FMounted) {
-      umount2(FPath.c_str(), MNT_DETACH);
-    }
-  }
-  TScratchMount(const TScratchMount&) = delete;
-  TScratchMount& operator=(const TScratchMount&) = delete;
-
-  bool Mounted() const { return FMounted; }
-
- private:
-  std::string FPath;
-  bool FMounted = false;
-};
 
 // Swaps two names of a folder without pause, as a hostile user may: neither name is ever missing.
 class TNameSwapper {

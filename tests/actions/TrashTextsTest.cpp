@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "actions/TrashTexts.h"
 
 namespace quarrow {
@@ -47,6 +50,36 @@ TEST(TrashTexts, APermanentDeleteIsAskedAndToldInItsOwnWords) {
   EXPECT_EQ(DeletedNotice(file, {"", 0, true}, locale),
             "Deleted permanently: /tmp/new?line.iso – frees no space, other links to the file "
             "remain");
+}
+
+TEST(TrashTexts, SeveralFilesAreCountedWithTheirTotalAndTheFirstFewNamed) {
+  TLocaleSettings locale;
+  locale.ThousandsSep = ",";
+  std::vector<TListedFile> files;
+  for (int i = 0; i < 7; ++i) {
+    files.push_back({"/d/f" + std::to_string(i) + (i == 0 ? "\n" : ""), 1'000'000'000, 0, false});
+  }
+  EXPECT_EQ(TrashQuestion(files, locale),
+            "Move these 7 files to the trash?\n\n/d/f0?\n/d/f1\n/d/f2\n/d/f3\n/d/f4\nand 2 more\n"
+            "\n7.0 GB in all (7,000,000,000 bytes)");
+  files.resize(2);
+  files[1].OnDisk = files[0].OnDisk = true;
+  EXPECT_EQ(TrashQuestion(files, locale),
+            "Move these 2 files to the trash?\n\n/d/f0?\n/d/f1\n\n2.0 GB in all (2,000,000,000 "
+            "bytes on disk)");
+  files.resize(1);
+  EXPECT_EQ(TrashQuestion(files, locale), TrashQuestion(files[0], locale));
+  EXPECT_EQ(TrashedNotice(3, 2'048, locale),
+            "Moved 3 files to the trash – frees 2,048 bytes once the trash is emptied");
+  EXPECT_EQ(DeleteQuestion(files, locale), DeleteQuestion(files[0], locale));
+  files.resize(3, files[0]);
+  EXPECT_EQ(DeleteQuestion(files, locale),
+            "These 3 files cannot be moved to the trash: the desktop keeps no trash on this part "
+            "of the system.\n\nDelete them permanently? They cannot be brought back.\n\n/d/f0?\n"
+            "/d/f0?\n/d/f0?\n\n3.0 GB in all (3,000,000,000 bytes on disk)");
+  EXPECT_EQ(DeletedNotice(3, 2'048, locale), "Deleted 3 files permanently – frees 2,048 bytes");
+  EXPECT_EQ(NotMovedText({{"/d/a\tb", "It changed since the run listed it"}}, 4),
+            "1 of 4 files were left as they were:\n\n/d/a?b: It changed since the run listed it");
 }
 
 }  // namespace

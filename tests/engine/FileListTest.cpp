@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <random>
 #include <set>
 #include <tuple>
@@ -310,6 +311,37 @@ TEST_F(FileListTest, AgreesWithTheDescribedListOverRandomOffers) {
     }
     EXPECT_EQ(RankedTails(FList), reference.Ranked()) << c.MaxFiles;
     EXPECT_EQ(FList.Count(), reference.Ranked().size()) << c.MaxFiles;
+  }
+}
+
+// The largest entries are copied from a list in each of its states (filling, a heap, sorted),
+// with many keys of the size at the cut, and come out as the tail of the whole list in order.
+TEST_F(FileListTest, TheLargestEntriesAreTheTopOfTheWholeList) {
+  std::mt19937 random(7);
+  FList.Reset(500);
+  for (const int offers : {200, 2000}) {
+    for (int offer = 0; offer < offers; ++offer) {
+      FList.Offer(static_cast<int64_t>(random() % 6), 0, "/d/", std::to_string(random() % 900));
+    }
+    for (const bool sortedFirst : {false, true}) {
+      if (sortedFirst) {
+        FList.Entries();
+      }
+      // All copies are taken before the list is read, which puts it in order.
+      const size_t counts[] = {0, 1, 37, 499, 5000};
+      std::vector<std::unique_ptr<TFileList>> copies;
+      for (const size_t most : counts) {
+        copies.push_back(std::make_unique<TFileList>(FLocale));
+        copies.back()->CopyLargestFrom(FList, most);
+      }
+      for (size_t at = 0; at < std::size(counts); ++at) {
+        std::vector<std::string> whole = RankedTails(FList);
+        whole.resize(std::min(counts[at], whole.size()));
+        const TFileList& copy = *copies[at];
+        EXPECT_EQ(RankedTails(copy), whole) << offers << " " << counts[at] << " " << sortedFirst;
+        EXPECT_EQ(copy.MinSize(), copy.Count() == 0 ? 0 : copy.Entries().front().Size());
+      }
+    }
   }
 }
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <atomic>
 #include <fstream>
+#include <thread>
 
 #include "engine/ListingRun.h"
 #include "engine/ReportText.h"
@@ -93,6 +96,28 @@ TEST_F(ListingRunTest, ASnapshotHoldsTheListAsItStands) {
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(snapshot->Entries()[i].Text(), FState.FileList.Entries()[i].Text());
   }
+}
+
+// A window copies the list from its own thread at any moment, also while the run ends: the list
+// is in order when told, and was put in order under the lock (ThreadSanitizer sees the rest).
+TEST_F(ListingRunTest, CopiesTakenWhileTheRunEndsMeetNoSort) {
+  for (int i = 0; i < 3'000; ++i) {
+    FTree.File("d" + std::to_string(i % 30) + "/f" + std::to_string(i),
+               1'000 + (i * 7'919) % 5'000);
+  }
+  std::atomic<bool> ended = false;
+  size_t largest = 0;
+  std::thread window([&] {
+    while (!ended) {
+      largest = std::max(largest, FState.Largest(50)->Count());
+      FState.Snapshot();
+    }
+  });
+  Run(FTree.Root(), 2'000);
+  ended = true;
+  window.join();
+  EXPECT_LE(largest, 50u);
+  EXPECT_EQ(FObserver.Report, ReportText(FState.FileList, 3'000, FLocale));
 }
 
 }  // namespace

@@ -100,7 +100,8 @@ class TArgumentsTest : public QObject {
     QCOMPARE(form.DriveComboBox1->currentText(), QString::fromStdString(folder));
     form.ListBtnClick();
     QTRY_VERIFY(form.ListBtn->isEnabled());
-    QCOMPARE(form.Memo1->toPlainText(), EngineReport(folder + "/", 100));
+    QCOMPARE(Rows(form).size(), 1);
+    QCOMPARE(RowPaths(form), std::vector<std::string>{folder + "/big.bin"});
   }
 };
 

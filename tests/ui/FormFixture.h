@@ -26,7 +26,7 @@ struct TDesktopRecord {
   QStringList Errors;
   QStringList Messages;
   QList<QUrl> OpenedUrls;
-  std::vector<std::string> Revealed;
+  std::vector<std::vector<std::string>> Revealed;  // the paths of each request
   int RevealResult = 0;
   // Runs before a web address is opened; may throw, as a failing desktop would.
   std::function<void()> BeforeOpenUrl;
@@ -47,8 +47,8 @@ inline TDesktop RecordingDesktop(TDesktopRecord& record) {
             record.OpenedUrls << url;
           },
       .ShowInFileManager =
-          [&record](const std::string& path) {
-            record.Revealed.push_back(path);
+          [&record](const std::vector<std::string>& paths) {
+            record.Revealed.push_back(paths);
             return record.RevealResult;
           },
       .OpenFile =
@@ -102,6 +102,39 @@ inline std::shared_ptr<TFakeFolderSource> HangingDeepTree(const TTempTree& tree,
     }
   }
   return source;
+}
+
+// The list's rows as their cells' texts, a row's cells joined by " | ".
+inline QStringList Rows(const TForm1& form) {
+  QStringList rows;
+  const QAbstractItemModel& model = *form.ListView1->model();
+  for (int row = 0; row < model.rowCount(); ++row) {
+    QStringList cells;
+    for (int column = 0; column < model.columnCount(); ++column) {
+      cells << model.index(row, column).data().toString();
+    }
+    rows << cells.join(" | ");
+  }
+  return rows;
+}
+
+// The paths of the list's rows, top to bottom.
+inline std::vector<std::string> RowPaths(const TForm1& form) {
+  std::vector<std::string> paths;
+  const TResultModel& model = *form.ListView1->Model();
+  for (int row = 0; row < model.rowCount(); ++row) {
+    paths.emplace_back(model.Entry(row).Path());
+  }
+  return paths;
+}
+
+// The paths of a run's list, largest first.
+inline std::vector<std::string> RankedPaths(const TFileList& list) {
+  std::vector<std::string> paths;
+  for (auto key = list.Entries().rbegin(); key != list.Entries().rend(); ++key) {
+    paths.emplace_back(key->Path());
+  }
+  return paths;
 }
 
 // The report the engine gives for a run over `root` ranking `number` files.

@@ -1,6 +1,8 @@
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -9,6 +11,7 @@
 #include <stdexcept>
 
 #include "engine/ReportText.h"
+#include "platform/NumberFormat.h"
 #include "tests/ui/FormFixture.h"
 #include "ui/DesignScale.h"
 
@@ -54,9 +57,21 @@ class TFormTest : public QObject {
 
     QVERIFY(ListAndWait(*form));
 
-    QCOMPARE(form->Memo1->toPlainText(), EngineReport(tree.Root(), 3));
-    QCOMPARE(form->Memo1->textCursor().position(), 0);
-    QVERIFY(!form->Memo1->textCursor().hasSelection());
+    QCOMPARE(RowPaths(*form),
+             (std::vector<std::string>{tree.PathOf("big.iso"), tree.PathOf("music/song.flac"),
+                                       tree.PathOf("docs/report.pdf")}));
+    QCOMPARE(Rows(*form).first(),
+             "4.7 GB | " +
+                 QString::fromStdString(
+                     std::string(form->RunState().FileList.Entries().back().DateField()))
+                     .trimmed() +
+                 " | big.iso | " + QString::fromStdString(tree.Root()).chopped(1));
+    QCOMPARE(form->StatusLbl->text(), "4 file sizes checked");
+    QVERIFY(!form->ListView1->selectionModel()->hasSelection());
+    // Copied with nothing selected, the list is the report the terminal prints.
+    QTest::keyClick(form->ListView1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), EngineReport(tree.Root(), 3));
+    QVERIFY(!form->StaticText1->text().contains("Stopped"));
     QVERIFY(QRegularExpression("^Run time: +\\d+[.,]\\d seconds$")
                 .match(form->TimeLbl->text())
                 .hasMatch());
@@ -69,35 +84,49 @@ class TFormTest : public QObject {
 
     // A second whole run on the same state counts afresh.
     QVERIFY(ListAndWait(*form));
-    QCOMPARE(form->Memo1->toPlainText(), EngineReport(tree.Root(), 3));
+    QCOMPARE(form->ListView1->model()->rowCount(), 3);
     QCOMPARE(form->RunState().FileCount, 4);
   }
 
-  void DuringRunStopShownListButtonWaitsProgressShown() {
+  void DuringRunTheListFillsAndTheProgressShowsAsStatus() {
     TTempTree tree;
     TDesktopRecord record;
     const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->show();
+    QVERIFY(ListAndWait(*form));
+    QVERIFY(form->TimeLbl->text() != "Run time: ");
     const auto source = HangingDeepTree(tree, 50, 30);
     form->ScanOptions.Source = source;
-    form->show();
+    const QString notice = form->StaticText1->text();
 
     QTest::mouseClick(form->ListBtn, Qt::LeftButton);
 
+    QCOMPARE(form->TimeLbl->text(), "Run time: ");
     QVERIFY(source->WaitUntilBlocked());
-    QTRY_VERIFY(form->StaticText1->text().contains("files examined"));
+    QTRY_VERIFY(form->StatusLbl->text().contains("files examined in 0:"));
+    QVERIFY(form->ProgressBar1->isVisible());
+    QCOMPARE(form->StaticText1->text(), notice);
     QVERIFY(!form->ListBtn->isEnabled());
     QVERIFY(form->StopBtn->isVisible());
     QVERIFY(QApplication::overrideCursor() != nullptr &&
             QApplication::overrideCursor()->shape() == Qt::WaitCursor);
-    QCOMPARE(form->Memo1->toPlainText(), "");
+    // The files met before the read that hangs show, largest first, while the walk waits.
+    QTRY_COMPARE(form->ListView1->model()->rowCount(), 30);
+    QCOMPARE(form->ListView1->Model()->Entry(0).Size(), 30);
+    form->ListView1->selectRow(3);
+    const std::string selected(form->ListView1->Model()->Entry(3).Path());
     QTest::mouseClick(form->ListBtn, Qt::LeftButton);
     source->Release();
     QTRY_VERIFY(!form->Running());
     QVERIFY(form->ListBtn->isEnabled());
     QVERIFY(form->StopBtn->isHidden());
+    QVERIFY(form->ProgressBar1->isHidden());
     QVERIFY(QApplication::overrideCursor() == nullptr);
-    QVERIFY(!form->StaticText1->text().contains("files examined"));
-    QVERIFY(form->Memo1->toPlainText().endsWith("\n50 file sizes checked\n"));
+    QCOMPARE(form->StatusLbl->text(), "50 file sizes checked");
+    QCOMPARE(RowPaths(*form), RankedPaths(form->RunState().FileList));
+    // What was selected while the list filled stays selected.
+    QCOMPARE(form->ListView1->SelectedRows().size(), size_t{1});
+    QCOMPARE(form->ListView1->Model()->Entry(form->ListView1->SelectedRows()[0]).Path(), selected);
   }
 
   void AModalDialogLeavesTheWalkGoingSaveWritesTheListAsItStands() {
@@ -117,10 +146,10 @@ class TFormTest : public QObject {
       dialog.selectFile(fileName);
       QVERIFY(QTest::qWaitFor([&] { return form->RunState().FileCount > 0; }));
       countAtOpen = form->RunState().FileCount;
-      progressAtOpen = form->StaticText1->text();
+      progressAtOpen = form->StatusLbl->text();
       QVERIFY(QTest::qWaitFor([&] { return form->RunState().FileCount > countAtOpen + 1'000; }));
       QTest::qWait(300);
-      progressLater = form->StaticText1->text();
+      progressLater = form->StatusLbl->text();
       countBeforeSave = form->RunState().FileCount;
       static_cast<QDialog&>(dialog).accept();
     });
@@ -141,6 +170,27 @@ class TFormTest : public QObject {
     QTRY_VERIFY(!form->Running());
   }
 
+  void AtLargeNTheLiveListHoldsTheLargestTenThousandFoundSoFar() {
+    TTempTree tree;
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->ScanOptions.Source = EndlessTree(tree);
+    form->NbrEdt->setValue(1'000'000);
+    form->show();
+    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+
+    QTRY_COMPARE_WITH_TIMEOUT(form->ListView1->model()->rowCount(), 10'000, 20'000);
+    const TResultModel& model = *form->ListView1->Model();
+    QVERIFY(form->Running());
+    for (int row = 1; row < model.rowCount(); ++row) {
+      QVERIFY(!(model.Entry(row - 1) < model.Entry(row)));
+    }
+    form->StopBtnClick();
+    QTRY_VERIFY(!form->Running());
+    QCOMPARE(size_t(model.rowCount()), form->RunState().FileList.Count());
+    QVERIFY(model.rowCount() > 10'000);
+  }
+
   void StopAndEscapeStopTheWalkWhichReportsWhatItRanked() {
     for (const bool escape : {false, true}) {
       TTempTree tree;
@@ -155,7 +205,7 @@ class TFormTest : public QObject {
       QTRY_VERIFY(form->RunState().FileCount >= 100 && form->StopBtn->isVisible());
 
       if (escape) {
-        QTest::keyClick(form->Memo1, Qt::Key_Escape);
+        QTest::keyClick(form->ListView1, Qt::Key_Escape);
       } else {
         QTest::mouseClick(form->StopBtn, Qt::LeftButton);
       }
@@ -164,10 +214,24 @@ class TFormTest : public QObject {
       const TRunState& state = form->RunState();
       QCOMPARE(state.Tag, 1);
       QCOMPARE(state.FileList.Count(), size_t{10});
-      QCOMPARE(form->Memo1->toPlainText(),
+      QCOMPARE(RowPaths(*form), RankedPaths(state.FileList));
+      const QString count =
+          QString::fromStdString(FormatGrouped(state.FileCount, 0, ReadLocaleSettings()));
+      QCOMPARE(form->StaticText1->text(),
+               "Stopped after " + count + " files: the largest of those");
+      QVERIFY(form->TimeLbl->text().endsWith(" seconds, stopped"));
+      QCOMPARE(form->StatusLbl->text(), count + " file sizes checked");
+      form->ListView1->clearSelection();
+      QTest::keyClick(form->ListView1, Qt::Key_C, Qt::ControlModifier);
+      QCOMPARE(QGuiApplication::clipboard()->text(),
                QString::fromStdString(
                    ReportText(state.FileList, state.FileCount, ReadLocaleSettings())));
       QVERIFY(form->StopBtn->isHidden());
+      // The next run is no stopped one.
+      QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+      QVERIFY(!form->StaticText1->text().contains("Stopped"));
+      form->StopBtnClick();
+      QTRY_VERIFY(!form->Running());
     }
   }
 
@@ -242,8 +306,8 @@ class TFormTest : public QObject {
       QVERIFY(ListAndWait(*form));
 
       QCOMPARE(form->StaticText1->text(), c.Notice);
-      QVERIFY(form->Memo1->toPlainText().endsWith(
-          QString("\n%1 file sizes checked\n").arg(3 - c.Unreadable.size())));
+      QCOMPARE(form->StatusLbl->text(),
+               QString("%1 file sizes checked").arg(3 - c.Unreadable.size()));
     }
   }
 
@@ -275,31 +339,34 @@ class TFormTest : public QObject {
     QApplication::setActiveWindow(form.get());
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
 
-    form->Memo1->setFocus();
-    QTest::keyClick(form->Memo1, Qt::Key_Tab);
+    form->ListView1->setFocus();
+    QTest::keyClick(form->ListView1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->BytesChk);
+    QTest::keyClick(form->BytesChk, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form->Button1);
     QTest::keyClick(form->Button1, Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), form->Memo1);
-    QTest::keyClick(form->Memo1, Qt::Key_Backtab);
+    QTest::keyClick(form->BytesChk, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), form->ListView1);
+    QTest::keyClick(form->ListView1, Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), form->DriveComboBox1);
-    QCOMPARE(form->Memo1->toPlainText(), "");
+    QCOMPARE(form->ListView1->model()->rowCount(), 0);
 
     form->ListBtn->setFocus();
     QTest::keyClick(form->ListBtn, Qt::Key_Return);
-    QTRY_COMPARE(form->Memo1->toPlainText(), EngineReport(tree.Root(), 100));
+    QTRY_COMPARE(form->ListView1->model()->rowCount(), 2);
     QTRY_COMPARE(QApplication::focusWidget(), form->ListBtn);
 
     form->NbrEdt->setFocus();
     form->NbrEdt->setValue(1);
     QTest::keyClick(form->NbrEdt, Qt::Key_Enter);
-    QTRY_COMPARE(form->Memo1->toPlainText(), EngineReport(tree.Root(), 1));
+    QTRY_COMPARE(RowPaths(*form), std::vector<std::string>{tree.PathOf("a.bin")});
 
     bool saveOffered = false;
     QTimer::singleShot(0, form->SaveDialog1, [&] {
       saveOffered = form->SaveDialog1->isVisible();
       form->SaveDialog1->reject();
     });
-    QTest::keyClick(form->Memo1, Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(form->ListView1, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(saveOffered);
     QVERIFY(record.Errors.isEmpty());
   }
@@ -312,33 +379,32 @@ class TFormTest : public QObject {
     QApplication::setActiveWindow(form.get());
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     const TDesignScale scale(form->screen()->logicalDotsPerInch());
-    const int design = scale.Px(13);
-    QCOMPARE(form->Memo1->font().pixelSize(), design);
+    const int design = scale.Px(14);
+    QCOMPARE(form->ListView1->font().pixelSize(), design);
     const auto wheel = [&](Qt::KeyboardModifiers modifiers, int angle) {
-      const QPointF at = form->Memo1->viewport()->rect().center();
-      QWheelEvent event(at, form->Memo1->viewport()->mapToGlobal(at), {}, {0, angle}, Qt::NoButton,
-                        modifiers, Qt::NoScrollPhase, false);
-      QApplication::sendEvent(form->Memo1->viewport(), &event);
-      return form->Memo1->font().pixelSize();
+      const QPointF at = form->ListView1->viewport()->rect().center();
+      QWheelEvent event(at, form->ListView1->viewport()->mapToGlobal(at), {}, {0, angle},
+                        Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(form->ListView1->viewport(), &event);
+      return form->ListView1->font().pixelSize();
     };
 
     QCOMPARE(wheel(Qt::NoModifier, 120), design);
     QCOMPARE(wheel(Qt::ControlModifier, 60), design);
     const int wheeled = wheel(Qt::ControlModifier, 60);
     QVERIFY(wheeled > design);
-    QTest::keyClick(form->Memo1, Qt::Key_Plus, Qt::ControlModifier);
-    QVERIFY(form->Memo1->font().pixelSize() > wheeled);
+    QTest::keyClick(form->ListView1, Qt::Key_Plus, Qt::ControlModifier);
+    QVERIFY(form->ListView1->font().pixelSize() > wheeled);
+    // Rows grow with the font, so no text is cut.
+    QVERIFY(form->ListView1->verticalHeader()->defaultSectionSize() >
+            QFontMetrics(form->ListView1->font()).height());
     for (int i = 0; i < 3; ++i) {
       QTest::keyClick(form->NbrEdt, Qt::Key_Minus, Qt::ControlModifier);
     }
-    QVERIFY(form->Memo1->font().pixelSize() < design);
-    const QFontMetrics zoomed(form->Memo1->font());
-    for (const char* character : {",", " ", "M", "/"}) {
-      QCOMPARE(zoomed.horizontalAdvance(character), zoomed.horizontalAdvance("1"));
-    }
+    QVERIFY(form->ListView1->font().pixelSize() < design);
     QCOMPARE(form->Label3->font().pixelSize(), scale.Px(15));
-    QTest::keyClick(form->Memo1, Qt::Key_0, Qt::ControlModifier);
-    QCOMPARE(form->Memo1->font().pixelSize(), design);
+    QTest::keyClick(form->ListView1, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(form->ListView1->font().pixelSize(), design);
   }
 
   void RunTimeLabelOpensTheHomePage() {
@@ -364,7 +430,7 @@ class TFormTest : public QObject {
     QCOMPARE(record.Errors, QStringList{"No browser could be started."});
     record.BeforeOpenUrl = nullptr;
     QVERIFY(ListAndWait(*form));
-    QCOMPARE(form->Memo1->toPlainText(), EngineReport(tree.Root(), 100));
+    QCOMPARE(form->StatusLbl->text(), "0 file sizes checked");
   }
 
   void DesignScaledResultAreaFollowsTheWindow() {
@@ -377,13 +443,22 @@ class TFormTest : public QObject {
     QCOMPARE(form->windowTitle(), "Quarrow   V3.3");
     QCOMPARE(form->size(), QSize(scale.Px(1153), scale.Px(739)));
     QCOMPARE(form->ListBtn->geometry(), scale.Rect(495, 15, 370, 28));
-    QCOMPARE(form->Memo1->geometry(), scale.Rect(34, 152, 1079, 553));
+    const QRect list = form->ListView1->geometry();
+    QCOMPARE(list.topLeft(), QPoint(scale.Px(34), scale.Px(152)));
+    QCOMPARE(list.width(), scale.Px(1079));
+    QCOMPARE(list.bottom() + 1, form->height() - scale.Px(60));
     QVERIFY(form->StopBtn->isHidden());
 
     form->resize(form->width() + 200, form->height() + 100);
 
-    QCOMPARE(form->Memo1->geometry(),
-             QRect(scale.Px(34), scale.Px(152), scale.Px(1079) + 200, scale.Px(553) + 100));
+    QCOMPARE(form->ListView1->geometry(), QRect(list.topLeft(), list.size() + QSize(200, 100)));
+    // The status row lies between the list and the notice line.
+    for (const QWidget* status :
+         {static_cast<QWidget*>(form->StatusLbl), static_cast<QWidget*>(form->BytesChk)}) {
+      QVERIFY(status->geometry().top() >= form->ListView1->geometry().bottom());
+      QVERIFY(status->geometry().bottom() < form->StaticText1->geometry().top());
+    }
+    QCOMPARE(form->BytesChk->geometry().right(), form->ListView1->geometry().right());
     QCOMPARE(form->StaticText1->geometry(),
              QRect(0, form->height() - scale.Px(21), form->width(), scale.Px(21)));
   }

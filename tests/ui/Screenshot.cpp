@@ -1,9 +1,13 @@
-// Shows the window after a run over a small fixture tree and saves it as a PNG (argument 1).
+// Shows the window during a run over a made-up tree and saves it as a PNG (argument 1): the
+// largest files found so far listed, the walk waiting on a folder read that does not return.
 #include <QApplication>
 #include <QPixmap>
+#include <QTest>
 #include <cstdio>
+#include <iterator>
+#include <memory>
 
-#include "tests/support/TempTree.h"
+#include "tests/support/FakeFolderSource.h"
 #include "ui/Desktop.h"
 #include "ui/Form1.h"
 
@@ -14,7 +18,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication application(argc, argv);
-  const test::TTempTree tree;
+  auto tree = std::make_shared<test::TFakeFolderSource>("/");
   const std::pair<const char*, int64_t> files[] = {
       {"home/ana/Videos/Holiday 2024/beach-day.mkv", 4'831'838'208},
       {"home/ana/Downloads/debian-12.5.0-amd64-DVD-1.iso", 3'994'091'520},
@@ -25,20 +29,44 @@ int main(int argc, char** argv) {
       {"home/ana/Music/Bach - Goldberg Variations.flac", 31'457'280},
       {"home/ana/Documents/tax-return-2023.pdf", 2'516'582},
       {"home/ana/Documents/notes.txt", 4'096},
+      {"home/ana/Videos/Holiday 2024/harbour.mov", 1'288'490'188},
+      {"var/lib/docker/overlay2/3f1c/diff/usr/lib/libLLVM-15.so.1", 117'440'512},
+      {"home/ana/Downloads/LibreOffice_7.6.4_Linux_x86-64_deb.tar.gz", 214'958'080},
+      {"home/ana/.cache/thumbnails/large/0b9e2f.png", 1'048'576},
+      {"home/ana/Music/Nina Simone - Pastel Blues.flac", 268'435'456},
+      {"opt/android-sdk/system-images/android-34/x86_64/system.img", 3'221'225'472},
+      {"home/ana/Pictures/raw/IMG_0413.CR3", 57'671'680},
+      {"home/ana/Pictures/raw/IMG_0414.CR3", 59'768'832},
+      {"var/log/journal/7a2c/system@000612.journal", 134'217'728},
+      {"home/ana/.local/share/Trash/files/old-backup.tar", 805'306'368},
+      {"swapfile", 2'147'483'648},
+      {"home/ana/Projects/quarrow/build/bench/tree-gen", 9'437'184},
+      {"usr/lib/x86_64-linux-gnu/libQt6Widgets.so.6.4.2", 6'815'744},
+      {"home/ana/Documents/Thesis draft (final) v3.docx", 7'340'032},
   };
   int64_t mtime = 1'700'000'000;
   for (const auto& [path, size] : files) {
-    tree.File(path, size, mtime -= 86'400 * 17 + 3'600 * 5 + 60 * 7);
+    tree->File(path, size, mtime -= 86'400 * 17 + 3'600 * 5 + 60 * 7);
   }
+  tree->GeneratedFolders("usr/share/", 200'000);
+  tree->ListingBlocksAfter("usr/share/", 60'000);
   TDrive drive;
-  drive.MountPoint = tree.Root().substr(0, tree.Root().size() - 1);
+  drive.MountPoint = "/";
   TForm1 Form1({drive}, StandardDesktop());
+  Form1.ScanOptions.Source = tree;
   Form1.DriveComboBox1->setCurrentIndex(0);
+  // The made-up files, not the generated ones that keep the walk going.
+  Form1.NbrEdt->setValue(static_cast<int>(std::size(files)));
   Form1.show();
   Form1.ListBtnClick();
-  while (Form1.Running()) {
-    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-  }
-  QApplication::processEvents();
-  return Form1.grab().save(argv[1]) ? 0 : 1;
+  const bool shown = QTest::qWaitFor([&] {
+    return tree->WaitUntilBlocked() &&
+           Form1.ListView1->model()->rowCount() == Form1.NbrEdt->value();
+  });
+  QTest::qWait(1'200);
+  const bool saved = shown && Form1.grab().save(argv[1]);
+  Form1.StopBtnClick();
+  tree->Release();
+  const bool ended = QTest::qWaitFor([&] { return !Form1.Running(); });
+  return saved && ended ? 0 : 1;
 }

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 
@@ -57,7 +58,8 @@ class TWindowTest : public QObject {
         QVERIFY2(form->rect().contains(control->geometry()), qPrintable(control->objectName()));
       }
     }
-    QVERIFY(form->Memo1->viewport()->height() >= 3 * form->Memo1->fontMetrics().height());
+    QVERIFY(form->ListView1->viewport()->height() >=
+            3 * form->ListView1->verticalHeader()->defaultSectionSize());
   }
 
   // From its first digit, the field reaches past the seventh, and it stays clear of the list

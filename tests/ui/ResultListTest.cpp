@@ -1,0 +1,581 @@
+#include <sys/stat.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <fstream>
+#include <stdexcept>
+
+#include "actions/CsvExport.h"
+#include "actions/Trash.h"
+#include "actions/TrashTexts.h"
+#include "engine/ReportText.h"
+#include "platform/NumberFormat.h"
+#include "tests/support/Locales.h"
+#include "tests/support/ScratchMount.h"
+#include "tests/support/TempTree.h"
+#include "tests/ui/FormFixture.h"
+#include "ui/ResultActions.h"
+
+namespace quarrow::test {
+
+namespace {
+
+// What the desktop was asked.
+struct TAsked {
+  QStringList Errors;
+  QStringList Messages;
+  QStringList Questions;
+  std::vector<std::vector<std::string>> Revealed;
+  std::vector<std::string> Opened;
+  bool Confirms = false;
+  bool OpenFails = false;  // the desktop throws, as a failing one would
+};
+
+// A list over a few real files with odd names, in a result list with its actions.
+class TListFixture {
+ public:
+  TListFixture() {
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(FTrashHome.Root()));
+    List.Reset(10);
+    FTree.Folder("sub");
+    for (const auto& [name, size] : {std::pair{"big.iso", 3000},
+                                     {"new\nline", 2000},
+                                     {"new?line", 1000},
+                                     {"\xFF\xFE odd", 500},
+                                     {"sub/Beta", 500}}) {
+      std::ofstream(FTree.PathOf(name), std::ios::binary) << std::string(size, 'x');
+      struct stat status {};
+      lstat(FTree.PathOf(name).c_str(), &status);
+      const std::string path = FTree.PathOf(name);
+      const size_t cut = path.rfind('/') + 1;
+      List.Offer(status.st_size, status.st_mtime, path.substr(0, cut), path.substr(cut));
+    }
+    Model->SetListOf(List, false);
+    FWindow.resize(900, 400);
+    View->resize(900, 400);
+    FWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&FWindow));
+  }
+
+  std::string PathOf(const std::string& name) const { return FTree.PathOf(name); }
+  // Writes a file of `size` bytes at `path` and lists it too.
+  void AddFile(const std::string& path, int size) {
+    std::ofstream(path, std::ios::binary) << std::string(size, 'x');
+    struct stat status {};
+    lstat(path.c_str(), &status);
+    const size_t cut = path.rfind('/') + 1;
+    List.Offer(status.st_size, status.st_mtime, path.substr(0, cut), path.substr(cut));
+    Model->SetListOf(List, false);
+  }
+  std::string TrashedAs(const std::string& name) const {
+    return FTrashHome.PathOf("Trash/files/" + name);
+  }
+  // The rows' paths relative to the tree, top to bottom.
+  std::vector<std::string> Shown() const {
+    std::vector<std::string> names;
+    for (int row = 0; row < Model->rowCount(); ++row) {
+      names.emplace_back(Model->Entry(row).Path().substr(FTree.Root().size()));
+    }
+    return names;
+  }
+  QString Cell(int row, int column) const { return Model->index(row, column).data().toString(); }
+  void Select(std::initializer_list<int> rows) {
+    View->clearSelection();
+    for (const int row : rows) {
+      View->selectionModel()->select(Model->index(row, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+  }
+  // The menu a right click on row `row` opens.
+  QMenu* RightClick(int row) {
+    const QPoint place = View->visualRect(Model->index(row, 2)).center();
+    QTest::mouseClick(View->viewport(), Qt::RightButton, {}, place);
+    emit View->customContextMenuRequested(place);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  }
+  static QStringList Texts(const QMenu& menu) {
+    QStringList texts;
+    for (const QAction* action : menu.actions()) {
+      texts << (action->isSeparator() ? "-" : action->text());
+    }
+    return texts;
+  }
+  static void Choose(QMenu* menu, const QString& text) {
+    QVERIFY(menu != nullptr);
+    for (QAction* action : menu->actions()) {
+      if (action->text() == text) {
+        QVERIFY(action->isEnabled());
+        action->trigger();
+        menu->close();
+        return;
+      }
+    }
+    QFAIL(qPrintable("no menu entry " + text));
+  }
+
+  TAsked Asked;
+  bool Running = false;
+  QString Notice;
+  const TLocaleSettings FLocale = Locale(",", ".");
+  TFileList List{FLocale};
+
+ private:
+  TTempTree FTree;
+  TTempTree FTrashHome;
+  QWidget FWindow;
+
+ public:
+  TResultModel* const Model = new TResultModel(FLocale, &FWindow);
+  TResultView* const View = new TResultView(Model, &FWindow);
+
+ private:
+  const TDesktop FDesktop{
+      .ErrorBox = [this](QWidget*, const QString& text) { Asked.Errors << text; },
+      .MessageBox = [this](QWidget*, const QString& text) { Asked.Messages << text; },
+      .OpenUrl = [](const QUrl&) {},
+      .ShowInFileManager =
+          [this](const std::vector<std::string>& paths) {
+            Asked.Revealed.push_back(paths);
+            return 0;
+          },
+      .OpenFile =
+          [this](const std::string& path) {
+            if (Asked.OpenFails) {
+              throw std::runtime_error("The desktop is gone");
+            }
+            Asked.Opened.push_back(path);
+            return true;
+          },
+      .Confirm =
+          [this](QWidget*, const QString& question, const QString&) {
+            Asked.Questions << question;
+            return Asked.Confirms;
+          },
+  };
+
+ public:
+  TResultActions* const Actions =
+      new TResultActions(View, FLocale, FDesktop,
+                         {.List = [this] { return Running ? nullptr : &List; },
+                          .FileCount = [] { return int64_t{7}; },
+                          .Notice = [this](const QString& text) { Notice = text; }});
+};
+
+// Acts on the question box once it is open.
+void AnswerQuestion(std::function<void(QMessageBox&)> answer) {
+  QTimer::singleShot(0, [answer] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      answer(*box);
+    } else {
+      AnswerQuestion(answer);
+    }
+  });
+}
+
+// Names joined for a readable comparison.
+QString Joined(const std::vector<std::string>& names) {
+  QStringList texts;
+  for (const std::string& name : names) {
+    texts << QString::fromLocal8Bit(name).replace('\n', "\\n");
+  }
+  return texts.join(", ");
+}
+
+QByteArray Clipboard() {
+  return QGuiApplication::clipboard()->mimeData()->data("text/plain");
+}
+
+}  // namespace
+
+class TResultListTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void RowsShowSizesAsPeopleReadThemNamesThatCannotPose() {
+    TListFixture list;
+    QCOMPARE(list.Model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), "Size");
+    QCOMPARE(list.Cell(0, TResultModel::kSizeColumn), "3.0 kB");
+    QCOMPARE(list.Cell(1, TResultModel::kNameColumn), "new?line");
+    QCOMPARE(list.Cell(2, TResultModel::kNameColumn), "new?line");
+    // Bytes that are no UTF-8 show as the replacement character.
+    QCOMPARE(list.Cell(3, TResultModel::kNameColumn), "\uFFFD\uFFFD odd");
+    QCOMPARE(list.Cell(4, TResultModel::kNameColumn), "Beta");
+    QCOMPARE(list.Cell(4, TResultModel::kFolderColumn), QString::fromStdString(list.PathOf("sub")));
+    QCOMPARE(list.Cell(0, TResultModel::kModifiedColumn),
+             QString::fromStdString(std::string(list.List.Entries().back().DateField())).trimmed());
+    QCOMPARE(list.Model->index(0, 0).data(Qt::ToolTipRole).toString(), "3,000 bytes");
+    QCOMPARE(list.Model->index(1, 2).data(Qt::ToolTipRole).toString(),
+             QString::fromStdString(list.PathOf("new?line")));
+
+    list.Model->SetExactBytes(true);
+    QCOMPARE(list.Cell(0, TResultModel::kSizeColumn), "3,000");
+    list.Model->SetListOf(list.List, true);
+    QCOMPARE(list.Model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+             "Space on disk");
+    QVERIFY(list.Model->index(0, 0).data(Qt::ToolTipRole).toString().endsWith(" bytes on disk"));
+  }
+
+  void AClickOnAHeaderSortsStablyTiesInTheListsOrderTheSelectionFollows() {
+    TListFixture list;
+    list.Select({4});
+    QHeaderView* header = list.View->horizontalHeader();
+    const auto click = [&](int column) {
+      QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                        QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+    };
+    struct TCase {
+      int Column;
+      std::vector<std::string> Shown;
+    };
+    // Names fold letter case; the two "new?line" rows are one name each and keep their order.
+    const TCase cases[] = {
+        {TResultModel::kNameColumn,
+         {"sub/Beta", "big.iso", "new\nline", "new?line", "\xFF\xFE odd"}},
+        {TResultModel::kNameColumn,
+         {"\xFF\xFE odd", "new?line", "new\nline", "big.iso", "sub/Beta"}},
+        {TResultModel::kFolderColumn,
+         {"big.iso", "new\nline", "new?line", "\xFF\xFE odd", "sub/Beta"}},
+        {TResultModel::kSizeColumn,
+         {"big.iso", "new\nline", "new?line", "\xFF\xFE odd", "sub/Beta"}},
+        {TResultModel::kSizeColumn,
+         {"sub/Beta", "\xFF\xFE odd", "new?line", "new\nline", "big.iso"}},
+    };
+    for (const TCase& c : cases) {
+      click(c.Column);
+      QCOMPARE(Joined(list.Shown()), Joined(c.Shown));
+      QCOMPARE(list.Model->Entry(list.View->SelectedRows().at(0)).Path(), list.PathOf("sub/Beta"));
+    }
+  }
+
+  void TheMenuActsOnTheWholeSelectionWithTheEntriesExactBytes() {
+    TListFixture list;
+    QMenu* menu = list.RightClick(1);
+    QVERIFY(menu != nullptr);
+    QCOMPARE(TListFixture::Texts(*menu), (QStringList{"Show in File Manager", "Open", "Copy Path",
+                                                      "Move to Trash", "-", "Copy", "Select All"}));
+    TListFixture::Choose(menu, "Copy Path");
+    QCOMPARE(Clipboard(), QByteArray::fromStdString(list.PathOf("new\nline") + "\n"));
+
+    list.Select({1, 2, 3});
+    TListFixture::Choose(list.RightClick(2), "Show in File Manager");
+    list.Select({1, 2, 3});
+    TListFixture::Choose(list.RightClick(2), "Open");
+    list.Select({1, 2, 3});
+    TListFixture::Choose(list.RightClick(3), "Copy Path");
+    const std::vector<std::string> expected = {list.PathOf("new\nline"), list.PathOf("new?line"),
+                                               list.PathOf("\xFF\xFE odd")};
+    QCOMPARE(list.Asked.Revealed, std::vector<std::vector<std::string>>{expected});
+    QCOMPARE(list.Asked.Opened, expected);
+    QCOMPARE(Clipboard(), QByteArray::fromStdString(expected[0] + "\n" + expected[1] + "\n" +
+                                                    expected[2] + "\n"));
+    QVERIFY(list.Asked.Errors.isEmpty() && list.Asked.Messages.isEmpty());
+
+    list.Asked.OpenFails = true;
+    TListFixture::Choose(list.RightClick(0), "Open");
+    QCOMPARE(list.Asked.Errors, QStringList{"The desktop is gone."});
+  }
+
+  void CopyGivesTheSelectedRowsAsReportLinesOrTheWholeReport() {
+    TListFixture list;
+    list.View->sortByColumn(TResultModel::kNameColumn, Qt::AscendingOrder);
+    list.Select({0, 3});
+    QTest::keyClick(list.View, Qt::Key_C, Qt::ControlModifier);
+    std::string lines;
+    for (const int row : {0, 3}) {
+      AppendReportLine(lines, list.Model->Entry(row), list.FLocale);
+      lines += '\n';
+    }
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromLocal8Bit(lines));
+    QVERIFY(lines.find("/sub/Beta\n") != std::string::npos);
+
+    list.View->clearSelection();
+    QTest::keyClick(list.View, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QString::fromLocal8Bit(ReportText(list.List, 7, list.FLocale)));
+  }
+
+  void KeysMoveFindAndActAsInEveryList() {
+    TListFixture list;
+    list.View->setFocus();
+    list.View->selectRow(2);
+    QTest::keyClick(list.View, Qt::Key_End);
+    QCOMPARE(list.View->SelectedRows(), std::vector<int>{4});
+    QTest::keyClick(list.View, Qt::Key_Home);
+    QCOMPARE(list.View->SelectedRows(), std::vector<int>{0});
+    QTest::keyClick(list.View, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(list.View->SelectedRows(), (std::vector<int>{0, 1}));
+    QTest::keyClick(list.View, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(list.View->SelectedRows().size(), size_t{5});
+
+    // Typing finds by the sorted column: first by size, then by name.
+    QTest::keyClicks(list.View, "500");
+    QCOMPARE(list.View->SelectedRows(), std::vector<int>{3});
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(list.View, "5");
+    QCOMPARE(list.View->SelectedRows(), std::vector<int>{4});
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    list.View->sortByColumn(TResultModel::kNameColumn, Qt::AscendingOrder);
+    QTest::keyClicks(list.View, "NEW");
+    QCOMPARE(list.Cell(list.View->SelectedRows().at(0), TResultModel::kNameColumn), "new?line");
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(list.View, "b");
+    QCOMPARE(list.Cell(list.View->SelectedRows().at(0), TResultModel::kNameColumn), "Beta");
+    QTest::keyClicks(list.View, "b");
+    QCOMPARE(list.Cell(list.View->SelectedRows().at(0), TResultModel::kNameColumn), "big.iso");
+
+    list.View->sortByColumn(TResultModel::kSizeColumn, Qt::DescendingOrder);
+    list.View->selectRow(3);
+    QTest::keyClick(list.View, Qt::Key_Return);
+    QCOMPARE(list.Asked.Revealed,
+             std::vector<std::vector<std::string>>{{list.PathOf("\xFF\xFE odd")}});
+    QTest::keyClick(list.View, Qt::Key_Delete);
+    QCOMPARE(list.Asked.Questions.size(), 1);
+    QVERIFY(list.Asked.Questions[0].contains("\uFFFD\uFFFD odd"));
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Menu, Qt::NoModifier}, {Qt::Key_F10, Qt::ShiftModifier}}) {
+      QTest::keyClick(list.View, key, modifiers);
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      TListFixture::Choose(menu, "Copy Path");
+      QCOMPARE(Clipboard(), QByteArray::fromStdString(list.PathOf("\xFF\xFE odd") + "\n"));
+      QGuiApplication::clipboard()->clear();
+    }
+  }
+
+  void MoveToTrashAsksOnceForTheSelectionAndCancelChangesNothing() {
+    TListFixture list;
+    list.Select({0, 2});
+    QTest::keyClick(list.View, Qt::Key_Delete);
+    const std::vector<TListedFile> asked{{list.PathOf("big.iso"), 3000, 0, false},
+                                         {list.PathOf("new?line"), 1000, 0, false}};
+    QCOMPARE(list.Asked.Questions,
+             QStringList{QString::fromStdString(TrashQuestion(asked, list.FLocale))});
+    QVERIFY(list.Asked.Questions[0].startsWith("Move these 2 files to the trash?"));
+    QVERIFY(list.Asked.Questions[0].contains("4,000 bytes"));
+    QCOMPARE(list.Model->rowCount(), 5);
+    QCOMPARE(list.List.Count(), size_t{5});
+    QVERIFY(QFile::exists(QString::fromStdString(list.PathOf("big.iso"))));
+    QVERIFY(list.Notice.isEmpty());
+
+    // While a run fills the list nothing is moved out of it.
+    list.Running = true;
+    QTest::keyClick(list.View, Qt::Key_Delete);
+    QCOMPARE(list.Asked.Questions.size(), 1);
+  }
+
+  void MovedFilesLeaveTheListThoseThatChangedAreNamed() {
+    for (const bool byName : {false, true}) {
+      TListFixture list;
+      list.Asked.Confirms = true;
+      if (byName) {
+        list.View->sortByColumn(TResultModel::kNameColumn, Qt::AscendingOrder);
+      }
+      std::ofstream(list.PathOf("new?line"), std::ios::app) << "grown since";
+      struct stat status {};
+      lstat(list.PathOf("big.iso").c_str(), &status);
+      const int64_t freed = int64_t{status.st_blocks} * 512 * 2;
+      std::vector<std::string> kept = list.Shown();
+      std::erase(kept, "big.iso");
+      std::erase(kept, "sub/Beta");
+      list.View->clearSelection();
+      for (const std::string name : {"big.iso", "new?line", "sub/Beta"}) {
+        const std::vector<std::string> shown = list.Shown();
+        const int row =
+            static_cast<int>(std::find(shown.begin(), shown.end(), name) - shown.begin());
+        list.View->selectionModel()->select(
+            list.Model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      }
+
+      TListFixture::Choose(list.RightClick(list.View->SelectedRows().at(0)), "Move to Trash");
+
+      QCOMPARE(list.Asked.Questions.size(), 1);
+      QVERIFY(list.Asked.Questions[0].startsWith("Move these 3 files"));
+      QVERIFY2(QFile::exists(QString::fromStdString(list.TrashedAs("big.iso"))),
+               qPrintable(list.Asked.Errors.join("\n")));
+      QVERIFY2(QFile::exists(QString::fromStdString(list.TrashedAs("Beta"))),
+               qPrintable(list.Asked.Errors.join("\n")));
+      QVERIFY(QFile::exists(QString::fromStdString(list.PathOf("new?line"))));
+      QCOMPARE(RankedPaths(list.List),
+               (std::vector<std::string>{list.PathOf("new\nline"), list.PathOf("new?line"),
+                                         list.PathOf("\xFF\xFE odd")}));
+      // The rows left keep their order, each showing its own entry.
+      QCOMPARE(Joined(list.Shown()), Joined(kept));
+      for (int row = 0; row < list.Model->rowCount(); ++row) {
+        QCOMPARE(list.Cell(row, TResultModel::kNameColumn),
+                 list.Model->index(row, TResultModel::kNameColumn)
+                     .data(Qt::ToolTipRole)
+                     .toString()
+                     .section('/', -1));
+      }
+      QCOMPARE(list.Notice, QString::fromStdString(TrashedNotice(2, freed, list.FLocale)));
+      QCOMPARE(list.Asked.Errors.size(), 1);
+      QVERIFY2(list.Asked.Errors[0].startsWith("1 of 3 files were left as they were:\n\n" +
+                                               QString::fromStdString(list.PathOf("new?line")) +
+                                               ": The file has changed"),
+               qPrintable(list.Asked.Errors[0]));
+    }
+  }
+
+  void WhereTheDesktopKeepsNoTrashTheFilesAreOfferedForDeletingApart() {
+    TListFixture list;
+    const TScratchMount scratch(list.PathOf("scratch"), "tmpfs");
+    if (!scratch.Mounted()) {
+      QSKIP("no filesystem can be mounted here");
+    }
+    list.AddFile(list.PathOf("scratch/cache.bin"), 2500);
+    list.Asked.Confirms = true;
+    list.Select({0, 1});
+    QCOMPARE(list.Model->Entry(1).Path(), list.PathOf("scratch/cache.bin"));
+
+    QTest::keyClick(list.View, Qt::Key_Delete);
+
+    QCOMPARE(list.Asked.Questions.size(), 2);
+    QVERIFY(list.Asked.Questions[0].startsWith("Move this file to the trash?"));
+    QVERIFY(list.Asked.Questions[0].contains("big.iso"));
+    QVERIFY(list.Asked.Questions[1].startsWith("This file cannot be moved to the trash"));
+    QVERIFY(list.Asked.Questions[1].contains("cache.bin"));
+    QVERIFY(list.Asked.Errors.isEmpty());
+    QVERIFY(QFile::exists(QString::fromStdString(list.TrashedAs("big.iso"))));
+    QVERIFY(!QFile::exists(QString::fromStdString(list.PathOf("scratch/cache.bin"))));
+    QCOMPARE(list.Model->rowCount(), 4);
+    QCOMPARE(list.Shown().front(), "new\nline");
+    QVERIFY(list.Notice.startsWith("Deleted permanently: "));
+  }
+
+  void TheQuestionBeforeAMoveDefaultsToCancel() {
+    const TDesktop desktop = StandardDesktop();
+    QWidget parent;
+    const struct {
+      const char* Case;
+      std::function<void(QMessageBox&)> Answer;
+      bool Confirmed;
+    } cases[] = {
+        {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, false},
+        {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
+        {"the action's button",
+         [](QMessageBox& box) {
+           for (QAbstractButton* button : box.buttons()) {
+             if (button->text() == "Move to Trash") {
+               button->click();
+             }
+           }
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+      QString defaultButton;
+      QString shown;
+      AnswerQuestion([&](QMessageBox& box) {
+        defaultButton = box.defaultButton()->text();
+        shown = box.textFormat() == Qt::PlainText ? box.text() : "(as markup)";
+        c.Answer(box);
+      });
+      QCOMPARE(desktop.Confirm(&parent, "Move this file to the trash?\n\n/d/<b>bold</b>",
+                               "Move to Trash"),
+               c.Confirmed);
+      QCOMPARE(shown, "Move this file to the trash?\n\n/d/<b>bold</b>");
+      QVERIFY2(defaultButton.contains("Cancel"), c.Case);
+    }
+  }
+
+  void ALargeListCostsOnlyTheRowsShown() {
+    TLocaleSettings locale = Locale(",", ".");
+    TFileList large(locale);
+    large.Reset(300'000);
+    for (int i = 0; i < 300'000; ++i) {
+      large.Offer(1'000 + i % 5'000, 0, "/data/f\xC3\xBCnf/", std::to_string(i) + ".bin");
+    }
+    QWidget window;
+    auto* model = new TResultModel(locale, &window);
+    auto* view = new TResultView(model, &window);
+    window.resize(900, 400);
+    view->resize(900, 400);
+    window.show();
+    model->SetListOf(large, false);
+    QCOMPARE(model->rowCount(), 300'000);
+    QCOMPARE(model->index(299'999, TResultModel::kSizeColumn).data().toString(), "1.0 kB");
+    view->sortByColumn(TResultModel::kNameColumn, Qt::AscendingOrder);
+    QCOMPARE(model->index(0, TResultModel::kNameColumn).data().toString(), "0.bin");
+    QCOMPARE(model->index(1, TResultModel::kNameColumn).data().toString(), "1.bin");
+    QCOMPARE(model->index(2, TResultModel::kNameColumn).data().toString(), "10.bin");
+    view->setFocus();
+    view->selectAll();
+    QCOMPARE(view->SelectedRows().size(), size_t{300'000});
+    QTest::keyClick(view, Qt::Key_End);
+    QCOMPARE(view->SelectedRows(), std::vector<int>{299'999});
+    QCOMPARE(model->index(299'999, TResultModel::kNameColumn).data().toString(), "99999.bin");
+  }
+
+  void TheDesktopsTrashHoldsAFileMovedFromTheWindowAndTheCsvNoMore() {
+    TTempTree tree;
+    TTempTree trashHome;
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(trashHome.Root()));
+    for (const auto& [name, size] : {std::pair{"a.bin", 3000}, {"b.bin", 2000}, {"c.bin", 1000}}) {
+      std::ofstream(tree.PathOf(name), std::ios::binary) << std::string(size, 'x');
+    }
+    TDesktopRecord record;
+    record.Confirms = true;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->show();
+    QVERIFY(ListAndWait(*form));
+    form->ListView1->setFocus();
+    form->ListView1->selectRow(1);
+    QTest::keyClick(form->ListView1, Qt::Key_Delete);
+
+    QCOMPARE(record.Questions.size(), 1);
+    QVERIFY(record.Questions[0].contains("b.bin"));
+    QVERIFY(record.Errors.isEmpty());
+    QVERIFY(!QFile::exists(QString::fromStdString(tree.PathOf("b.bin"))));
+    QVERIFY(QFile::exists(QString::fromStdString(trashHome.PathOf("Trash/files/b.bin"))));
+    QCOMPARE(RowPaths(*form),
+             (std::vector<std::string>{tree.PathOf("a.bin"), tree.PathOf("c.bin")}));
+    QVERIFY(form->StaticText1->text().startsWith("Moved to the trash: "));
+    QVERIFY(form->StaticText1->text().contains("b.bin"));
+    QCOMPARE(form->SelectionLbl->text(), "");
+    const std::string csv = tree.PathOf("list.csv");
+    QCOMPARE(SaveCsvFile(form->RunState().FileList, csv), 0);
+    std::ifstream saved(csv, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(saved)),
+                           std::istreambuf_iterator<char>());
+    QVERIFY(text.find("a.bin") != std::string::npos);
+    QVERIFY(text.find("b.bin") == std::string::npos);
+  }
+
+  void SpaceOnDiskIsOffAtFirstAndRanksWhatFilesTakeOnDisk() {
+    TTempTree tree;
+    tree.File("sparse.img", 10 << 20);  // no block of it written
+    std::ofstream(tree.PathOf("written.bin"), std::ios::binary) << std::string(100000, 'x');
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    QVERIFY(!form->OnDiskChk->isChecked());
+    QCOMPARE(form->OnDiskChk->text(), "Space on disk");
+    QVERIFY(form->OnDiskChk->geometry().top() >= form->NbrEdt->geometry().bottom());
+    QCOMPARE(form->OnDiskChk->geometry().left(), form->NbrEdt->geometry().left());
+
+    QVERIFY(ListAndWait(*form));
+    QCOMPARE(RowPaths(*form),
+             (std::vector<std::string>{tree.PathOf("sparse.img"), tree.PathOf("written.bin")}));
+    QCOMPARE(form->ListView1->model()->headerData(0, Qt::Horizontal).toString(), "Size");
+    form->OnDiskChk->setChecked(true);
+    QVERIFY(ListAndWait(*form));
+    QCOMPARE(RowPaths(*form),
+             (std::vector<std::string>{tree.PathOf("written.bin"), tree.PathOf("sparse.img")}));
+    QCOMPARE(form->RunState().FileList.Entries().front().Size(), 0);
+    QCOMPARE(form->ListView1->model()->headerData(0, Qt::Horizontal).toString(), "Space on disk");
+    QCOMPARE(Rows(*form).last().section(" | ", 0, 0), "0 bytes");
+    form->BytesChk->setChecked(true);
+    QCOMPARE(Rows(*form).first().section(" | ", 0, 0),
+             QString::fromStdString(FormatGrouped(102'400, 0, ReadLocaleSettings())));
+  }
+};
+
+}  // namespace quarrow::test
+
+QTEST_MAIN(quarrow::test::TResultListTest)
+#include "ResultListTest.moc"

@@ -1,0 +1,300 @@
+#include "ui/ResultModel.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string_view>
+
+#include "engine/ShownPath.h"
+#include "engine/SizeText.h"
+#include "platform/NumberFormat.h"
+
+namespace quarrow {
+
+namespace {
+
+QString FromBytes(std::string_view bytes) {
+  return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+QString Shown(std::string_view bytes) {
+  return FromBytes(ShownPath(bytes));
+}
+
+size_t NameStart(std::string_view path) {
+  return path.rfind('/') + 1;
+}
+
+// The folder without its closing separator, which only the root keeps.
+std::string_view FolderOf(std::string_view path) {
+  const size_t start = NameStart(path);
+  return path.substr(0, start > 1 ? start - 1 : start);
+}
+
+char Folded(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The list's own order for texts: bytes with A-Z folded to a-z, then plain bytes.
+int FoldedCompare(std::string_view left, std::string_view right) {
+  const size_t common = std::min(left.size(), right.size());
+  for (size_t at = 0; at < common; ++at) {
+    const auto a = static_cast<unsigned char>(Folded(left[at]));
+    const auto b = static_cast<unsigned char>(Folded(right[at]));
+    if (a != b) {
+      return a < b ? -1 : 1;
+    }
+  }
+  if (left.size() != right.size()) {
+    return left.size() < right.size() ? -1 : 1;
+  }
+  const int plain = left.compare(right);
+  return plain < 0 ? -1 : plain > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+TResultModel::TResultModel(const TLocaleSettings& locale, QObject* parent)
+    : QAbstractTableModel(parent), FLocale(locale) {}
+
+void TResultModel::SetList(std::shared_ptr<const TFileList> list, bool onDisk) {
+  beginResetModel();
+  FList = std::move(list);
+  FEntries = FList == nullptr ? nullptr : &FList->Entries();
+  const bool headerChanges = FOnDisk != onDisk;
+  FOnDisk = onDisk;
+  Order();
+  endResetModel();
+  if (headerChanges) {
+    emit headerDataChanged(Qt::Horizontal, kSizeColumn, kSizeColumn);
+  }
+}
+
+void TResultModel::SetListOf(const TFileList& list, bool onDisk) {
+  // Shared without being owned: the run state keeps the list.
+  SetList(std::shared_ptr<const TFileList>(std::shared_ptr<const TFileList>(), &list), onDisk);
+}
+
+void TResultModel::Clear() {
+  SetList(nullptr, FOnDisk);
+}
+
+void TResultModel::SetExactBytes(bool exact) {
+  FExactBytes = exact;
+  if (rowCount() > 0) {
+    emit dataChanged(index(0, kSizeColumn), index(rowCount() - 1, kSizeColumn));
+  }
+}
+
+const TEntryKey& TResultModel::Entry(int row) const {
+  return (*FEntries)[FEntries->size() - 1 - Rank(row)];
+}
+
+size_t TResultModel::Rank(int row) const {
+  return FOrder.empty() ? static_cast<size_t>(row) : FOrder[static_cast<size_t>(row)];
+}
+
+int TResultModel::rowCount(const QModelIndex& parent) const {
+  if (parent.isValid() || FEntries == nullptr) {
+    return 0;
+  }
+  return static_cast<int>(FOrder.empty() ? FEntries->size() : FOrder.size());
+}
+
+int TResultModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kColumns;
+}
+
+QString TResultModel::Text(int row, int column) const {
+  const TEntryKey& entry = Entry(row);
+  switch (column) {
+    case kSizeColumn:
+      return FromBytes(FExactBytes ? FormatGrouped(entry.Size(), 0, FLocale)
+                                   : SizeText(entry.Size(), FLocale));
+    case kModifiedColumn: {
+      const std::string_view date = entry.DateField();
+      return FromBytes(date.substr(std::min(date.find_first_not_of(' '), date.size())));
+    }
+    case kNameColumn:
+      return Shown(entry.Path().substr(NameStart(entry.Path())));
+    default:
+      return Shown(FolderOf(entry.Path()));
+  }
+}
+
+QString TResultModel::ToolTip(int row, int column) const {
+  const TEntryKey& entry = Entry(row);
+  if (column == kSizeColumn) {
+    return FromBytes(ExactSizeText(entry.Size(), FLocale) + (FOnDisk ? " on disk" : ""));
+  }
+  return Shown(entry.Path());
+}
+
+QVariant TResultModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rowCount()) {
+    return {};
+  }
+  switch (role) {
+    case Qt::DisplayRole:
+      return Text(index.row(), index.column());
+    case Qt::ToolTipRole:
+      return ToolTip(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(Qt::AlignVCenter |
+                                 (index.column() == kSizeColumn ? Qt::AlignRight : Qt::AlignLeft));
+    default:
+      return {};
+  }
+}
+
+QVariant TResultModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal) {
+    return {};
+  }
+  if (role == Qt::TextAlignmentRole) {
+    return QVariant::fromValue(Qt::AlignVCenter |
+                               (section == kSizeColumn ? Qt::AlignRight : Qt::AlignLeft));
+  }
+  if (role == Qt::InitialSortOrderRole) {
+    // Largest and newest first, names and folders from A.
+    return section == kSizeColumn || section == kModifiedColumn ? Qt::DescendingOrder
+                                                                : Qt::AscendingOrder;
+  }
+  if (role != Qt::DisplayRole) {
+    return {};
+  }
+  switch (section) {
+    case kSizeColumn:
+      return FOnDisk ? "Space on disk" : "Size";
+    case kModifiedColumn:
+      return "Modified";
+    case kNameColumn:
+      return "Name";
+    default:
+      return "Folder";
+  }
+}
+
+void TResultModel::sort(int column, Qt::SortOrder order) {
+  if (column < 0 || column >= kColumns) {
+    return;
+  }
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  const QModelIndexList before = persistentIndexList();
+  std::vector<size_t> ranks;
+  ranks.reserve(static_cast<size_t>(before.size()));
+  for (const QModelIndex& index : before) {
+    ranks.push_back(Rank(index.row()));
+  }
+  FSortColumn = column;
+  FSortOrder = order;
+  Order();
+  if (!before.isEmpty()) {
+    std::vector<uint32_t> rowOfRank(FOrder.size());
+    for (size_t row = 0; row < FOrder.size(); ++row) {
+      rowOfRank[FOrder[row]] = static_cast<uint32_t>(row);
+    }
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype at = 0; at < before.size(); ++at) {
+      const size_t rank = ranks[static_cast<size_t>(at)];
+      const int row = FOrder.empty() ? static_cast<int>(rank) : static_cast<int>(rowOfRank[rank]);
+      after << index(row, before[at].column());
+    }
+    changePersistentIndexList(before, after);
+  }
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void TResultModel::Order() {
+  FOrder.clear();
+  FNameStarts.clear();
+  const size_t count = FEntries == nullptr ? 0 : FEntries->size();
+  if (count == 0 || (FSortColumn == kSizeColumn && FSortOrder == Qt::DescendingOrder)) {
+    return;
+  }
+  FOrder.resize(count);
+  std::iota(FOrder.begin(), FOrder.end(), 0u);
+  if (FSortColumn == kSizeColumn) {
+    std::reverse(FOrder.begin(), FOrder.end());
+    return;
+  }
+  const TFileList::TEntries& entries = *FEntries;
+  const auto path = [&](uint32_t rank) { return entries[count - 1 - rank].Path(); };
+  if (FSortColumn == kNameColumn) {
+    FNameStarts.resize(count);
+    for (uint32_t rank = 0; rank < count; ++rank) {
+      FNameStarts[rank] = static_cast<uint32_t>(NameStart(path(rank)));
+    }
+  }
+  const auto compare = [&](uint32_t left, uint32_t right) {
+    switch (FSortColumn) {
+      case kModifiedColumn: {
+        const int64_t a = entries[count - 1 - left].Mtime();
+        const int64_t b = entries[count - 1 - right].Mtime();
+        return a < b ? -1 : a > b ? 1 : 0;
+      }
+      case kNameColumn:
+        return FoldedCompare(path(left).substr(FNameStarts[left]),
+                             path(right).substr(FNameStarts[right]));
+      default:
+        return FoldedCompare(FolderOf(path(left)), FolderOf(path(right)));
+    }
+  };
+  const bool descending = FSortOrder == Qt::DescendingOrder;
+  std::sort(FOrder.begin(), FOrder.end(), [&](uint32_t left, uint32_t right) {
+    const int order = compare(left, right);
+    if (order != 0) {
+      return descending ? order > 0 : order < 0;
+    }
+    return left < right;
+  });
+  std::vector<uint32_t>().swap(FNameStarts);
+}
+
+void TResultModel::RemoveRanks(const std::vector<size_t>& ranks) {
+  if (ranks.empty() || FEntries == nullptr) {
+    return;
+  }
+  // Every row's rank as the list now has it; the rows of the ranks gone are marked, then taken
+  // out in runs from the last, the rows left showing the right entries all along.
+  constexpr uint32_t kGone = UINT32_MAX;
+  if (FOrder.empty()) {
+    FOrder.resize(FEntries->size() + ranks.size());
+    std::iota(FOrder.begin(), FOrder.end(), 0u);
+  }
+  for (uint32_t& rank : FOrder) {
+    const auto before = std::lower_bound(ranks.begin(), ranks.end(), size_t{rank});
+    rank = before != ranks.end() && *before == rank
+               ? kGone
+               : rank - static_cast<uint32_t>(before - ranks.begin());
+  }
+  for (int last = static_cast<int>(FOrder.size()) - 1; last >= 0; --last) {
+    if (FOrder[static_cast<size_t>(last)] != kGone) {
+      continue;
+    }
+    int first = last;
+    while (first > 0 && FOrder[static_cast<size_t>(first - 1)] == kGone) {
+      --first;
+    }
+    beginRemoveRows({}, first, last);
+    FOrder.erase(FOrder.begin() + first, FOrder.begin() + last + 1);
+    endRemoveRows();
+    last = first;
+  }
+  if (FSortColumn == kSizeColumn && FSortOrder == Qt::DescendingOrder) {
+    FOrder.clear();
+  }
+}
+
+int TResultModel::FindRow(int column, const QString& prefix, int from) const {
+  const int rows = rowCount();
+  for (int step = 0; step < rows; ++step) {
+    const int row = (std::max(from, 0) + step) % rows;
+    if (Text(row, column).startsWith(prefix, Qt::CaseInsensitive)) {
+      return row;
+    }
+  }
+  return -1;
+}
+
+}  // namespace quarrow

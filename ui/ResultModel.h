@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/EntryKey.h"
+#include "engine/FileList.h"
+#include "platform/LocaleSettings.h"
+
+namespace quarrow {
+
+// The ranked list as rows of a table: Size, Modified, Name, Folder. A row's texts are made only
+// when a view asks for them, so a million rows cost the list and one index each at most. Largest
+// first at the start; sorted by any column, ties always in the list's own order (largest first).
+class TResultModel final : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  enum TColumn { kSizeColumn, kModifiedColumn, kNameColumn, kFolderColumn, kColumns };
+
+  TResultModel(const TLocaleSettings& locale, QObject* parent);
+
+  // Shows `list`, which must not change while shown, except through RemoveRanks. `onDisk` says
+  // that its sizes are the space its files take on disk. The current sort stays.
+  void SetList(std::shared_ptr<const TFileList> list, bool onDisk);
+  // Shows the run state's own list, which the model does not own: cleared before it changes.
+  void SetListOf(const TFileList& list, bool onDisk);
+  void Clear();
+  // Sizes as exact byte counts instead of "10.7 GB".
+  void SetExactBytes(bool exact);
+  bool ExactBytes() const { return FExactBytes; }
+  bool OnDisk() const { return FOnDisk; }
+  // The list shown; null when none is.
+  const TFileList* List() const { return FList.get(); }
+
+  // The entry shown in `row`, and its place in the list counted from the largest.
+  const TEntryKey& Entry(int row) const;
+  size_t Rank(int row) const;
+  // The rows of the entries at these ranks (sorted, from the largest) have left the list, which
+  // now holds the entries after them one rank higher: their rows go.
+  void RemoveRanks(const std::vector<size_t>& ranks);
+  // The first row from `from` on (going round past the last) whose text in `column` starts with
+  // `prefix`, letter case aside; -1 when none does.
+  int FindRow(int column, const QString& prefix, int from) const;
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+  void sort(int column, Qt::SortOrder order) override;
+
+ private:
+  QString Text(int row, int column) const;
+  QString ToolTip(int row, int column) const;
+  // FOrder made for the current sort: empty for largest first, where a row is its rank.
+  void Order();
+
+  const TLocaleSettings& FLocale;
+  std::shared_ptr<const TFileList> FList;
+  const TFileList::TEntries* FEntries = nullptr;
+  std::vector<uint32_t> FOrder;       // the rank shown in each row, unless largest first
+  std::vector<uint32_t> FNameStarts;  // by rank, where a path's name begins; made for sorting
+  int FSortColumn = kSizeColumn;
+  Qt::SortOrder FSortOrder = Qt::DescendingOrder;
+  bool FOnDisk = false;
+  bool FExactBytes = false;
+};
+
+}  // namespace quarrow
