@@ -2,10 +2,14 @@
 
 namespace quarrow {
 
-std::shared_ptr<TUnoffered> TOfferBox::NewUnoffered() {
+std::shared_ptr<TUnoffered> TOfferBox::NewUnoffered(bool buildsKeys) {
   auto unoffered = std::make_shared<TUnoffered>();
   const std::lock_guard lock(FOfferMutex);
   FUnoffered.push_back(unoffered);
+  if (FState != nullptr && buildsKeys) {
+    FState->OfferUnderLock(
+        [&](TFileList& list) { unoffered->FillingMemory = list.NewFillingMemory(); });
+  }
   return unoffered;
 }
 
@@ -29,7 +33,8 @@ void TOfferBox::OfferUnderLock(TUnoffered& unoffered) {
   if (FState != nullptr && (!unoffered.Candidates.empty() || !unoffered.Keys.empty())) {
     FFloor = FState->OfferUnderLock([&](TFileList& list) {
       for (TEntryKey& key : unoffered.Keys) {
-        list.OfferKey(std::move(key));
+        const bool filling = key.Memory() == unoffered.FillingMemory.get();
+        list.OfferKey(std::move(key), filling);
       }
       for (const TCandidate& candidate : unoffered.Candidates) {
         list.Offer(candidate.Size, candidate.MTime, *unoffered.FolderPath,
@@ -39,6 +44,7 @@ void TOfferBox::OfferUnderLock(TUnoffered& unoffered) {
   }
   unoffered.Candidates.clear();
   unoffered.Keys.clear();
+  unoffered.KeyMemory.release();
   unoffered.KeyBytes = 0;
 }
 

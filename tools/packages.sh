@@ -12,6 +12,8 @@ CHECK_PACKAGES=(clang-format clang-14 libclang-rt-14-dev libfuzzer-14-dev)
 TEST_PACKAGES+=(nlohmann-json3-dev libseccomp-dev)
 # man renders the manual pages that a test compares with --help.
 TEST_PACKAGES+=(man-db)
+# The zone files of the tests that date files across changes of summer time.
+TEST_PACKAGES+=(tzdata)
 # The window's accessibility test: a virtual X server, the accessibility bus and its Python client.
 TEST_PACKAGES+=(xvfb at-spi2-core python3-pyatspi)
 # Looking at the window by hand: under X with and without a window manager, and under a headless

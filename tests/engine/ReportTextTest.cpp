@@ -122,6 +122,15 @@ TEST(ReportText, ALongReportIsItsLinesInOrder) {
   }
   expected += "\n100\u202f000 file sizes checked\n";
   EXPECT_TRUE(ReportText(list, 100000, locale) == expected);
+  std::string written;
+  size_t parts = 0;
+  WriteReport(list, 100000, locale, [&](std::string_view part) {
+    EXPECT_TRUE(part.ends_with('\n'));
+    written += part;
+    ++parts;
+  });
+  EXPECT_GT(parts, 2u);
+  EXPECT_TRUE(written == expected);
 }
 
 TEST(ReportText, ProgressShowsAShareOnlyWhenATotalIsKnown) {

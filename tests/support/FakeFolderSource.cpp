@@ -5,6 +5,7 @@
 #include <chrono>
 #include <new>
 #include <stdexcept>
+#include <thread>
 
 namespace quarrow::test {
 
@@ -39,6 +40,9 @@ class TFakeFolder final : public TFolder {
 
   int Stat(const char* name, TDirEntry& entry) const override {
     FSource.Statted();
+    if (FSource.StatDelay().count() > 0) {
+      std::this_thread::sleep_for(FSource.StatDelay());
+    }
     const std::string_view wanted = name;
     for (const auto& stored : FData.Entries) {
       if (stored.Name != wanted) {
