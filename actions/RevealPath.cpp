@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ReportText.h"
+#include "platform/FolderSeparator.h"
 
 namespace quarrow {
 
@@ -38,10 +39,16 @@ std::string PathFromReportLine(std::string_view line) {
   if (CharacterCount(line) < kPathPosition) {
     return {};
   }
-  // The size field holds no '/', the date field no ",/", and the path is absolute: the first ",/"
-  // is where the path begins, however wide the fields before it.
-  const size_t comma = line.find(",/");
-  return comma == std::string_view::npos ? std::string() : std::string(line.substr(comma + 1));
+  // Neither the size field nor the date field holds a comma followed by an absolute path, and the
+  // path is absolute: the first such comma is where the path begins, however wide the fields
+  // before it.
+  for (size_t comma = line.find(','); comma != std::string_view::npos;
+       comma = line.find(',', comma + 1)) {
+    if (BeginsAbsolutePath(line.substr(comma + 1))) {
+      return std::string(line.substr(comma + 1));
+    }
+  }
+  return {};
 }
 
 TLineTarget ReportLineTarget(const TFileList& list, const TLocaleSettings& locale,

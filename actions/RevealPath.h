@@ -14,7 +14,8 @@ namespace quarrow {
 // The path of the file a report line names, as the line now stands (the user may have edited it):
 // the text after the comma that ends the date field. While the size fits its 16 characters that is
 // character 36 on; a wider size field or date field moves it right. A line of fewer than 36
-// characters, or one that holds no ",/" (the empty line, the summary line), yields an empty path.
+// characters, or one that holds no comma followed by an absolute path (the empty line, the summary
+// line), yields an empty path.
 std::string PathFromReportLine(std::string_view line);
 
 // What an action on a report line acts on.

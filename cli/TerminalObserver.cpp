@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/ProgressText.h"
@@ -47,7 +48,12 @@ void TTerminalObserver::RunEnded(const TRunOutcome& outcome) {
 int TTerminalObserver::ShowResult(TTextOutput* report) const {
   int error = 0;
   if (report != nullptr) {
-    error = report->Write(ReportText(FOutcome->FileList, FOutcome->FileCount, FLocale));
+    // Written out part by part as it is made, so that a long report is never held whole.
+    WriteReport(FOutcome->FileList, FOutcome->FileCount, FLocale, [&](std::string_view lines) {
+      if (error == 0) {
+        error = report->Write(lines);
+      }
+    });
   }
   std::fprintf(stderr, "%s\n", RunTimeText(FRunSeconds, FLocale).c_str());
   ShowUnreadFolders(FOutcome->UnreadFolders);

@@ -27,6 +27,8 @@ class TEntryKey {
   ~TEntryKey();
 
   int64_t Size() const { return FSize; }
+  // Where the key's text lies.
+  std::pmr::memory_resource* Memory() const { return FMemory; }
   int64_t Mtime() const { return FMtime; }
   // The size as 16 decimal digits with leading zeros (more digits only for sizes that need them).
   std::string SizeField() const;

@@ -72,6 +72,10 @@ void SortOnCores(TFileList::TEntries& entries) {
   });
 }
 
+// Room for the keys of one worker's filling memory at first; it grows by half each time. Not in
+// huge pages: a worker's last block would hold up to 2 MB it never uses.
+constexpr size_t kWorkerMemoryStart = size_t{1} << 18;
+
 bool KeyOrder(const TEntryKey* left, const TEntryKey* right) {
   return *left < *right;
 }
@@ -125,6 +129,7 @@ void TFileList::Reset(int32_t maxFiles) {
   FEntries = TEntries();
   FFillingMemory.release();
   FRankingMemory.release();
+  FWorkerMemory.clear();
   FDates = TDateTexts(*FLocale);
   FSorted = true;
   FFilling = true;
@@ -215,15 +220,31 @@ void TFileList::Admit(int64_t size, int64_t mtime, std::string_view folderPath,
   }
 }
 
-void TFileList::OfferKey(TEntryKey&& key) {
-  if (FMaxFiles == 0 || !WouldAdmit(key.Size())) {
+void TFileList::OfferKey(TEntryKey&& key, bool filling) {
+  if (FMaxFiles == 0 || !WouldAdmit(key.Size()) || !Enters(key)) {
     return;
   }
-  if (FFilling) {
+  if (FFilling && filling) {
     Append(std::move(key));
-  } else {
-    Rank(std::move(key));
+    return;
   }
+  std::pmr::memory_resource* memory = &FRankingMemory;
+  if (FFilling) {
+    memory = &FFillingMemory;
+  }
+  TEntryKey copy =
+      TEntryKey::Build(key.Size(), key.Mtime(), key.DateField(), key.Path(), {}, memory);
+  if (FFilling) {
+    Append(std::move(copy));
+  } else {
+    Rank(std::move(copy));
+  }
+}
+
+std::shared_ptr<std::pmr::memory_resource> TFileList::NewFillingMemory() {
+  FWorkerMemory.push_back(
+      std::make_shared<std::pmr::monotonic_buffer_resource>(kWorkerMemoryStart));
+  return FWorkerMemory.back();
 }
 
 // While the list fills, nothing is evicted, so a duplicate can wait until the list is sorted:
@@ -253,7 +274,7 @@ void TFileList::MakeKeys() {
 }
 
 void TFileList::Rank(TEntryKey key) {
-  if (FEntries.size() >= FMaxFiles && !(FEntries.front() < key)) {
+  if (!Enters(key)) {
     return;
   }
   if (FKeys.empty()) {

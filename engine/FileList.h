@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <memory_resource>
 #include <string_view>
 #include <unordered_set>
@@ -41,8 +42,14 @@ class TFileList {
     }
   }
   // Offer for a key built by the caller, its date formatted with this list's locale: the walk's
-  // workers build keys on their own threads, leaving only this step under the list's lock.
-  void OfferKey(TEntryKey&& key);
+  // workers build keys on their own threads, leaving only this step under the list's lock. An
+  // admitted key is copied into the list's own memory, unless it lies in memory from
+  // NewFillingMemory (`filling`) and the list is still filling: then it enters as it is.
+  void OfferKey(TEntryKey&& key, bool filling);
+  // Memory for the keys one of the walk's workers builds while the list fills, so that they
+  // enter without a copy. The worker shares it, so that one left behind by a stopped run still
+  // finds it; the list lets go of it when reset.
+  std::shared_ptr<std::pmr::memory_resource> NewFillingMemory();
   // False when a file of `size` would be rejected at once.
   bool WouldAdmit(int64_t size) const { return size >= FMinSize || FEntries.size() < FMaxFiles; }
   // The smallest size Offer may still admit: INT64_MIN while there is room, INT64_MAX when the
@@ -95,6 +102,10 @@ class TFileList {
   }
   void MakeKeys();
   void Admit(int64_t size, int64_t mtime, std::string_view folderPath, std::string_view name);
+  // Whether a key that passed WouldAdmit enters, before it is built or copied.
+  bool Enters(const TEntryKey& key) const {
+    return FFilling || FEntries.size() < FMaxFiles || FEntries.front() < key;
+  }
   void Append(TEntryKey key);
   void Rank(TEntryKey key);
   void SortAndDropDuplicates() const;
@@ -106,6 +117,7 @@ class TFileList {
   THugePageMemory FHugePages;
   std::pmr::monotonic_buffer_resource FFillingMemory{&FHugePages};
   std::pmr::unsynchronized_pool_resource FRankingMemory{&FHugePages};
+  std::vector<std::shared_ptr<std::pmr::memory_resource>> FWorkerMemory;
   // Appended while FFilling, else a heap with the smallest key first; sorted as well while
   // FSorted; no key twice unless FFilling.
   mutable TEntries FEntries;

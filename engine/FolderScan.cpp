@@ -3,9 +3,10 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <memory_resource>
 #include <mutex>
 #include <new>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -14,7 +15,6 @@
 #include "engine/EntryFilter.h"
 #include "engine/EntryKey.h"
 #include "engine/FolderSource.h"
-#include "engine/WalkTuning.h"
 #include "platform/CpuTime.h"
 #include "platform/FolderSeparator.h"
 #include "platform/Stopwatch.h"
@@ -32,8 +32,10 @@ constexpr auto kDescriptorWait = std::chrono::milliseconds(1);
 // The keys a worker holds back while the ranked list is taken, at most.
 constexpr size_t kMostHeldKeys = 4096;
 constexpr size_t kMostHeldKeyBytes = size_t{1} << 20;
-// How often a worker adds up the time it spent blocked in the kernel.
-constexpr int64_t kBlockedSampleNanos = 100'000'000;
+// How often a worker adds up the time it spent blocked in the kernel and the entries it stat'ed,
+// at most; it looks at the clock every few entries.
+constexpr int64_t kBlockedSampleNanos = 5'000'000;
+constexpr size_t kSampleEntries = 2;
 
 // The root that a folder in read keeps open; the folder itself for the root.
 std::shared_ptr<TFolderInRead> RootOf(std::shared_ptr<TFolderInRead> folder) {
@@ -58,7 +60,7 @@ void TFolderScan::Work() {
   const TThreadTimes start = CallingThreadTimes();
   FBusyNanosAtSample = start.OnCpuNanos + start.RunnableNanos;
   try {
-    while (true) {
+    while (!FShared.TakeRetirement()) {
       const int64_t waitFrom = MonotonicNanos();
       const bool took = FShared.Queue.Take(chunk, folder);
       FIdleNanos += MonotonicNanos() - waitFrom;
@@ -211,6 +213,10 @@ void TFolderScan::StatNames(const std::shared_ptr<TFolderInRead>& folder, const 
     if (at % kStopCheckEntries == kStopCheckEntries - 1 && FShared.Stopping()) {
       break;
     }
+    if (at % kSampleEntries == kSampleEntries - 1) {
+      SampleBlockedTime();
+    }
+    ++FEntriesDone;
     const char* name = names.Name(at);
     entry.Name = name;
     if (const int error = folder->Folder->Stat(name, entry); error != 0) {
@@ -246,6 +252,11 @@ void TFolderScan::StatNames(const std::shared_ptr<TFolderInRead>& folder, const 
                               std::make_shared<const TAncestry>(
                                   TAncestry{{entry.Device, entry.Inode}, folder->Self}),
                               base});
+        // Where each stat waits long (a network drive), an idle worker should not wait for the
+        // rest of the buffer to be stat'ed before it gets a folder.
+        if (FShared.Queue.HasIdleWorkers()) {
+          PushNow(subfolders);
+        }
         break;
       }
     }
@@ -257,27 +268,41 @@ void TFolderScan::StatNames(const std::shared_ptr<TFolderInRead>& folder, const 
   OfferMet(unoffered);
 }
 
-// Its lock held by the caller.
+// Its lock held by the caller. From HoldBackFrom files ranked on, the worker dates its candidates
+// and builds their keys itself, in the list's memory while the list has room, so that the list's
+// lock is held for little more than moving keys in; it holds them while another worker has the
+// list, up to a bound.
 void TFolderScan::OfferMet(TUnoffered& unoffered) {
-  const bool wait = static_cast<size_t>(FShared.MaxFiles) < FShared.Tuning.HoldBackFrom ||
-                    unoffered.Keys.size() + unoffered.Candidates.size() > kMostHeldKeys ||
-                    unoffered.KeyBytes > kMostHeldKeyBytes;
-  if (FShared.Offers.Offer(unoffered, wait)) {
+  if (static_cast<size_t>(FShared.MaxFiles) < FShared.Tuning.HoldBackFrom) {
+    FShared.Offers.Offer(unoffered, true);
     return;
   }
+  const int64_t floor = FShared.Offers.Floor();
+  std::pmr::memory_resource* memory = &unoffered.KeyMemory;
+  if (floor == INT64_MIN && unoffered.FillingMemory) {
+    memory = unoffered.FillingMemory.get();
+  }
   for (const TCandidate& candidate : unoffered.Candidates) {
+    if (candidate.Size < floor) {
+      continue;
+    }
     unoffered.Keys.push_back(TEntryKey::Build(candidate.Size, candidate.MTime,
                                               FDates.Format(candidate.MTime), *unoffered.FolderPath,
-                                              unoffered.Names->Name(candidate.Name)));
+                                              unoffered.Names->Name(candidate.Name), memory));
     unoffered.KeyBytes += sizeof(TEntryKey) + unoffered.Keys.back().Tail().size();
   }
   unoffered.Candidates.clear();
+  const bool wait = unoffered.Keys.size() > kMostHeldKeys || unoffered.KeyBytes > kMostHeldKeyBytes;
+  FShared.Offers.Offer(unoffered, wait);
 }
 
+// At the end of a task; keys still held when the list is taken wait for a later offer, or for
+// the thread that closes the walk.
 void TFolderScan::OfferHeldKeys() {
   const std::lock_guard lock(FUnoffered->Lock);
   if (!FUnoffered->Keys.empty() || FUnoffered->Files.load(std::memory_order_relaxed) > 0) {
-    FShared.Offers.Offer(*FUnoffered, true);
+    FShared.Offers.Offer(*FUnoffered,
+                         static_cast<size_t>(FShared.MaxFiles) < FShared.Tuning.HoldBackFrom);
   }
 }
 
@@ -290,6 +315,16 @@ bool TFolderScan::IsMountPoint(const TFolderInRead& parent, const TDirEntry& ent
 void TFolderScan::CountUnread(TFolderInRead& folder) {
   if (!folder.Unread.exchange(true)) {
     FShared.Offers.CountUnread();
+  }
+}
+
+// Queues the last of `subfolders` at once if there is room.
+void TFolderScan::PushNow(std::vector<TPendingFolder>& subfolders) {
+  std::vector<TPendingFolder> now;
+  now.push_back(std::move(subfolders.back()));
+  subfolders.pop_back();
+  if (FShared.Queue.PushWhileRoom(now) == 0) {
+    subfolders.push_back(std::move(now.back()));
   }
 }
 
@@ -306,6 +341,9 @@ std::unique_ptr<TChunkTask> TFolderScan::TakeSpare(size_t held) {
 // Time blocked is what a worker spent neither on a processor, nor waiting for one, nor idle for
 // want of work: waiting for the disk, mostly.
 void TFolderScan::SampleBlockedTime() {
+  if (!FShared.GrowthWatched()) {
+    return;
+  }
   const int64_t now = MonotonicNanos();
   if (now - FSampledAt < kBlockedSampleNanos) {
     return;
@@ -317,6 +355,9 @@ void TFolderScan::SampleBlockedTime() {
   if (busy > 0 && blocked > 0) {
     FShared.AddBlockedNanos(blocked);
   }
+  FShared.AddIdleNanos(FIdleNanos - FIdleAtSample);
+  FShared.AddEntriesDone(FEntriesDone);
+  FEntriesDone = 0;
   FSampledAt = now;
   FBusyNanosAtSample = busy;
   FIdleAtSample = FIdleNanos;

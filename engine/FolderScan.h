@@ -9,6 +9,7 @@
 
 #include "engine/OfferBox.h"
 #include "engine/WalkShared.h"
+#include "engine/WalkTuning.h"
 #include "engine/WorkQueue.h"
 #include "platform/DateText.h"
 #include "platform/DirEntry.h"
@@ -25,12 +26,16 @@ namespace quarrow {
 class TFolderScan {
  public:
   explicit TFolderScan(TWalkShared& shared)
-      : FShared(shared), FUnoffered(shared.Offers.NewUnoffered()), FDates(shared.Locale) {}
+      : FShared(shared),
+        FUnoffered(shared.Offers.NewUnoffered(static_cast<size_t>(shared.MaxFiles) >=
+                                              shared.Tuning.HoldBackFrom)),
+        FDates(shared.Locale, shared.Zone) {}
 
   // Called between buffers when the walk runs on the thread that watches it.
   std::function<void()> Tick;
 
-  // Takes and does tasks until the walk is done or stopped; running out of memory stops the walk.
+  // Takes and does tasks until the walk is done or stopped, or the worker is asked to end;
+  // running out of memory stops the walk.
   void Work();
 
  private:
@@ -43,6 +48,7 @@ class TFolderScan {
   std::shared_ptr<TFolderInRead> Open(TPendingFolder& folder, size_t held);
   bool IsMountPoint(const TFolderInRead& parent, const TDirEntry& entry);
   void CountUnread(TFolderInRead& folder);
+  void PushNow(std::vector<TPendingFolder>& subfolders);
   std::unique_ptr<TChunkTask> TakeSpare(size_t held);
   void OfferMet(TUnoffered& unoffered);
   void OfferHeldKeys();
@@ -50,15 +56,17 @@ class TFolderScan {
 
   TWalkShared& FShared;
   const std::shared_ptr<TUnoffered> FUnoffered;
-  // While another worker holds the ranked list, a worker dates its candidates and builds their
-  // keys itself, and holds them up to a bound: the holder works through big batches, nobody
-  // sleeps on the lock per buffer of names, and the dates are formatted on many threads.
+  // From HoldBackFrom files ranked on, a worker dates its candidates and builds their keys
+  // itself, and holds them while another worker has the ranked list, up to a bound: the holder
+  // only moves keys in, in big batches, nobody sleeps on the lock per buffer of names, and the
+  // dates are formatted on many threads.
   TDateTexts FDates;
   std::vector<std::unique_ptr<TChunkTask>> FSpare;  // a buffer of names per level held
   int64_t FSampledAt = 0;
   int64_t FIdleNanos = 0;
   int64_t FBusyNanosAtSample = 0;
   int64_t FIdleAtSample = 0;
+  uint64_t FEntriesDone = 0;  // since the last sample
 };
 
 }  // namespace quarrow

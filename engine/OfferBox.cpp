@@ -4,10 +4,14 @@
 
 namespace quarrow {
 
-std::shared_ptr<TUnoffered> TOfferBox::NewUnoffered() {
+std::shared_ptr<TUnoffered> TOfferBox::NewUnoffered(bool buildsKeys) {
   auto unoffered = std::make_shared<TUnoffered>();
   const std::lock_guard lock(FOfferMutex);
   FUnoffered.push_back(unoffered);
+  if (FState != nullptr && buildsKeys) {
+    FState->OfferUnderLock(
+        [&](TFileList& list) { unoffered->FillingMemory = list.NewFillingMemory(); });
+  }
   return unoffered;
 }
 
@@ -31,7 +35,8 @@ void TOfferBox::OfferUnderLock(TUnoffered& unoffered) {
   if (FState != nullptr && (!unoffered.Candidates.empty() || !unoffered.Keys.empty())) {
     FFloor = FState->OfferUnderLock([&](TFileList& list) {
       for (TEntryKey& key : unoffered.Keys) {
-        list.OfferKey(std::move(key));
+        const bool filling = key.Memory() == unoffered.FillingMemory.get();
+        list.OfferKey(std::move(key), filling);
       }
       for (const TCandidate& candidate : unoffered.Candidates) {
         list.Offer(candidate.Size, candidate.MTime, *unoffered.FolderPath,
@@ -41,6 +46,7 @@ void TOfferBox::OfferUnderLock(TUnoffered& unoffered) {
   }
   unoffered.Candidates.clear();
   unoffered.Keys.clear();
+  unoffered.KeyMemory.release();
   unoffered.KeyBytes = 0;
 }
 

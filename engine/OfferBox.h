@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <memory_resource>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -33,7 +34,11 @@ struct TUnoffered {
   const TNameChunk* Names = nullptr;
   std::vector<TCandidate> Candidates;
   std::atomic<int64_t> Files = 0;
-  // Keys the worker built itself while another held the ranked list, and their bytes.
+  // Keys the worker built itself, not yet offered, and their bytes. Those built while the list
+  // has room lie in the list's FillingMemory and enter it as they are; the list copies the others
+  // it admits from KeyMemory, which is let go at once when they have been offered.
+  std::shared_ptr<std::pmr::memory_resource> FillingMemory;
+  std::pmr::monotonic_buffer_resource KeyMemory;
   std::vector<TEntryKey> Keys;
   size_t KeyBytes = 0;
 };
@@ -46,8 +51,9 @@ class TOfferBox {
  public:
   explicit TOfferBox(TRunState& state) : FState(&state), FFloor(state.FileList.AdmissionFloor()) {}
 
-  // A worker's own record of what it met and has not offered, known to CloseState.
-  std::shared_ptr<TUnoffered> NewUnoffered();
+  // A worker's own record of what it met and has not offered, known to CloseState; with memory
+  // from the ranked list for the keys it builds itself, if it `buildsKeys`.
+  std::shared_ptr<TUnoffered> NewUnoffered(bool buildsKeys);
   // Offers and clears what `unoffered` holds; its lock held by the caller. When the ranked list
   // is taken and `wait` is false, returns false at once and offers nothing.
   bool Offer(TUnoffered& unoffered, bool wait);

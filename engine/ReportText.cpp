@@ -8,6 +8,7 @@
 
 #include "engine/OnCores.h"
 #include "engine/ShownPath.h"
+#include "platform/Cores.h"
 #include "platform/HugePages.h"
 #include "platform/NumberFormat.h"
 
@@ -20,7 +21,22 @@ constexpr int kSizeWidth = 16;
 // The report's lines, largest first, are written in parts of this many lines, each on a core.
 constexpr size_t kLinesPerPart = size_t{1} << 15;
 
-// Lines [first, last) of the report, counted from the largest file, each ended by '\n'.
+// Parts of this many lines are written out while the next are made, one part per core at a time.
+constexpr size_t kLinesPerWrittenPart = size_t{1} << 13;
+
+// Appends lines [first, last) of the report, counted from the largest file, each ended by '\n'.
+void AppendPart(std::string& text, const TFileList::TEntries& entries, size_t first, size_t last,
+                const TLocaleSettings& locale) {
+  for (size_t at = first; at < last; ++at) {
+    // Sorted keys lie anywhere in memory: fetching a few lines ahead keeps the copy from waiting.
+    if (at + 8 < entries.size()) {
+      __builtin_prefetch(entries[entries.size() - 9 - at].Tail().data());
+    }
+    AppendReportLine(text, entries[entries.size() - 1 - at], locale);
+    text += '\n';
+  }
+}
+
 std::string PartText(const TFileList::TEntries& entries, size_t first, size_t last,
                      const TLocaleSettings& locale) {
   size_t expected = 0;
@@ -30,14 +46,7 @@ std::string PartText(const TFileList::TEntries& entries, size_t first, size_t la
   std::string text;
   text.reserve(expected);
   AdviseHugePages(text.data(), text.capacity());
-  for (size_t at = first; at < last; ++at) {
-    // Sorted keys lie anywhere in memory: fetching a few lines ahead keeps the copy from waiting.
-    if (at + 8 < entries.size()) {
-      __builtin_prefetch(entries[entries.size() - 9 - at].Tail().data());
-    }
-    AppendReportLine(text, entries[entries.size() - 1 - at], locale);
-    text += '\n';
-  }
+  AppendPart(text, entries, first, last, locale);
   return text;
 }
 
@@ -76,6 +85,27 @@ std::string ReportText(const TFileList& list, int64_t fileCount, const TLocaleSe
   }
   text += summary;
   return text;
+}
+
+void WriteReport(const TFileList& list, int64_t fileCount, const TLocaleSettings& locale,
+                 const std::function<void(std::string_view)>& write) {
+  const TFileList::TEntries& entries = list.Entries();
+  std::vector<std::string> parts(std::clamp<size_t>(
+      (entries.size() + kLinesPerWrittenPart - 1) / kLinesPerWrittenPart, 1, AvailableCores()));
+  for (size_t first = 0; first < entries.size(); first += parts.size() * kLinesPerWrittenPart) {
+    ForEachOnCores(parts.size(), [&](size_t part) {
+      const size_t from = std::min(first + part * kLinesPerWrittenPart, entries.size());
+      parts[part].clear();
+      AppendPart(parts[part], entries, from, std::min(from + kLinesPerWrittenPart, entries.size()),
+                 locale);
+    });
+    for (const std::string& part : parts) {
+      if (!part.empty()) {
+        write(part);
+      }
+    }
+  }
+  write('\n' + SummaryLine(fileCount, locale) + '\n');
 }
 
 std::string RunTimeText(double seconds, const TLocaleSettings& locale) {

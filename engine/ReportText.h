@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ std::string SummaryLine(int64_t fileCount, const TLocaleSettings& locale);
 // The whole report: a line per ranked file, largest first, an empty line, the summary line; every
 // line ended by '\n'.
 std::string ReportText(const TFileList& list, int64_t fileCount, const TLocaleSettings& locale);
+
+// The same report handed to `write` in order, in parts of whole lines, as they are made on
+// several cores: only a few parts are held at once.
+void WriteReport(const TFileList& list, int64_t fileCount, const TLocaleSettings& locale,
+                 const std::function<void(std::string_view)>& write);
 
 // "Run time: %6.1f seconds".
 std::string RunTimeText(double seconds, const TLocaleSettings& locale);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,8 +15,10 @@ namespace quarrow {
 struct TScanOptions {
   // Threads that walk the tree; 0 walks it on one thread, reading each folder by itself.
   unsigned Workers = AvailableCores();
-  // How many there may grow to while they are blocked waiting for the disk.
-  unsigned MostWorkers = 4 * AvailableCores();
+  // How many there may grow to while they are blocked waiting for the disk or the network, which
+  // may answer a few hundred requests at once. Each holds a few folders open and a buffer of
+  // names.
+  unsigned MostWorkers = std::max(4 * AvailableCores(), 256u);
   // Ranks the space each file takes on disk (st_blocks x 512) instead of its size.
   bool OnDisk = false;
   // Where folders are read from; the disk when null.

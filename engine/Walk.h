@@ -123,8 +123,9 @@ class TWalk {
            const std::function<void(const TScanProgress&)>& progress, uint64_t expectedEntries);
   // 0 once the root was opened; else the errno that kept it from being read.
   int RootError() const { return FRootError; }
-  // Worker threads started so far.
+  // Worker threads started so far, and those of them asked to end as they were of no help.
   size_t WorkerCount() const { return FThreads.size(); }
+  size_t RetiredCount() const { return FRetired; }
   // Buffers of names a reader handed to other workers.
   uint64_t ChunksHandedOver() const { return FShared->Queue.ChunksHandedOver(); }
   // The most folders that waited in the queue at once.
@@ -144,6 +145,13 @@ class TWalk {
   int FRootError = 0;
   int64_t FSampledAt = 0;
   int64_t FBlockedAtSample = 0;
+  int64_t FIdleAtSample = 0;
+  uint64_t FDoneAtSample = 0;
+  double FRateBeforeGrowth = -1;  // entries per nanosecond before the last growth; -1 after
+  size_t FLiveBeforeGrowth = 0;
+  int FSamplesSinceGrowth = 0;
+  size_t FRetired = 0;  // workers asked to end; their threads stay in FThreads to be joined
+  bool FGrowing = true;
 };
 
 }  // namespace quarrow

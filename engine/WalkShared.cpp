@@ -26,6 +26,16 @@ TWalkShared::TWalkShared(TRunState& state, std::shared_ptr<TFolderSource> source
       Queue(tuning.MostPending, chunkLimit),
       Offers(state) {}
 
+bool TWalkShared::TakeRetirement() {
+  size_t retiring = FRetiring.load(std::memory_order_relaxed);
+  while (retiring > 0) {
+    if (FRetiring.compare_exchange_weak(retiring, retiring - 1, std::memory_order_relaxed)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void TWalkShared::RunOutOfMemory() {
   FOutOfMemory = true;
   Stop();

@@ -14,6 +14,7 @@
 #include "engine/RunState.h"
 #include "engine/WalkTuning.h"
 #include "engine/WorkQueue.h"
+#include "platform/LocalTimeCache.h"
 #include "platform/LocaleSettings.h"
 
 namespace quarrow {
@@ -33,6 +34,8 @@ class TWalkShared {
   const std::shared_ptr<TFolderSource> Source;
   // The run state's, copied: a worker left blocked after the run returned still dates its files.
   const TLocaleSettings Locale;
+  // The workers date their files through one zone cache.
+  const std::shared_ptr<TLocalTimeCache> Zone = std::make_shared<TLocalTimeCache>();
   // Of the ranked list, copied when the walk is made: the list is reset for the run before.
   const int32_t MaxFiles;
   const TWalkTuning Tuning;
@@ -54,6 +57,22 @@ class TWalkShared {
   // Time the workers spent blocked in the kernel, for the walk's growth rule; only grows.
   void AddBlockedNanos(int64_t nanos) { FBlockedNanos.fetch_add(nanos, std::memory_order_relaxed); }
   int64_t BlockedNanos() const { return FBlockedNanos.load(std::memory_order_relaxed); }
+  // Time the workers waited for a task, and entries they stat'ed, added up a few times a second
+  // by each; both only grow.
+  void AddIdleNanos(int64_t nanos) { FIdleNanos.fetch_add(nanos, std::memory_order_relaxed); }
+  int64_t IdleNanos() const { return FIdleNanos.load(std::memory_order_relaxed); }
+  void AddEntriesDone(uint64_t entries) {
+    FEntriesDone.fetch_add(entries, std::memory_order_relaxed);
+  }
+  uint64_t EntriesDone() const { return FEntriesDone.load(std::memory_order_relaxed); }
+  // Whether the watching thread still decides on growth: until then the workers add up their
+  // blocked time, which costs a system call each time.
+  void StopWatchingGrowth() { FGrowthWatched.store(false, std::memory_order_relaxed); }
+  bool GrowthWatched() const { return FGrowthWatched.load(std::memory_order_relaxed); }
+  // Asks `count` workers to end before their next task, as they were of no help; TakeRetirement
+  // is true for a worker that should end.
+  void RetireWorkers(size_t count) { FRetiring.fetch_add(count, std::memory_order_relaxed); }
+  bool TakeRetirement();
   // The folders open right now, in a TFolderInRead each; the root, held for the whole walk, is
   // not counted.
   void FolderOpened() { ++FOpenFolders; }
@@ -71,6 +90,10 @@ class TWalkShared {
  private:
   std::atomic<uint64_t> FEntriesSeen = 0;
   std::atomic<int64_t> FBlockedNanos = 0;
+  std::atomic<int64_t> FIdleNanos = 0;
+  std::atomic<uint64_t> FEntriesDone = 0;
+  std::atomic<size_t> FRetiring = 0;
+  std::atomic<bool> FGrowthWatched = true;
   std::atomic<int> FOpenFolders = 0;
   std::atomic<bool> FOutOfMemory = false;
 

@@ -80,6 +80,8 @@ class TWorkQueue {
   // A queued chunk, if any, without waiting, and not counted as busy: only a caller that holds a
   // task from Take may use it, whose task keeps the walk from being done meanwhile.
   std::unique_ptr<TChunkTask> TakeChunkNow();
+  // Whether a worker waits for a task right now; a moment later it may not.
+  bool HasIdleWorkers() const { return FIdle.load(std::memory_order_relaxed) > 0; }
   // Gives back the task from Take.
   void Finish();
   // Drops what is queued: the folders waiting and the chunks, with their buffers and, once no
@@ -118,8 +120,8 @@ class TWorkQueue {
   std::vector<TPendingFolder> FFolders;
   std::deque<std::unique_ptr<TChunkTask>> FChunks;
   size_t FBusy = 0;
-  size_t FIdle = 0;
-  size_t FRunning = 0;  // worker threads not yet out of their loop
+  std::atomic<size_t> FIdle = 0;  // changed under the lock, read without it by HasIdleWorkers
+  size_t FRunning = 0;            // worker threads not yet out of their loop
   bool FDone = false;
   std::atomic<bool> FStopping = false;
   std::atomic<uint64_t> FChunksHandedOver = 0;

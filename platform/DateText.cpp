@@ -61,13 +61,13 @@ std::string FormatDateText(int64_t secondsSinceEpoch, const TLocaleSettings& loc
   return text;
 }
 
-TDateTexts::TDateTexts(const TLocaleSettings& locale)
-    : FLocale(&locale), FDayOnly(ReadsTheDayOnly(locale.DateFormat)) {}
+TDateTexts::TDateTexts(const TLocaleSettings& locale, std::shared_ptr<TLocalTimeCache> zone)
+    : FLocale(&locale), FZone(std::move(zone)), FDayOnly(ReadsTheDayOnly(locale.DateFormat)) {}
 
 std::string_view TDateTexts::Format(int64_t secondsSinceEpoch) {
   TLocalTime local;
   FText.clear();
-  if (!BreakDown(secondsSinceEpoch, local)) {
+  if (!FZone->BreakDown(secondsSinceEpoch, local)) {
     return FText;
   }
   if (FDayOnly) {

@@ -2,10 +2,13 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/LocalTime.h"
+#include "platform/LocalTimeCache.h"
 #include "platform/LocaleSettings.h"
 
 namespace quarrow {
@@ -19,10 +22,11 @@ std::string FormatDateText(int64_t secondsSinceEpoch, const TLocaleSettings& loc
 
 // The same texts for many times: where the short date depends on nothing but the local day (and
 // its zone), it is made once per day and kept, so a text costs little more than breaking the time
-// down.
+// down. Times are broken down through `zone`, which the texts of several threads may share.
 class TDateTexts {
  public:
-  explicit TDateTexts(const TLocaleSettings& locale);
+  explicit TDateTexts(const TLocaleSettings& locale,
+                      std::shared_ptr<TLocalTimeCache> zone = std::make_shared<TLocalTimeCache>());
 
   // Valid until the next call.
   std::string_view Format(int64_t secondsSinceEpoch);
@@ -48,6 +52,7 @@ class TDateTexts {
   const std::string& ShortDateOf(const TLocalTime& time);
 
   const TLocaleSettings* FLocale;
+  std::shared_ptr<TLocalTimeCache> FZone;
   bool FDayOnly;  // the date format reads nothing finer than the day
   std::vector<TSlot> FSlots;
   std::string FText;

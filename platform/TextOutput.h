@@ -56,6 +56,9 @@ class TTextOutput {
  private:
   static constexpr size_t kBufferSize = 64 * 1024;
 
+  // Writes text from `written` on, counting what went out; 0 or the errno.
+  int WriteOut(std::string_view text, size_t& written);
+
   TWriteCall FWriteCall;
   int FFd = -1;
   std::string FBuffer;

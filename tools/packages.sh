@@ -20,6 +20,8 @@ CHECK_PACKAGES+=(iwyu)
 TEST_PACKAGES+=(nlohmann-json3-dev libseccomp-dev)
 # man renders the manual pages that a test compares with --help.
 TEST_PACKAGES+=(man-db)
+# The zone files of the tests that date files across changes of summer time.
+TEST_PACKAGES+=(tzdata)
 # The window's accessibility test: a virtual X server, the accessibility bus and its Python client.
 TEST_PACKAGES+=(xvfb at-spi2-core python3-pyatspi)
 # Looking at the window by hand: under X with and without a window manager, and under a headless
@@ -35,6 +37,15 @@ INSTALL_CHECK_PACKAGES=(pcmanfm libglib2.0-bin)
 # The Windows build of the terminal front end, its tests under Wine, and the locale both builds
 # report in when their walks are compared.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine64 googletest locales)
+# The Windows window driven under a virtual X display: keys and clicks, its report read back
+# through the clipboard Wine shares with X, and a screenshot.
+WINDOWS_PACKAGES+=(xvfb xdotool xclip imagemagick)
+# Wine finds Arial and Courier New among these, so that the window's lines are where the clicks go.
+WINDOWS_PACKAGES+=("${FONT_PACKAGES[@]}")
+# The window's icon, drawn from its picture.
+WINDOWS_PACKAGES+=(librsvg2-bin)
+# The Windows installer, built and read by msitools.
+WINDOWS_PACKAGING_PACKAGES=(msitools wixl)
 # The desktop's own trash tool, gio, against which the trash rules are checked.
 TEST_PACKAGES+=(libglib2.0-bin)
 # A fresh Debian of another release for tools/check-debian-release.sh and check-fresh-install.sh.

@@ -1,5 +1,7 @@
 #include "platform/LocalTime.h"
 
+#include "platform/UtcTime.h"
+
 namespace quarrow {
 
 bool BreakDown(int64_t secondsSinceEpoch, TLocalTime& local) {
@@ -9,6 +11,19 @@ bool BreakDown(int64_t secondsSinceEpoch, TLocalTime& local) {
   }
   local.GmtOffset = local.Fields.tm_gmtoff;
   local.Zone = local.Fields.tm_zone ? local.Fields.tm_zone : "";
+  return true;
+}
+
+bool BreakDownAt(int64_t secondsSinceEpoch, long gmtOffset, int isDst, const char* zone,
+                 TLocalTime& local) {
+  if (!BreakDownUtc(secondsSinceEpoch + gmtOffset, local.Fields)) {
+    return false;
+  }
+  local.Fields.tm_isdst = isDst;
+  local.Fields.tm_gmtoff = gmtOffset;
+  local.Fields.tm_zone = zone;
+  local.GmtOffset = gmtOffset;
+  local.Zone = zone;
   return true;
 }
 

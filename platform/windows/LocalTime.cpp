@@ -76,12 +76,17 @@ long OffsetAt(int64_t secondsSinceEpoch) {
 
 bool BreakDown(int64_t secondsSinceEpoch, TLocalTime& local) {
   const long offset = OffsetAt(secondsSinceEpoch);
-  if (!BreakDownUtc(secondsSinceEpoch + offset, local.Fields)) {
+  return BreakDownAt(secondsSinceEpoch, offset, offset != StandardOffset(), "", local);
+}
+
+bool BreakDownAt(int64_t secondsSinceEpoch, long gmtOffset, int isDst, const char* zone,
+                 TLocalTime& local) {
+  if (!BreakDownUtc(secondsSinceEpoch + gmtOffset, local.Fields)) {
     return false;
   }
-  local.Fields.tm_isdst = offset != StandardOffset();
-  local.GmtOffset = offset;
-  local.Zone = "";
+  local.Fields.tm_isdst = isDst;
+  local.GmtOffset = gmtOffset;
+  local.Zone = zone;
   return true;
 }
 

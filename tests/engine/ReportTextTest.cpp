@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -133,6 +134,15 @@ TEST(ReportText, ALongReportIsItsLinesInOrder) {
   }
   expected += "\n100\u202f000 file sizes checked\n";
   EXPECT_TRUE(ReportText(list, 100000, locale) == expected);
+  std::string written;
+  size_t parts = 0;
+  WriteReport(list, 100000, locale, [&](std::string_view part) {
+    EXPECT_TRUE(part.ends_with('\n'));
+    written += part;
+    ++parts;
+  });
+  EXPECT_GT(parts, 2u);
+  EXPECT_TRUE(written == expected);
 }
 
 TEST(ReportText, ProgressShowsAShareOnlyWhenATotalIsKnown) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -29,6 +30,7 @@
 #include <vector>
 
 #include "engine/EntryFilter.h"
+#include "engine/EntryKey.h"
 #include "engine/FileList.h"
 #include "engine/FolderSource.h"
 #include "engine/ListingRun.h"
@@ -38,6 +40,7 @@
 #include "engine/RunState.h"
 #include "engine/Walk.h"
 #include "engine/WalkTuning.h"
+#include "platform/DateText.h"
 #include "platform/LocaleSettings.h"
 #include "platform/MountTable.h"
 #include "tests/support/FakeFolderSource.h"
@@ -199,6 +202,38 @@ TEST_F(WalkOnDisk, KeysHeldBackWhileTheListIsTakenRankAsThePlainRead) {
     holder.join();
     EXPECT_EQ(observer.Report, PlainReport(Tree->Root(), number)) << "N " << number;
   }
+}
+
+// Files whose times straddle the changes of summer time in a zone that has them: the workers,
+// dating them on many threads through one cache, give each the date the C library gives it.
+TEST(Walk, DatesAcrossAClockChangeAreTheZonesOwn) {
+  const char* saved = std::getenv("TZ");
+  const std::string savedZone = saved ? saved : "";
+  setenv("TZ", "Europe/Berlin", 1);
+  tzset();
+  test::TTempTree tree;
+  std::map<std::string, int64_t> times;
+  for (const int64_t change : {int64_t{1711846800}, int64_t{1729990800}}) {
+    for (int64_t t = change - 3 * 3600; t <= change + 3 * 3600; t += 577) {
+      const std::string name = std::to_string(t);
+      tree.File(name, 10, t);
+      times[tree.PathOf(name)] = t;
+    }
+  }
+  TScanOptions options = Workers(8);
+  options.Tuning.HoldBackFrom = 1;
+  const TRunResult run = RunWalk(tree.Root(), options);
+  for (const auto& [path, t] : times) {
+    std::string date = FormatDateText(t, kLocale);
+    date.insert(0, TEntryKey::kDateWidth - date.size(), ' ');
+    EXPECT_NE(run.Report.find("," + date + "," + path + "\n"), std::string::npos) << path;
+  }
+  if (saved) {
+    setenv("TZ", savedZone.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
 
 TEST(Walk, PassesOverOnlyTheNamedEntries) {
@@ -442,6 +477,36 @@ TEST(Walk, ALargeFolderIsSharedAndBounded) {
   EXPECT_LE(walk.MostChunksQueued(), 4u * setup.Tuning.ChunksPerWorker);
   // Each worker holds a folder and the levels it walks at once, and the chunks handed over theirs.
   EXPECT_LE(source->MostOpen(), 4 * 3 + 8);
+}
+
+// Workers that spend their time waiting for slow storage grow in number, and the report stays
+// what fewer workers give; where nothing waits, none are added.
+TEST(Walk, WorkersGrowOnlyWhileTheStorageMakesThemWait) {
+  auto source = std::make_shared<test::TFakeFolderSource>();
+  for (int folder = 0; folder < 100; ++folder) {
+    for (int file = 0; file < 20; ++file) {
+      source->File("d" + std::to_string(folder) + "/f" + std::to_string(file), folder * 20 + file);
+    }
+  }
+  const std::string plain = FakeRun(source, 0, 300).Report;
+  for (const auto delay : {std::chrono::microseconds(2000), std::chrono::microseconds(0)}) {
+    source->SetStatDelay(delay);
+    TRunState state(kLocale);
+    state.ResetList(300);
+    TWalkSetup setup;
+    setup.Source = source;
+    setup.Workers = 2;
+    setup.MostWorkers = 64;
+    TWalk walk(state, source->Root(), setup);
+    walk.Run(
+        state.Tag, [](const TScanProgress&) {}, 0);
+    EXPECT_EQ(ReportText(state.FileList, state.FileCount, kLocale), plain);
+    if (delay.count() > 0) {
+      EXPECT_GT(walk.WorkerCount() - walk.RetiredCount(), 2u);
+    } else {
+      EXPECT_EQ(walk.WorkerCount(), 2u);
+    }
+  }
 }
 
 TEST(Walk, RunningOutOfMemoryIsReportedToTheCaller) {

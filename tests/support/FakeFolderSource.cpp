@@ -7,6 +7,7 @@
 #include <new>
 #include <stdexcept>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 namespace quarrow::test {
@@ -42,6 +43,9 @@ class TFakeFolder final : public TFolder {
 
   int Stat(const char* name, TDirEntry& entry) const override {
     FSource.Statted();
+    if (FSource.StatDelay().count() > 0) {
+      std::this_thread::sleep_for(FSource.StatDelay());
+    }
     const std::string_view wanted = name;
     for (const auto& stored : FData.Entries) {
       if (stored.Name != wanted) {

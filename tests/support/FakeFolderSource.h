@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +66,9 @@ class TFakeFolderSource final : public TFolderSource {
   void StatBlocks(const std::string& path);
   // How many names one read gives (4 unless set).
   void SetNamesPerRead(size_t names) { FNamesPerRead = names; }
+  // Every stat sleeps this long first, as one over a network does.
+  void SetStatDelay(std::chrono::microseconds delay) { FStatDelay = delay; }
+  std::chrono::microseconds StatDelay() const { return FStatDelay; }
 
   // Lets every blocked call return, and those to come pass.
   void Release();
@@ -124,6 +128,7 @@ class TFakeFolderSource final : public TFolderSource {
   std::map<uint64_t, size_t> FGeneratedRanges;   // first inode -> count
   uint64_t FNextInode = 2;
   size_t FNamesPerRead = 4;
+  std::chrono::microseconds FStatDelay{0};
   std::mutex FMutex;
   std::condition_variable FChanged;
   bool FReleased = false;

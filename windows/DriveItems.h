@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quarrow {
+
+enum class TDriveKind { Removable, Fixed, Network, CdRom, RamDisk, Folder, Unknown };
+
+// One entry of the drive selector.
+struct TDriveItem {
+  std::string RootPath;  // what a run walks: "c:\", or an offered folder's path with its '\'
+  std::wstring Text;     // what the selector shows
+  int Icon = -1;         // in the shell's small system image list; -1 for none
+};
+
+// The selector's text for a drive: the small letter and a colon; fixed, CD-ROM and RAM drives add
+// a blank and the volume label in square brackets, network drives a blank and the connection's
+// name, both in small letters; removable drives (and drives of unknown kind) show the letter alone.
+std::wstring DriveItemText(wchar_t letter, TDriveKind kind, std::wstring_view labelOrRemote);
+
+// The drives the system reports, a to z, each with the shell's icon for it.
+std::vector<TDriveItem> ReadDriveItems();
+
+// A folder offered before the drives (quarrow.exe FOLDER): shown as its root path reads.
+TDriveItem FolderItem(const std::string& rootPath);
+
+}  // namespace quarrow

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/LocaleSettings.h"
+#include "windows/DesignScale.h"
+#include "windows/DriveItems.h"
+#include "windows/LineActions.h"
+#include "windows/RunThread.h"
+
+namespace quarrow {
+
+// The main window: the controls the user drives everything from, and the run state. A run goes on
+// a thread of its own that posts its news here, so the window stays live during it; only ListBtn
+// waits, so that no run starts inside another.
+class TForm1 {
+ public:
+  // Creates the window from its design at its screen's pixel density, centred, not yet shown. A
+  // `folder` (a root path, absolute) is offered before the drives and selected.
+  TForm1(HINSTANCE instance, std::string folder);
+  ~TForm1();
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  HWND Handle() const { return FHandle; }
+  // The window's keys before a control sees them: Ctrl+S, and the dialog keys (Tab, Shift+Tab,
+  // Enter, Escape). True when `message` was taken.
+  bool TakesMessage(MSG& message);
+
+  // The controls, in the order of the design; the window owns them.
+  HWND StopBtn = nullptr;
+  HWND ListBtn = nullptr;
+  HWND Label1 = nullptr;
+  HWND NbrEdt = nullptr;
+  HWND NbrUpDown = nullptr;  // NbrEdt's up and down buttons
+  HWND DriveComboBox1 = nullptr;
+  HWND Label2 = nullptr;
+  HWND Label3 = nullptr;
+  HWND TimeLbl = nullptr;
+  HWND Memo1 = nullptr;
+  HWND StaticText1 = nullptr;
+  HWND Button1 = nullptr;
+
+  void ListBtnClick();
+  void StopBtnClick();
+  void TimeLblClick();
+  void Button1Click();
+  void Memo1Click();
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK MemoProc(HWND memo, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT_PTR id, DWORD_PTR self);
+  LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMemo(UINT message, WPARAM wParam, LPARAM lParam);
+  void Command(int id, int code);
+  // Runs a handler; a failure escaping it reaches the user in the standard error box.
+  template <typename F>
+  void Guarded(F handler);
+
+  void FormCreate();
+  void CreateControls();
+  void MakeFonts();
+  void ApplyFonts();
+  void PlaceControls();
+  void PlaceAnchored();
+  void FirstPlacement();
+  void DpiChanged(UINT dpi, const RECT& suggested);
+  void FillDrives(const std::string& selectRoot);
+  std::string RootPath() const;
+  int32_t NumberValue() const;
+  bool Running() const { return FRunThread->Running(); }
+  void TakeRunNews();
+  void SetBusy(bool busy);
+  void SetNotice(const std::wstring& text, bool link);
+  void ShowNotice();
+  void SizeLabel(HWND label);
+
+  const HINSTANCE FInstance;
+  const std::string FFolder;
+  const TLocaleSettings FLocale;
+  HWND FHandle = nullptr;
+  TDesignScale FScale;
+  std::unique_ptr<TRunThread> FRunThread;
+  std::unique_ptr<TLineActions> FLineActions;
+  std::vector<TDriveItem> FDrives;
+  // Fonts at the window's pixel density, made again when it changes.
+  HFONT FArial16 = nullptr;
+  HFONT FArial15 = nullptr;
+  HFONT FLinkFont = nullptr;
+  HFONT FMemoFont = nullptr;
+  bool FBusy = false;
+  bool FNoticeIsLink = true;
+  bool FAfterDoubleClick = false;
+  HWND FLastFocus = nullptr;  // given back when the window is active again
+  int64_t FFileCount = 0;
+  int64_t FUnreadFolders = 0;
+  bool FStopped = false;
+  std::wstring FSaveName;  // the save dialog's file name, offered again at the next save
+};
+
+}  // namespace quarrow
