@@ -5,6 +5,7 @@
 #include <string>
 
 #include "actions/TrashInfo.h"
+#include "tests/support/ZoneForTest.h"
 
 namespace quarrow {
 namespace {
@@ -45,16 +46,12 @@ TEST(TrashInfo, AFolderTrashNamesThePathFromItsTopFolder) {
 }
 
 TEST(TrashInfo, TheInfoFileNamesThePathAndTheLocalTimeOfDeletion) {
-  const std::string zone = std::getenv("TZ") ? std::getenv("TZ") : "";
-  setenv("TZ", "XST-3", 1);  // three hours east of UTC
-  tzset();
-  const std::time_t when = 1700000000;  // 2023-11-14 22:13:20 UTC
+  const test::TZoneForTest zone("XST-3");  // three hours east of UTC
+  const std::time_t when = 1700000000;     // 2023-11-14 22:13:20 UTC
   EXPECT_EQ(TrashInfoText("/data/a b.iso", when),
             "[Trash Info]\nPath=/data/a%20b.iso\nDeletionDate=2023-11-15T01:13:20\n");
   EXPECT_EQ(TrashInfoText("images/x", when),
             "[Trash Info]\nPath=images/x\nDeletionDate=2023-11-15T01:13:20\n");
-  zone.empty() ? unsetenv("TZ") : setenv("TZ", zone.c_str(), 1);
-  tzset();
 }
 
 TEST(TrashInfo, NamesInTheTrashAreNumberedAndFitWithTheirInfoSuffix) {

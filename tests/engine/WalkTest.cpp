@@ -46,6 +46,7 @@
 #include "tests/support/FakeFolderSource.h"
 #include "tests/support/RecordingObserver.h"
 #include "tests/support/TempTree.h"
+#include "tests/support/ZoneForTest.h"
 
 namespace quarrow {
 namespace {
@@ -207,10 +208,7 @@ TEST_F(WalkOnDisk, KeysHeldBackWhileTheListIsTakenRankAsThePlainRead) {
 // Files whose times straddle the changes of summer time in a zone that has them: the workers,
 // dating them on many threads through one cache, give each the date the C library gives it.
 TEST(Walk, DatesAcrossAClockChangeAreTheZonesOwn) {
-  const char* saved = std::getenv("TZ");
-  const std::string savedZone = saved ? saved : "";
-  setenv("TZ", "Europe/Berlin", 1);
-  tzset();
+  const test::TZoneForTest zone("Europe/Berlin");
   test::TTempTree tree;
   std::map<std::string, int64_t> times;
   for (const int64_t change : {int64_t{1711846800}, int64_t{1729990800}}) {
@@ -228,12 +226,6 @@ TEST(Walk, DatesAcrossAClockChangeAreTheZonesOwn) {
     date.insert(0, TEntryKey::kDateWidth - date.size(), ' ');
     EXPECT_NE(run.Report.find("," + date + "," + path + "\n"), std::string::npos) << path;
   }
-  if (saved) {
-    setenv("TZ", savedZone.c_str(), 1);
-  } else {
-    unsetenv("TZ");
-  }
-  tzset();
 }
 
 TEST(Walk, PassesOverOnlyTheNamedEntries) {

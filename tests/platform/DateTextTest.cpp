@@ -4,33 +4,19 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/DateText.h"
 #include "platform/LocaleSettings.h"
+#include "tests/support/ZoneForTest.h"
 
 namespace quarrow {
 namespace {
 
 class DateTextTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* tz = std::getenv("TZ");
-    FSavedTz = tz ? std::optional<std::string>(tz) : std::nullopt;
-    setenv("TZ", "UTC", 1);
-    tzset();
-  }
-  void TearDown() override {
-    if (FSavedTz) {
-      setenv("TZ", FSavedTz->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-  std::optional<std::string> FSavedTz;
+  test::TZoneForTest FZone{"UTC"};
 };
 
 TEST_F(DateTextTest, ShortDateHourAndMinute) {
@@ -99,8 +85,7 @@ TEST_F(DateTextTest, KeptShortDatesAreExact) {
     }
   }
   for (const char* zone : zones) {
-    setenv("TZ", zone, 1);
-    tzset();
+    test::TZoneForTest::Use(zone);
     for (const char* format : formats) {
       TLocaleSettings locale;
       locale.DateFormat = format;

@@ -3,36 +3,21 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/LocalTime.h"
 #include "platform/LocalTimeCache.h"
+#include "tests/support/ZoneForTest.h"
 
 namespace quarrow {
 namespace {
 
 class LocalTimeCacheTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* tz = std::getenv("TZ");
-    FSavedTz = tz ? std::optional<std::string>(tz) : std::nullopt;
-  }
-  void TearDown() override {
-    if (FSavedTz) {
-      setenv("TZ", FSavedTz->c_str(), 1);
-    } else {
-      unsetenv("TZ");
-    }
-    tzset();
-  }
-  static void UseZone(const char* zone) {
-    setenv("TZ", zone, 1);
-    tzset();
-  }
-  std::optional<std::string> FSavedTz;
+  static void UseZone(const char* zone) { test::TZoneForTest::Use(zone); }
+  test::TZoneForTest FZone;
 };
 
 // Everything a date pattern may read, as one text.
