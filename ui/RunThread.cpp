@@ -2,8 +2,8 @@
 
 #include <QMetaObject>
 #include <atomic>
-#include <chrono>
 #include <exception>
+#include <mutex>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -12,37 +12,17 @@
 
 namespace quarrow {
 
-namespace {
-
-// How long the closing window gives a stopped run to end before leaving it behind.
-constexpr std::chrono::milliseconds kStopGrace(1'000);
-
-}  // namespace
-
 TRunThread::TRunThread(const TLocaleSettings& locale)
     : FShared(std::make_shared<TShared>(locale)) {}
 
 TRunThread::~TRunThread() {
   FGate->Close();
-  if (!FThread.joinable()) {
-    return;
-  }
-  FShared->State.Tag = 1;
-  std::unique_lock lock(FShared->Lock);
-  if (FShared->Done.wait_for(lock, kStopGrace, [this] { return FShared->Finished; })) {
-    lock.unlock();
-    FThread.join();
-  } else {
-    FThread.detach();
-  }
+  FShared->End.StopAndLetGo(FThread, FShared->State.Tag);
 }
 
 void TRunThread::Start(TRunView& view, QObject* context, TRunRequest request,
                        std::function<void(const QString& failure)> ended) {
-  {
-    const std::lock_guard lock(FShared->Lock);
-    FShared->Finished = false;
-  }
+  FShared->End.Begin();
   auto queued = std::make_shared<TQueuedObserver>(view, context, FGate, FShared->Locale);
   try {
     FThread = std::thread([this, request = std::move(request), shared = FShared, gate = FGate,
@@ -67,13 +47,10 @@ void TRunThread::Start(TRunView& view, QObject* context, TRunRequest request,
               Qt::QueuedConnection);
         }
       }
-      const std::lock_guard lock(shared->Lock);
-      shared->Finished = true;
-      shared->Done.notify_all();
+      shared->End.Finish();
     });
   } catch (...) {
-    const std::lock_guard lock(FShared->Lock);
-    FShared->Finished = true;
+    FShared->End.Finish();
     throw;
   }
 }

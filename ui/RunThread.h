@@ -2,14 +2,13 @@
 
 #include <QObject>
 #include <QString>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 
+#include "engine/RunEnd.h"
 #include "engine/RunRequest.h"
 #include "engine/RunState.h"
 #include "platform/LocaleSettings.h"
@@ -45,9 +44,7 @@ class TRunThread {
     explicit TShared(const TLocaleSettings& locale) : Locale(locale), State(Locale) {}
     const TLocaleSettings Locale;
     TRunState State;
-    std::mutex Lock;
-    std::condition_variable Done;
-    bool Finished = true;
+    TRunEnd End;
   };
 
   void Join();

@@ -1,6 +1,5 @@
 #include "windows/RunThread.h"
 
-#include <chrono>
 #include <new>
 
 #include "engine/ListingRun.h"
@@ -8,29 +7,12 @@
 
 namespace quarrow {
 
-namespace {
-
-// How long the closing window gives a stopped run to end before leaving it behind.
-constexpr std::chrono::milliseconds kStopGrace(1'000);
-
-}  // namespace
-
 TRunThread::TRunThread(const TLocaleSettings& locale, HWND window, UINT message)
     : FShared(std::make_shared<TShared>(locale, window, message)) {}
 
 TRunThread::~TRunThread() {
   FShared->Mailbox.Close();
-  if (!FThread.joinable()) {
-    return;
-  }
-  FShared->State.Tag = 1;
-  std::unique_lock lock(FShared->Lock);
-  if (FShared->Done.wait_for(lock, kStopGrace, [this] { return FShared->Finished; })) {
-    lock.unlock();
-    FThread.join();
-  } else {
-    FThread.detach();
-  }
+  FShared->End.StopAndLetGo(FThread, FShared->State.Tag);
 }
 
 TRunNews TRunThread::TakeNews() {
@@ -42,10 +24,7 @@ TRunNews TRunThread::TakeNews() {
 }
 
 void TRunThread::Start(TRunRequest request) {
-  {
-    const std::lock_guard lock(FShared->Lock);
-    FShared->Finished = false;
-  }
+  FShared->End.Begin();
   try {
     FThread = std::thread([request = std::move(request), shared = FShared] {
       std::wstring failure;
@@ -61,13 +40,10 @@ void TRunThread::Start(TRunRequest request) {
         news.Ended = true;
         news.Failure = failure;
       });
-      const std::lock_guard lock(shared->Lock);
-      shared->Finished = true;
-      shared->Done.notify_all();
+      shared->End.Finish();
     });
   } catch (...) {
-    const std::lock_guard lock(FShared->Lock);
-    FShared->Finished = true;
+    FShared->End.Finish();
     throw;
   }
 }

@@ -2,11 +2,10 @@
 
 #include <windows.h>
 
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <thread>
 
+#include "engine/RunEnd.h"
 #include "engine/RunRequest.h"
 #include "engine/RunState.h"
 #include "platform/LocaleSettings.h"
@@ -44,9 +43,7 @@ class TRunThread {
     const TLocaleSettings Locale;
     TRunState State;
     TRunMailbox Mailbox;
-    std::mutex Lock;
-    std::condition_variable Done;
-    bool Finished = true;
+    TRunEnd End;
   };
 
   const std::shared_ptr<TShared> FShared;
