@@ -5,7 +5,6 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
-#include <utility>
 
 namespace quarrow {
 
@@ -86,33 +85,6 @@ TEntryKey TEntryKey::Build(int64_t size, int64_t mtime, std::string_view dateTex
   return key;
 }
 
-TEntryKey::TEntryKey(TEntryKey&& other) noexcept
-    : FSize(other.FSize),
-      FMtime(other.FMtime),
-      FFoldedStart(other.FFoldedStart),
-      FTail(std::exchange(other.FTail, nullptr)),
-      FTailLength(other.FTailLength),
-      FPathStart(other.FPathStart),
-      FMemory(other.FMemory) {}
-
-// The block this key held goes with `other`, which frees it.
-TEntryKey& TEntryKey::operator=(TEntryKey&& other) noexcept {
-  std::swap(FSize, other.FSize);
-  std::swap(FMtime, other.FMtime);
-  std::swap(FFoldedStart, other.FFoldedStart);
-  std::swap(FTail, other.FTail);
-  std::swap(FTailLength, other.FTailLength);
-  std::swap(FPathStart, other.FPathStart);
-  std::swap(FMemory, other.FMemory);
-  return *this;
-}
-
-TEntryKey::~TEntryKey() {
-  if (FTail) {
-    FMemory->deallocate(FTail, FTailLength, 1);
-  }
-}
-
 std::string TEntryKey::SizeField() const {
   char field[32];
   const int length = std::snprintf(field, sizeof field, "%016lld", static_cast<long long>(FSize));
@@ -125,13 +97,7 @@ std::string TEntryKey::Text() const {
   return text;
 }
 
-bool operator<(const TEntryKey& left, const TEntryKey& right) {
-  if (left.FSize != right.FSize) {
-    return left.FSize < right.FSize;
-  }
-  if (left.FFoldedStart != right.FFoldedStart) {
-    return left.FFoldedStart < right.FFoldedStart;
-  }
+bool TEntryKey::TailsInOrder(const TEntryKey& left, const TEntryKey& right) {
   return CompareTails(left.Tail(), right.Tail()) < 0;
 }
 

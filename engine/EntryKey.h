@@ -5,6 +5,7 @@
 #include <memory_resource>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace quarrow {
 
@@ -22,9 +23,32 @@ class TEntryKey {
                          std::string_view folderPath, std::string_view name,
                          std::pmr::memory_resource* memory = std::pmr::new_delete_resource());
 
-  TEntryKey(TEntryKey&& other) noexcept;
-  TEntryKey& operator=(TEntryKey&& other) noexcept;
-  ~TEntryKey();
+  // Inline, as are the first steps of the order: sorting a million keys is mostly moves and
+  // comparisons decided by the size or the first eight bytes.
+  TEntryKey(TEntryKey&& other) noexcept
+      : FSize(other.FSize),
+        FMtime(other.FMtime),
+        FFoldedStart(other.FFoldedStart),
+        FTail(std::exchange(other.FTail, nullptr)),
+        FTailLength(other.FTailLength),
+        FPathStart(other.FPathStart),
+        FMemory(other.FMemory) {}
+  // The block this key held goes with `other`, which frees it.
+  TEntryKey& operator=(TEntryKey&& other) noexcept {
+    std::swap(FSize, other.FSize);
+    std::swap(FMtime, other.FMtime);
+    std::swap(FFoldedStart, other.FFoldedStart);
+    std::swap(FTail, other.FTail);
+    std::swap(FTailLength, other.FTailLength);
+    std::swap(FPathStart, other.FPathStart);
+    std::swap(FMemory, other.FMemory);
+    return *this;
+  }
+  ~TEntryKey() {
+    if (FTail) {
+      FMemory->deallocate(FTail, FTailLength, 1);
+    }
+  }
 
   int64_t Size() const { return FSize; }
   // Where the key's text lies.
@@ -42,13 +66,23 @@ class TEntryKey {
 
   // The order of the ranked list: by size, then by date field and path compared with A-Z folded
   // to a-z; where that finds two keys equal, by plain byte order. Equal only when byte-identical.
-  friend bool operator<(const TEntryKey& left, const TEntryKey& right);
+  friend bool operator<(const TEntryKey& left, const TEntryKey& right) {
+    if (left.FSize != right.FSize) {
+      return left.FSize < right.FSize;
+    }
+    if (left.FFoldedStart != right.FFoldedStart) {
+      return left.FFoldedStart < right.FFoldedStart;
+    }
+    return TailsInOrder(left, right);
+  }
   friend bool operator==(const TEntryKey& left, const TEntryKey& right) {
     return left.FSize == right.FSize && left.Tail() == right.Tail();
   }
 
  private:
   TEntryKey() = default;
+  // The order of two keys of one size and one folded start.
+  static bool TailsInOrder(const TEntryKey& left, const TEntryKey& right);
 
   int64_t FSize = 0;
   int64_t FMtime = 0;

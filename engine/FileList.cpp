@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <numeric>
 #include <utility>
 
 #include "engine/OnCores.h"
@@ -14,6 +16,8 @@ namespace {
 
 // A list is sorted in buckets of about this many entries or more, each on a core of its own.
 constexpr size_t kSortBucket = size_t{1} << 15;
+// Buckets of one size range sort at unequal speeds: a few per core keep every core busy.
+constexpr size_t kBucketsPerCore = 4;
 
 // Room set aside for the entries at once; it costs address space only until the entries come.
 constexpr size_t kReservedEntries = size_t{1} << 22;
@@ -23,15 +27,41 @@ bool LaterInOrder(const TEntryKey& left, const TEntryKey& right) {
   return right < left;
 }
 
+// Keys moved out of a list while it is put in order, each bucket in a stretch of its own.
+class TMovedKeys {
+ public:
+  explicit TMovedKeys(size_t count)
+      : FKeys(std::allocator<TEntryKey>().allocate(count)), FCount(count) {}
+  TMovedKeys(const TMovedKeys&) = delete;
+  TMovedKeys& operator=(const TMovedKeys&) = delete;
+  // Every place must have been filled.
+  ~TMovedKeys() {
+    std::destroy_n(FKeys, FCount);
+    std::allocator<TEntryKey>().deallocate(FKeys, FCount);
+  }
+  void Fill(size_t at, TEntryKey&& key) { std::construct_at(FKeys + at, std::move(key)); }
+  TEntryKey* At(size_t at) { return FKeys + at; }
+
+ private:
+  TEntryKey* FKeys;
+  size_t FCount;
+};
+
+void SortAndDropDuplicatesOnOneCore(TFileList::TEntries& entries) {
+  std::sort(entries.begin(), entries.end());
+  entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
+}
+
 // Sorts on several cores with no merging: the keys are dealt into buckets by ranges of size,
 // bounded by sizes from a sample so that the buckets come out about even, and each bucket is
-// sorted on a core of its own. All keys of one size go to one bucket, so the buckets one after
-// another are the whole list in order.
-void SortOnCores(TFileList::TEntries& entries) {
-  const size_t buckets = std::clamp<size_t>(entries.size() / kSortBucket, 1,
-                                            std::min<size_t>(AvailableCores(), UINT8_MAX + 1));
+// sorted and rid of its duplicates on a core of its own. All keys of one size go to one bucket, so
+// the buckets one after another are the whole list in order.
+void SortAndDropDuplicates(TFileList::TEntries& entries) {
+  const size_t buckets =
+      std::clamp<size_t>(entries.size() / kSortBucket, 1,
+                         std::min<size_t>(kBucketsPerCore * AvailableCores(), UINT8_MAX + 1));
   if (buckets == 1) {
-    std::sort(entries.begin(), entries.end());
+    SortAndDropDuplicatesOnOneCore(entries);
     return;
   }
   std::vector<int64_t> sample;
@@ -44,32 +74,47 @@ void SortOnCores(TFileList::TEntries& entries) {
     bounds.push_back(sample[bucket * sample.size() / buckets]);
   }
   std::vector<uint8_t> bucketOf(entries.size());
-  ForEachOnCores(buckets, [&](size_t part) {
-    for (size_t at = entries.size() * part / buckets; at < entries.size() * (part + 1) / buckets;
-         ++at) {
-      bucketOf[at] = static_cast<uint8_t>(
-          std::lower_bound(bounds.begin(), bounds.end(), entries[at].Size()) - bounds.begin());
-    }
-  });
-  std::vector<TFileList::TEntries> dealt(buckets);
-  ForEachOnCores(buckets, [&](size_t bucket) {
-    dealt[bucket].reserve(
-        static_cast<size_t>(std::count(bucketOf.begin(), bucketOf.end(), bucket)));
-    for (size_t at = 0; at < entries.size(); ++at) {
-      if (bucketOf[at] == bucket) {
-        dealt[bucket].push_back(std::move(entries[at]));
+  std::vector<size_t> starts(buckets + 1, 0);
+  {
+    std::vector<std::vector<size_t>> counts(buckets, std::vector<size_t>(buckets, 0));
+    ForEachOnCores(buckets, [&](size_t part) {
+      for (size_t at = entries.size() * part / buckets; at < entries.size() * (part + 1) / buckets;
+           ++at) {
+        const auto bucket = static_cast<uint8_t>(
+            std::lower_bound(bounds.begin(), bounds.end(), entries[at].Size()) - bounds.begin());
+        bucketOf[at] = bucket;
+        ++counts[part][bucket];
+      }
+    });
+    for (size_t bucket = 0; bucket < buckets; ++bucket) {
+      starts[bucket + 1] = starts[bucket];
+      for (const std::vector<size_t>& partCounts : counts) {
+        starts[bucket + 1] += partCounts[bucket];
       }
     }
-    std::sort(dealt[bucket].begin(), dealt[bucket].end());
-  });
-  std::vector<size_t> starts(buckets, 0);
-  for (size_t bucket = 1; bucket < buckets; ++bucket) {
-    starts[bucket] = starts[bucket - 1] + dealt[bucket - 1].size();
   }
+  // Each bucket is sorted where it was dealt; its distinct keys are then moved back in order. The
+  // duplicates go with the places they were dealt to, which free them.
+  TMovedKeys dealt(entries.size());
+  std::vector<size_t> kept(buckets + 1, 0);
   ForEachOnCores(buckets, [&](size_t bucket) {
-    std::move(dealt[bucket].begin(), dealt[bucket].end(),
-              entries.begin() + static_cast<std::ptrdiff_t>(starts[bucket]));
+    size_t to = starts[bucket];
+    for (size_t at = 0; at < entries.size(); ++at) {
+      if (bucketOf[at] == bucket) {
+        dealt.Fill(to++, std::move(entries[at]));
+      }
+    }
+    TEntryKey* const first = dealt.At(starts[bucket]);
+    TEntryKey* const last = dealt.At(to);
+    std::sort(first, last);
+    kept[bucket + 1] = static_cast<size_t>(std::unique(first, last) - first);
   });
+  std::partial_sum(kept.begin(), kept.end(), kept.begin());
+  ForEachOnCores(buckets, [&](size_t bucket) {
+    std::move(dealt.At(starts[bucket]), dealt.At(starts[bucket] + kept[bucket + 1] - kept[bucket]),
+              entries.begin() + static_cast<std::ptrdiff_t>(kept[bucket]));
+  });
+  entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept[buckets]), entries.end());
 }
 
 // Room for the keys of one worker's filling memory at first; it grows by half each time. Not in
@@ -174,14 +219,13 @@ void TFileList::CopyLargestFrom(const TFileList& other, size_t most) {
 
 const TFileList::TEntries& TFileList::Entries() const {
   if (!FSorted) {
-    SortAndDropDuplicates();
+    PutInOrder();
   }
   return FEntries;
 }
 
-void TFileList::SortAndDropDuplicates() const {
-  SortOnCores(FEntries);
-  FEntries.erase(std::unique(FEntries.begin(), FEntries.end()), FEntries.end());
+void TFileList::PutInOrder() const {
+  SortAndDropDuplicates(FEntries);
   FSorted = true;
 }
 
@@ -254,7 +298,7 @@ void TFileList::Append(TEntryKey key) {
   FEntries.push_back(std::move(key));
   FSorted = false;
   if (FEntries.size() >= FMaxFiles) {
-    SortAndDropDuplicates();
+    PutInOrder();
     FFilling = false;
   }
 }

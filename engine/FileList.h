@@ -108,7 +108,8 @@ class TFileList {
   }
   void Append(TEntryKey key);
   void Rank(TEntryKey key);
-  void SortAndDropDuplicates() const;
+  // Sorts the list and drops its duplicates.
+  void PutInOrder() const;
 
   const TLocaleSettings* FLocale;
   TDateTexts FDates;

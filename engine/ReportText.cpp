@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/InOrderOnCores.h"
 #include "engine/OnCores.h"
 #include "engine/ShownPath.h"
 #include "platform/Cores.h"
@@ -21,8 +22,10 @@ constexpr int kSizeWidth = 16;
 // The report's lines, largest first, are written in parts of this many lines, each on a core.
 constexpr size_t kLinesPerPart = size_t{1} << 15;
 
-// Parts of this many lines are written out while the next are made, one part per core at a time.
+// Parts of this many lines are written out while the next are made, on every core; a few parts
+// per core are held at once.
 constexpr size_t kLinesPerWrittenPart = size_t{1} << 13;
+constexpr size_t kPartsAheadPerCore = 2;
 
 // Appends lines [first, last) of the report, counted from the largest file, each ended by '\n'.
 void AppendPart(std::string& text, const TFileList::TEntries& entries, size_t first, size_t last,
@@ -90,21 +93,16 @@ std::string ReportText(const TFileList& list, int64_t fileCount, const TLocaleSe
 void WriteReport(const TFileList& list, int64_t fileCount, const TLocaleSettings& locale,
                  const std::function<void(std::string_view)>& write) {
   const TFileList::TEntries& entries = list.Entries();
-  std::vector<std::string> parts(std::clamp<size_t>(
-      (entries.size() + kLinesPerWrittenPart - 1) / kLinesPerWrittenPart, 1, AvailableCores()));
-  for (size_t first = 0; first < entries.size(); first += parts.size() * kLinesPerWrittenPart) {
-    ForEachOnCores(parts.size(), [&](size_t part) {
-      const size_t from = std::min(first + part * kLinesPerWrittenPart, entries.size());
-      parts[part].clear();
-      AppendPart(parts[part], entries, from, std::min(from + kLinesPerWrittenPart, entries.size()),
-                 locale);
-    });
-    for (const std::string& part : parts) {
-      if (!part.empty()) {
-        write(part);
-      }
-    }
-  }
+  const size_t parts = (entries.size() + kLinesPerWrittenPart - 1) / kLinesPerWrittenPart;
+  MakeOnCoresUseInOrder<std::string>(
+      parts, kPartsAheadPerCore * AvailableCores(),
+      [&](size_t part, std::string& text) {
+        const size_t from = part * kLinesPerWrittenPart;
+        text.clear();
+        AppendPart(text, entries, from, std::min(from + kLinesPerWrittenPart, entries.size()),
+                   locale);
+      },
+      [&](const std::string& text) { write(text); });
   write('\n' + SummaryLine(fileCount, locale) + '\n');
 }
 
