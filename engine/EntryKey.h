@@ -63,6 +63,9 @@ class TEntryKey {
   std::string_view Tail() const { return {FTail, FTailLength}; }
   // The whole key: size field, date field, path.
   std::string Text() const;
+  // The first eight bytes of the tail, A-Z folded to a-z, the first byte highest: keys are in
+  // the order of their size and folded start where those differ.
+  uint64_t FoldedStart() const { return FFoldedStart; }
 
   // The order of the ranked list: by size, then by date field and path compared with A-Z folded
   // to a-z; where that finds two keys equal, by plain byte order. Equal only when byte-identical.

@@ -27,18 +27,15 @@ bool LaterInOrder(const TEntryKey& left, const TEntryKey& right) {
   return right < left;
 }
 
-// Keys moved out of a list while it is put in order, each bucket in a stretch of its own.
-class TMovedKeys {
+// Room for the keys of a list while it is put in order, each bucket in a stretch of its own. The
+// caller ends every key put here: on several cores, as it empties the room.
+class TKeyRoom {
  public:
-  explicit TMovedKeys(size_t count)
+  explicit TKeyRoom(size_t count)
       : FKeys(std::allocator<TEntryKey>().allocate(count)), FCount(count) {}
-  TMovedKeys(const TMovedKeys&) = delete;
-  TMovedKeys& operator=(const TMovedKeys&) = delete;
-  // Every place must have been filled.
-  ~TMovedKeys() {
-    std::destroy_n(FKeys, FCount);
-    std::allocator<TEntryKey>().deallocate(FKeys, FCount);
-  }
+  TKeyRoom(const TKeyRoom&) = delete;
+  TKeyRoom& operator=(const TKeyRoom&) = delete;
+  ~TKeyRoom() { std::allocator<TEntryKey>().deallocate(FKeys, FCount); }
   void Fill(size_t at, TEntryKey&& key) { std::construct_at(FKeys + at, std::move(key)); }
   TEntryKey* At(size_t at) { return FKeys + at; }
 
@@ -52,10 +49,17 @@ void SortAndDropDuplicatesOnOneCore(TFileList::TEntries& entries) {
   entries.erase(std::unique(entries.begin(), entries.end()), entries.end());
 }
 
-// Sorts on several cores with no merging: the keys are dealt into buckets by ranges of size,
-// bounded by sizes from a sample so that the buckets come out about even, and each bucket is
-// sorted and rid of its duplicates on a core of its own. All keys of one size go to one bucket, so
-// the buckets one after another are the whole list in order.
+// Where a key's bucket begins: the size and the folded start, by which keys are ordered first.
+using TLead = std::pair<int64_t, uint64_t>;
+
+TLead LeadOf(const TEntryKey& key) {
+  return {key.Size(), key.FoldedStart()};
+}
+
+// Sorts on several cores with no merging: the keys are dealt into buckets by ranges of their
+// size and folded start, bounded by those of a sample so that the buckets come out about even,
+// and each bucket is sorted and rid of its duplicates on a core of its own. Equal keys go to one
+// bucket, and the buckets one after another are the whole list in order.
 void SortAndDropDuplicates(TFileList::TEntries& entries) {
   const size_t buckets =
       std::clamp<size_t>(entries.size() / kSortBucket, 1,
@@ -64,48 +68,49 @@ void SortAndDropDuplicates(TFileList::TEntries& entries) {
     SortAndDropDuplicatesOnOneCore(entries);
     return;
   }
-  std::vector<int64_t> sample;
+  std::vector<TLead> sample;
   for (size_t at = 0; at < entries.size(); at += entries.size() / (buckets * 64)) {
-    sample.push_back(entries[at].Size());
+    sample.push_back(LeadOf(entries[at]));
   }
   std::sort(sample.begin(), sample.end());
-  std::vector<int64_t> bounds;  // the largest size of each bucket but the last
+  std::vector<TLead> bounds;  // the greatest lead of each bucket but the last
   for (size_t bucket = 1; bucket < buckets; ++bucket) {
     bounds.push_back(sample[bucket * sample.size() / buckets]);
   }
+  // The list is cut into as many parts as there are buckets; each part counts its keys of each
+  // bucket, then deals them to their places.
+  const auto partStart = [&](size_t part) { return entries.size() * part / buckets; };
   std::vector<uint8_t> bucketOf(entries.size());
+  std::vector<std::vector<size_t>> places(buckets, std::vector<size_t>(buckets, 0));
+  ForEachOnCores(buckets, [&](size_t part) {
+    for (size_t at = partStart(part); at < partStart(part + 1); ++at) {
+      const auto bucket = static_cast<uint8_t>(
+          std::lower_bound(bounds.begin(), bounds.end(), LeadOf(entries[at])) - bounds.begin());
+      bucketOf[at] = bucket;
+      ++places[part][bucket];
+    }
+  });
   std::vector<size_t> starts(buckets + 1, 0);
-  {
-    std::vector<std::vector<size_t>> counts(buckets, std::vector<size_t>(buckets, 0));
-    ForEachOnCores(buckets, [&](size_t part) {
-      for (size_t at = entries.size() * part / buckets; at < entries.size() * (part + 1) / buckets;
-           ++at) {
-        const auto bucket = static_cast<uint8_t>(
-            std::lower_bound(bounds.begin(), bounds.end(), entries[at].Size()) - bounds.begin());
-        bucketOf[at] = bucket;
-        ++counts[part][bucket];
-      }
-    });
-    for (size_t bucket = 0; bucket < buckets; ++bucket) {
-      starts[bucket + 1] = starts[bucket];
-      for (const std::vector<size_t>& partCounts : counts) {
-        starts[bucket + 1] += partCounts[bucket];
-      }
+  for (size_t bucket = 0; bucket < buckets; ++bucket) {
+    starts[bucket + 1] = starts[bucket];
+    for (std::vector<size_t>& partPlaces : places) {
+      const size_t count = partPlaces[bucket];
+      partPlaces[bucket] = starts[bucket + 1];
+      starts[bucket + 1] += count;
     }
   }
-  // Each bucket is sorted where it was dealt; its distinct keys are then moved back in order. The
-  // duplicates go with the places they were dealt to, which free them.
-  TMovedKeys dealt(entries.size());
+  TKeyRoom dealt(entries.size());
+  ForEachOnCores(buckets, [&](size_t part) {
+    for (size_t at = partStart(part); at < partStart(part + 1); ++at) {
+      dealt.Fill(places[part][bucketOf[at]]++, std::move(entries[at]));
+    }
+  });
+  // Each bucket is sorted where it was dealt; its distinct keys are then moved back in order, and
+  // the duplicates end where they were dealt.
   std::vector<size_t> kept(buckets + 1, 0);
   ForEachOnCores(buckets, [&](size_t bucket) {
-    size_t to = starts[bucket];
-    for (size_t at = 0; at < entries.size(); ++at) {
-      if (bucketOf[at] == bucket) {
-        dealt.Fill(to++, std::move(entries[at]));
-      }
-    }
     TEntryKey* const first = dealt.At(starts[bucket]);
-    TEntryKey* const last = dealt.At(to);
+    TEntryKey* const last = dealt.At(starts[bucket + 1]);
     std::sort(first, last);
     kept[bucket + 1] = static_cast<size_t>(std::unique(first, last) - first);
   });
@@ -113,6 +118,7 @@ void SortAndDropDuplicates(TFileList::TEntries& entries) {
   ForEachOnCores(buckets, [&](size_t bucket) {
     std::move(dealt.At(starts[bucket]), dealt.At(starts[bucket] + kept[bucket + 1] - kept[bucket]),
               entries.begin() + static_cast<std::ptrdiff_t>(kept[bucket]));
+    std::destroy(dealt.At(starts[bucket]), dealt.At(starts[bucket + 1]));
   });
   entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(kept[buckets]), entries.end());
 }
