@@ -10,7 +10,11 @@ namespace quarrow {
 
 namespace {
 
-constexpr size_t kSlots = 8192;  // 22 years of days without two in one slot
+// The days kept: at first a year and a half of them, as a walk's worker may date only a few
+// files and a walk may have hundreds of workers; once as many days have met a slot held by
+// another day as half the slots, 22 years of them.
+constexpr size_t kFirstSlots = 512;
+constexpr size_t kMostSlots = 8192;
 
 void AppendTwoDigits(std::string& text, int value) {
   text += static_cast<char>('0' + value / 10);
@@ -81,15 +85,17 @@ std::string_view TDateTexts::Format(int64_t secondsSinceEpoch) {
 
 const std::string& TDateTexts::ShortDateOf(const TLocalTime& time) {
   const std::tm& local = time.Fields;
-  if (FSlots.empty()) {
-    FSlots.resize(kSlots);
+  if (FSlots.empty() || (FSlots.size() < kMostSlots && FDisplaced > FSlots.size() / 2)) {
+    FSlots.assign(FSlots.empty() ? kFirstSlots : kMostSlots, TSlot());
+    FDisplaced = 0;
   }
   TDay day{local.tm_year, local.tm_yday,  local.tm_mon,   local.tm_mday,
            local.tm_wday, local.tm_isdst, time.GmtOffset, time.Zone};
   const auto days =
       static_cast<uint64_t>(static_cast<int64_t>(local.tm_year) * 366 + local.tm_yday);
-  TSlot& slot = FSlots[days % kSlots];
+  TSlot& slot = FSlots[days % FSlots.size()];
   if (slot.Day != day) {
+    FDisplaced += slot.Day.YearDay >= 0;
     slot.Day = std::move(day);
     slot.ShortDate.clear();
     AppendShortDate(slot.ShortDate, local, FLocale->DateFormat);

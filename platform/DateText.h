@@ -55,6 +55,7 @@ class TDateTexts {
   std::shared_ptr<TLocalTimeCache> FZone;
   bool FDayOnly;  // the date format reads nothing finer than the day
   std::vector<TSlot> FSlots;
+  size_t FDisplaced = 0;  // days that met their slot held by another day
   std::string FText;
 };
 
