@@ -27,6 +27,11 @@ constexpr int64_t kProgressNanos = 50'000'000;
 // disk.
 constexpr int64_t kGrowthSampleNanos = 20'000'000;
 constexpr double kBlockedShare = 0.5;
+// A sample also lasts until the workers have done this many entries each, up to the longest
+// sample: where every call takes 10 ms, 20 ms see one or two calls a worker, and a rate judged on
+// so few would take back a growth that helped.
+constexpr uint64_t kLeastSampleEntries = 8;
+constexpr int64_t kLongestSampleNanos = 1'000'000'000;
 // Each growth multiplies the workers by 1 / (1 - the share blocked), at most by this: a walk
 // that waits 95 % of the time keeps four times as many requests in flight at once.
 constexpr double kMostGrowth = 4;
@@ -154,9 +159,12 @@ void TWalk::GrowIfWaitingForDisk(int64_t now) {
     return;
   }
   const size_t live = FThreads.size() - FRetired;
+  const uint64_t done = FShared->EntriesDone();
+  if (done - FDoneAtSample < kLeastSampleEntries * live && now - FSampledAt < kLongestSampleNanos) {
+    return;
+  }
   const int64_t blocked = FShared->BlockedNanos();
   const int64_t idle = FShared->IdleNanos();
-  const uint64_t done = FShared->EntriesDone();
   const auto nanos = static_cast<double>(now - FSampledAt);
   const double working =
       nanos * static_cast<double>(live) - static_cast<double>(idle - FIdleAtSample);
