@@ -15,9 +15,9 @@ namespace quarrow {
 
 namespace {
 
-// A list is sorted in buckets of about this many entries or more, each on a core of its own.
+// A list is sorted in buckets of about this many entries or more, sorted on several cores at once.
 constexpr size_t kSortBucket = size_t{1} << 15;
-// Buckets of one size range sort at unequal speeds: a few per core keep every core busy.
+// Buckets of one range of keys sort at unequal speeds: a few per core keep every core busy.
 constexpr size_t kBucketsPerCore = 4;
 
 // Room set aside for the entries at once; it costs address space only until the entries come.
