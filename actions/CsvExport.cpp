@@ -80,7 +80,7 @@ int WriteContent(TTextOutput& output, const TFileList& list, const TSaveTarget& 
   return output.Sync();
 }
 
-int RenameOver(const std::string& temporary, const std::string& target) {
+int RenameOver(const std::string& temporary, const TSaveTarget& target) {
   const int error = ReplaceWithFile(temporary, target);
   if (error != 0) {
     RemoveFile(temporary);
@@ -101,7 +101,7 @@ int ReplaceThroughUnnamed(TTextOutput& output, const TFileList& list, const TSav
       error != 0) {
     return error;
   }
-  const int error = RenameOver(temporary, target.Path);
+  const int error = RenameOver(temporary, target);
   return FirstError(error, output.Close());
 }
 
@@ -122,7 +122,7 @@ int ReplaceThroughNamed(TTextOutput& output, const TFileList& list, const TSaveT
     RemoveFile(temporary);
     return error;
   }
-  return RenameOver(temporary, target.Path);
+  return RenameOver(temporary, target);
 }
 
 int ReplaceFile(const TFileList& list, const TSaveTarget& target, TWriteCall writeCall) {

@@ -24,8 +24,11 @@ enum class TPipeReader { Require, Await };
 // Saves the CSV as WriteCsvTo writes it. The content goes to a temporary file beside the target,
 // which replaces it only once complete: a failed save leaves an earlier file as it was and no
 // partial file behind, nor does a signal that ends the program during the save. A symbolic link
-// is followed to the file it names, which is created when missing; a device or pipe is written
-// to. Returns 0, or the errno of the step that failed.
+// is followed to the file it names, which is created when missing, unless the kernel's link
+// protection would refuse it (EACCES: another user's link in a sticky folder that all may write);
+// a file keeps the owner and mode it had, read from the file itself, and only when the name still
+// holds that file at the end (else EAGAIN). A device or pipe is written to. Returns 0, or the
+// errno of the step that failed.
 int SaveCsvFile(const TFileList& list, const std::string& fileName,
                 TPipeReader pipeReader = TPipeReader::Require);
 

@@ -1,13 +1,17 @@
 #include "platform/SaveTarget.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
+#include <deque>
+#include <string>
+#include <utility>
 
 namespace quarrow {
 
@@ -15,61 +19,241 @@ namespace {
 
 constexpr int kMostLinks = 40;  // as many as the kernel follows in one path
 
-// The file a save creates where `fileName` names nothing yet, as opening the name for writing
-// would: the name itself or, for a symbolic link that points nowhere, the end of its chain.
-int MissingTarget(const std::string& fileName, std::string& path) {
-  path = fileName;
-  for (int link = 0; link < kMostLinks; ++link) {
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0) {
-      return errno == ENOENT ? 0 : errno;
-    }
-    if (!S_ISLNK(info.st_mode)) {
-      return 0;
-    }
-    char target[PATH_MAX];
-    const ssize_t length = readlink(path.c_str(), target, sizeof target);
-    if (length < 0) {
-      return errno;
-    }
-    if (static_cast<size_t>(length) == sizeof target) {
-      return ENAMETOOLONG;
-    }
-    path = target[0] == '/' ? std::string(target, length)
-                            : FolderPartOf(path) + std::string(target, length);
+// One descriptor, closed with its owner; -1 holds none.
+class TDescriptor {
+ public:
+  explicit TDescriptor(int fd = -1) : FFd(fd) {}
+  TDescriptor(TDescriptor&& other) noexcept : FFd(std::exchange(other.FFd, -1)) {}
+  TDescriptor& operator=(TDescriptor&& other) noexcept {
+    std::swap(FFd, other.FFd);
+    return *this;
   }
-  return ELOOP;
+  ~TDescriptor() {
+    if (FFd >= 0) {
+      close(FFd);
+    }
+  }
+  int Get() const { return FFd; }
+  int Release() { return std::exchange(FFd, -1); }
+
+ private:
+  int FFd;
+};
+
+std::string ThroughDescriptor(int fd) {
+  return "/proc/self/fd/" + std::to_string(fd);
 }
 
-// The file a save replaces, its links resolved, so that the temporary file goes beside the file.
-std::string ExistingPath(const std::string& fileName) {
-  char resolved[PATH_MAX];
-  return realpath(fileName.c_str(), resolved) != nullptr ? std::string(resolved) : fileName;
+// The components of a path, in order; a path that ends in '/' names a folder, which "." stands
+// for at the end.
+void PushComponents(std::deque<std::string>& parts, const std::string& path) {
+  std::deque<std::string> own;
+  for (size_t at = 0; at < path.size();) {
+    const size_t slash = path.find('/', at);
+    const size_t end = slash == std::string::npos ? path.size() : slash;
+    if (end > at) {
+      own.push_back(path.substr(at, end - at));
+    }
+    at = end + 1;
+  }
+  if (!path.empty() && path.back() == '/') {
+    own.push_back(".");
+  }
+  parts.insert(parts.begin(), own.begin(), own.end());
+}
+
+// The kernel's rule for symbolic links (its protected_symlinks): in a sticky folder that every
+// user may write, a link is followed only when it belongs to the follower or to the folder's
+// owner, so that nobody can point a name that another user is about to open at a file of theirs.
+bool MayFollow(const struct stat& folder, const struct stat& link) {
+  const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+  return !shared || link.st_uid == geteuid() || link.st_uid == folder.st_uid;
+}
+
+bool OnProc(int fd) {
+  struct statfs info {};
+  return fstatfs(fd, &info) == 0 && info.f_type == PROC_SUPER_MAGIC;
+}
+
+// The text of the link that `link` holds open (O_PATH, not followed).
+int LinkText(int link, std::string& text) {
+  char target[PATH_MAX];
+  const ssize_t length = readlinkat(link, "", target, sizeof target);
+  if (length < 0) {
+    return errno;
+  }
+  if (static_cast<size_t>(length) == sizeof target) {
+    return ENAMETOOLONG;
+  }
+  text.assign(target, static_cast<size_t>(length));
+  return 0;
+}
+
+// Where a save to `fileName` goes, found component by component as the kernel's own lookup goes,
+// except that no link is followed that the kernel's link rule refuses, whatever the system has
+// set; each step opens what it finds (O_PATH, links not followed) and takes its facts from that
+// descriptor. `folder` is left holding the folder of the last component, `name`, `entry` what it
+// names (-1 when nothing), and `info` its facts.
+int Resolve(const std::string& fileName, TDescriptor& folder, std::string& name, TDescriptor& entry,
+            struct stat& info) {
+  std::deque<std::string> parts;
+  PushComponents(parts, fileName);
+  folder =
+      TDescriptor(open(fileName.starts_with('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (folder.Get() < 0) {
+    return errno;
+  }
+  int links = 0;
+  while (!parts.empty()) {
+    const std::string part = std::move(parts.front());
+    parts.pop_front();
+    const bool last = parts.empty();
+    name = part;
+    if (part == "." || part == "..") {
+      if (last) {
+        return EISDIR;
+      }
+      if (part == "..") {
+        folder = TDescriptor(openat(folder.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (folder.Get() < 0) {
+          return errno;
+        }
+      }
+      continue;
+    }
+    entry = TDescriptor(openat(folder.Get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (entry.Get() < 0) {
+      return errno == ENOENT && last ? 0 : errno;
+    }
+    if (fstat(entry.Get(), &info) != 0) {
+      return errno;
+    }
+    if (S_ISLNK(info.st_mode)) {
+      struct stat folderInfo {};
+      if (fstat(folder.Get(), &folderInfo) != 0) {
+        return errno;
+      }
+      if (!MayFollow(folderInfo, info)) {
+        return EACCES;
+      }
+      if (++links > kMostLinks) {
+        return ELOOP;
+      }
+      std::string text;
+      if (OnProc(entry.Get())) {
+        // A link of /proc (/dev/stdout's end, say) leads to an open file, not to a name: only the
+        // kernel can follow it.
+        entry = TDescriptor(openat(folder.Get(), part.c_str(), O_PATH | O_CLOEXEC));
+        if (entry.Get() < 0 || fstat(entry.Get(), &info) != 0) {
+          return errno;
+        }
+        if (S_ISDIR(info.st_mode) && !last) {
+          folder = std::move(entry);
+          continue;
+        }
+        if (!S_ISREG(info.st_mode) || !last) {
+          return last ? 0 : ENOTDIR;
+        }
+        // A file is replaced beside itself: its place is needed, which its descriptor tells.
+        const TDescriptor link(
+            open(ThroughDescriptor(entry.Get()).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        if (link.Get() < 0) {
+          return errno;
+        }
+        if (const int error = LinkText(link.Get(), text); error != 0) {
+          return error;
+        }
+        if (!text.starts_with('/')) {
+          return ENOENT;
+        }
+      } else if (const int error = LinkText(entry.Get(), text); error != 0) {
+        return error;
+      }
+      entry = TDescriptor();
+      if (text.starts_with('/')) {
+        folder = TDescriptor(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (folder.Get() < 0) {
+          return errno;
+        }
+      }
+      PushComponents(parts, text);
+      if (parts.empty()) {
+        return ENOENT;
+      }
+      continue;
+    }
+    if (last) {
+      return S_ISDIR(info.st_mode) ? EISDIR : 0;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+      return ENOTDIR;
+    }
+    folder = std::move(entry);
+  }
+  return EISDIR;  // a path of "." and ".." alone names a folder
 }
 
 }  // namespace
 
+TSaveTarget::~TSaveTarget() {
+  for (const int fd : {Folder, Entry}) {
+    if (fd >= 0) {
+      close(fd);
+    }
+  }
+}
+
 int ExamineSaveTarget(const std::string& fileName, TSaveTarget& target) {
+  if (fileName.empty()) {
+    return ENOENT;
+  }
+  // What an earlier examination held is let go.
+  const TDescriptor earlierFolder(std::exchange(target.Folder, -1));
+  const TDescriptor earlierEntry(std::exchange(target.Entry, -1));
+  TDescriptor folder;
+  std::string name;
+  TDescriptor entry;
   struct stat info {};
-  if (stat(fileName.c_str(), &info) != 0) {
-    return errno == ENOENT ? MissingTarget(fileName, target.Path) : errno;
+  if (const int error = Resolve(fileName, folder, name, entry, info); error != 0) {
+    return error;
   }
-  if (S_ISDIR(info.st_mode)) {
-    return EISDIR;
-  }
-  if (faccessat(AT_FDCWD, fileName.c_str(), W_OK, AT_EACCESS) != 0) {
+  if (entry.Get() >= 0 &&
+      faccessat(AT_FDCWD, ThroughDescriptor(entry.Get()).c_str(), W_OK, AT_EACCESS) != 0) {
     return errno;
   }
-  target.Kind = S_ISREG(info.st_mode) ? TTargetKind::File : TTargetKind::Stream;
-  target.Path = target.Kind == TTargetKind::File ? ExistingPath(fileName) : fileName;
-  target.Mode = info.st_mode & 07777;
-  target.Owner = info.st_uid;
-  target.Group = info.st_gid;
+  target.Kind = entry.Get() < 0         ? TTargetKind::New
+                : S_ISREG(info.st_mode) ? TTargetKind::File
+                                        : TTargetKind::Stream;
+  target.Path = target.Kind == TTargetKind::Stream ? ThroughDescriptor(entry.Get())
+                                                   : ThroughDescriptor(folder.Get()) + "/" + name;
+  if (target.Kind == TTargetKind::File) {
+    target.Mode = info.st_mode & 07777;
+    target.Owner = info.st_uid;
+    target.Group = info.st_gid;
+    target.Device = info.st_dev;
+    target.Inode = info.st_ino;
+  }
+  target.Folder = folder.Release();
+  target.Entry = entry.Release();
   return 0;
 }
 
-int ReplaceWithFile(const std::string& temporary, const std::string& target) {
-  return std::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
+// The name must still hold what was examined: a file another user put there since is not what
+// the owner and mode were taken from. The rename itself follows no link.
+int ReplaceWithFile(const std::string& temporary, const TSaveTarget& target) {
+  struct stat now {};
+  if (lstat(target.Path.c_str(), &now) != 0) {
+    if (errno != ENOENT || target.Kind != TTargetKind::New) {
+      return errno == ENOENT ? EAGAIN : errno;
+    }
+  } else if (S_ISDIR(now.st_mode)) {
+    return EISDIR;
+  } else if (target.Kind == TTargetKind::New) {
+    return EEXIST;
+  } else if (now.st_dev != target.Device || now.st_ino != target.Inode) {
+    return EAGAIN;
+  }
+  return std::rename(temporary.c_str(), target.Path.c_str()) == 0 ? 0 : errno;
 }
 
 std::string FolderPartOf(const std::string& path) {

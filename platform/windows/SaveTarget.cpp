@@ -45,6 +45,8 @@ std::string ResolvedPath(const std::string& fileName, HANDLE file) {
 
 }  // namespace
 
+TSaveTarget::~TSaveTarget() = default;
+
 int ExamineSaveTarget(const std::string& fileName, TSaveTarget& target) {
   target.Path = fileName;
   const std::wstring name = WideFromUtf8(fileName);
@@ -71,8 +73,8 @@ int ExamineSaveTarget(const std::string& fileName, TSaveTarget& target) {
   return 0;
 }
 
-int ReplaceWithFile(const std::string& temporary, const std::string& target) {
-  return MoveFileExW(WideFromUtf8(temporary).c_str(), WideFromUtf8(target).c_str(),
+int ReplaceWithFile(const std::string& temporary, const TSaveTarget& target) {
+  return MoveFileExW(WideFromUtf8(temporary).c_str(), WideFromUtf8(target.Path).c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
              ? 0
              : ErrnoOfSystemError(GetLastError());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <seccomp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -519,5 +520,160 @@ TEST_F(CsvExportTest, AFailedWriteOrRenameLeavesNoTemporaryFile) {
   }
 }
 
+constexpr uid_t kNobody = 65534;
+
+struct TFileFacts {
+  std::string Text;
+  uid_t Owner;
+  mode_t Mode;
+  bool operator==(const TFileFacts&) const = default;
+};
+
+TFileFacts FactsOf(const std::string& path) {
+  struct stat info {};
+  lstat(path.c_str(), &info);
+  return {Contents(path), info.st_uid, static_cast<mode_t>(info.st_mode & 07777)};
+}
+
+// Root saves into a folder that other users share. The root-only file is what they aim at.
+class SharedFolderSaveTest : public CsvExportTest {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) {
+      GTEST_SKIP() << "only root can plant another user's links";
+    }
+    FTree.Chmod("", 0755);
+    FTree.Folder("private");
+    FTree.Chmod("private", 0700);
+    Put(FSecret, "root only");
+    FTree.Chmod("private/secret", 0600);
+    FList.Offer(1, kTime, "/", "new");
+  }
+
+  // A link made by `owner`, as if that user had made it.
+  void Plant(const std::string& relative, const std::string& target, uid_t owner) const {
+    FTree.Symlink(relative, target);
+    ASSERT_EQ(lchown(FTree.PathOf(relative).c_str(), owner, owner), 0);
+  }
+
+  const std::string FSecret = FTree.PathOf("private/secret");
+  const TFileFacts FSecretFacts{"root only", 0, 0600};
+};
+
+struct TSharedCase {
+  const char* Case;
+  mode_t FolderMode;
+  uid_t FolderOwner;
+  uid_t LinkOwner;
+  bool Followed;
+};
+
+// The kernel's link rule, whatever the system has set: in a sticky folder that every user may
+// write, root follows only its own links and those of the folder's owner. A link to a missing
+// file is refused as well, so that nothing is made where it points.
+TEST_F(SharedFolderSaveTest, ALinkAnotherUserPlantedInAStickyFolderIsNeverFollowed) {
+  const TSharedCase cases[] = {
+      {"another user's link in a sticky shared folder", 01777, 0, kNobody, false},
+      {"root's own link there", 01777, 0, 0, true},
+      {"the link of the folder's owner", 01777, kNobody, kNobody, true},
+      {"another user's link in a folder without the sticky bit", 0777, 0, kNobody, true},
+      {"in a sticky folder that not everybody may write", 01775, 0, kNobody, true},
+  };
+  for (const auto& c : cases) {
+    for (const bool missing : {false, true}) {
+      const std::string where = std::string(c.Case) + (missing ? ", to a missing file" : "");
+      test::TTempTree tree;
+      tree.Chmod("", 0755);
+      tree.Folder("shared");
+      ASSERT_EQ(chown(tree.PathOf("shared").c_str(), c.FolderOwner, c.FolderOwner), 0);
+      tree.Chmod("shared", c.FolderMode);
+      const std::string aim = missing ? FTree.PathOf("private/made.csv") : FSecret;
+      tree.Symlink("shared/list.csv", aim);
+      ASSERT_EQ(lchown(tree.PathOf("shared/list.csv").c_str(), c.LinkOwner, c.LinkOwner), 0);
+      const int error = SaveCsvFile(FList, tree.PathOf("shared/list.csv"));
+      EXPECT_EQ(error, c.Followed ? 0 : EACCES) << where;
+      EXPECT_EQ(std::filesystem::exists(FTree.PathOf("private/made.csv")), missing && c.Followed)
+          << where;
+      EXPECT_EQ(FactsOf(FSecret).Text == "root only", missing || !c.Followed) << where;
+      EXPECT_TRUE(std::filesystem::is_symlink(tree.PathOf("shared/list.csv"))) << where;
+      std::filesystem::remove(FTree.PathOf("private/made.csv"));
+      Put(FSecret, "root only");
+    }
+  }
+}
+
+// The rule holds for every link of the path, a folder's too, and for each link of a chain.
+TEST_F(SharedFolderSaveTest, NoLinkOfThePathLeadsPastTheRule) {
+  FTree.Folder("shared");
+  FTree.Chmod("shared", 01777);
+  Plant("shared/folder", FTree.PathOf("private"), kNobody);
+  Plant("shared/first.csv", "second.csv", 0);
+  Plant("shared/second.csv", FSecret, kNobody);
+  for (const std::string name : {"shared/folder/secret", "shared/first.csv"}) {
+    EXPECT_EQ(SaveErrorText(SaveCsvFile(FList, FTree.PathOf(name))), "File access denied") << name;
+    EXPECT_EQ(FactsOf(FSecret), FSecretFacts) << name;
+  }
+}
+
+// The save's first write puts another file in the examined one's place, as its owner may; the
+// save does not give that file the examined one's owner and mode.
+std::string GNewcomer;
+ssize_t PutAnotherFileInItsPlace(int fd, const void* data, size_t size) {
+  if (!GNewcomer.empty()) {
+    std::filesystem::rename(GNewcomer, GTarget);
+    GNewcomer.clear();
+  }
+  return ::write(fd, data, size);
+}
+
+TEST_F(SharedFolderSaveTest, OwnerAndModeComeOnlyFromTheFileReplaced) {
+  FTree.Folder("shared");
+  FTree.Chmod("shared", 01777);
+  GTarget = FTree.PathOf("shared/list.csv");
+  Put(GTarget, "theirs");
+  ASSERT_EQ(chown(GTarget.c_str(), kNobody, kNobody), 0);
+  FTree.Chmod("shared/list.csv", 0666);
+  Put(FTree.PathOf("shared/root.csv"), "root only");
+  FTree.Chmod("shared/root.csv", 0600);
+  GNewcomer = FTree.PathOf("shared/root.csv");
+  EXPECT_EQ(SaveCsvFileThrough(FList, GTarget, &PutAnotherFileInItsPlace), EAGAIN);
+  EXPECT_EQ(FactsOf(GTarget), FSecretFacts);
+  EXPECT_EQ(Names(FTree.PathOf("shared")), (std::set<std::string>{"list.csv"}));
+}
+
+// Another user swaps the name between a file of theirs and a link to the root-only file as fast
+// as they can, while root saves again and again: whatever the timing, the root-only file is
+// never written, replaced or given away.
+TEST_F(SharedFolderSaveTest, AnotherUserSwappingTheNameNeverReachesTheRootOnlyFile) {
+  FTree.Folder("shared");
+  FTree.Chmod("shared", 01777);
+  const std::string name = FTree.PathOf("shared/list.csv");
+  const std::string other = FTree.PathOf("shared/other");
+  Put(name, "theirs");
+  FTree.Chmod("shared/list.csv", 0666);
+  ASSERT_EQ(chown(name.c_str(), kNobody, kNobody), 0);
+  Plant("shared/other", FSecret, kNobody);
+  const pid_t swapper = fork();
+  ASSERT_GE(swapper, 0);
+  if (swapper == 0) {
+    if (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+        setresuid(kNobody, kNobody, kNobody) != 0) {
+      _exit(3);
+    }
+    for (;;) {
+      renameat2(AT_FDCWD, name.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE);
+    }
+  }
+  int saved = 0;
+  for (int save = 0; save < 300; ++save) {
+    saved += SaveCsvFile(FList, name) == 0 ? 1 : 0;
+    ASSERT_EQ(FactsOf(FSecret), FSecretFacts) << "after save " << save;
+  }
+  kill(swapper, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(swapper, &status, 0), swapper);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the swapper could not become another user: " << status;
+  RecordProperty("saves that went through", saved);
+}
 }  // namespace
 }  // namespace quarrow

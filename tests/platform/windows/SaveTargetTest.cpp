@@ -47,15 +47,17 @@ TEST(WindowsSaveTarget, KindsOfTargets) {
 // Under Wine _wrename onto an existing file fails; the save must replace it all the same.
 TEST(WindowsSaveTarget, ReplacesAnExistingFileWhole) {
   test::TTempTree tree;
-  const std::string target = tree.PathOf("\u0444\u0430\u0439\u043b.csv");
+  TSaveTarget place;
+  place.Path = tree.PathOf("\u0444\u0430\u0439\u043b.csv");
+  const std::string& target = place.Path;
   WriteFile(target, "an earlier and longer content\r\n");
   WriteFile(tree.PathOf("new.tmp"), "new\r\n");
-  EXPECT_EQ(ReplaceWithFile(tree.PathOf("new.tmp"), target), 0);
+  EXPECT_EQ(ReplaceWithFile(tree.PathOf("new.tmp"), place), 0);
   EXPECT_EQ(Slurp(target), "new\r\n");
   TSaveTarget examined;
   EXPECT_EQ(ExamineSaveTarget(tree.PathOf("new.tmp"), examined), 0);
   EXPECT_EQ(examined.Kind, TTargetKind::New);
-  EXPECT_EQ(ReplaceWithFile(tree.PathOf("gone.tmp"), target), ENOENT);
+  EXPECT_EQ(ReplaceWithFile(tree.PathOf("gone.tmp"), place), ENOENT);
   EXPECT_EQ(Slurp(target), "new\r\n");
 }
 
