@@ -131,7 +131,8 @@ int Run(const TCliArgs& args, const std::string& rootPath) {
   if (outError != 0) {
     status = OutputError(outError);
   }
-  if (args.CsvFile) {
+  // A run that failed keeps an earlier file.
+  if (args.CsvFile && outcome.RootError == 0) {
     if (const int error = SaveCsvFile(state.FileList, *args.CsvFile, TPipeReader::Await);
         error != 0) {
       std::fprintf(stderr, "%s.\n", SaveErrorText(error, *args.CsvFile).c_str());
@@ -155,8 +156,15 @@ int main(int argc, char** argv) {
   if (args.Help || args.Version) {
     return PrintText(args.Help ? std::string_view(kCliHelp) : kVersion);
   }
-  if (args.Path && !FolderIdentity(*args.Path)) {
-    return UsageError("not a folder: " + *args.Path);
+  if (args.Path) {
+    // A folder that cannot be reached is still a folder: the system says why.
+    const int error = FolderPathError(*args.Path);
+    if (error == ENOENT || error == ENOTDIR) {
+      return UsageError("not a folder: " + ShownPath(*args.Path));
+    }
+    if (error != 0) {
+      return RootError(*args.Path, error);
+    }
   }
   const std::string rootPath = args.Path ? RootPathOf(*args.Path) : CurrentDriveRootPath();
   if (rootPath.empty()) {

@@ -59,4 +59,9 @@ int ExpectedFolderError(const TFileIdentity& found, const std::optional<TFileIde
 // followed); nullopt when it is not a folder's path.
 std::optional<TFileIdentity> FolderIdentity(const std::string& folderPath);
 
+// 0 when `folderPath` names a folder (links followed), ENOTDIR when it names something else, else
+// the errno of the lookup: ENOENT for nothing there, EACCES where a folder on the way may not be
+// searched.
+int FolderPathError(const std::string& folderPath);
+
 }  // namespace quarrow

@@ -156,4 +156,12 @@ std::optional<TFileIdentity> FolderIdentity(const std::string& folderPath) {
   return TFileIdentity{info.st_dev, info.st_ino};
 }
 
+int FolderPathError(const std::string& folderPath) {
+  struct stat info {};
+  if (stat(folderPath.c_str(), &info) != 0) {
+    return errno;
+  }
+  return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+}
+
 }  // namespace quarrow

@@ -151,4 +151,15 @@ std::optional<TFileIdentity> FolderIdentity(const std::string& folderPath) {
   return isFolder ? std::optional<TFileIdentity>(identity) : std::nullopt;
 }
 
+int FolderPathError(const std::string& folderPath) {
+  const HANDLE handle = OpenFolderHandle(folderPath, true);
+  if (handle == INVALID_HANDLE_VALUE) {
+    return ErrnoOfSystemError(GetLastError());
+  }
+  TFileIdentity identity;
+  const bool isFolder = IdentityOf(handle, identity);
+  CloseHandle(handle);
+  return isFolder ? 0 : ENOTDIR;
+}
+
 }  // namespace quarrow

@@ -695,6 +695,46 @@ TEST_F(CliTest, FoldersThatCannotBeReadAreCountedAndTold) {
                 "folder could not be read\n|1");
 }
 
+// A root that cannot be read fails the run, and a failed run leaves an earlier CSV file as it was.
+// A PATH behind a folder that may not be searched is a folder all the same: the system's words and
+// exit 1, where a PATH that names no folder is a wrong call.
+TEST_F(CliTest, AFailedRunKeepsTheCsvFileAndAClosedWayIsNoWrongCall) {
+  FTree.Chmod("a", 0);
+  FTree.Folder("closed/inner");
+  FTree.Chmod("closed", 0);
+  FTree.Folder("out");
+  FTree.Chmod("out", 0777);
+  FTree.File("out/list.csv", 7);
+  FTree.Chmod("out/list.csv", 0666);
+  FTree.Folder("bin");
+  std::filesystem::copy_file(QUARROW_CLI, FTree.PathOf("bin/quarrow-cli"));
+  const TRunOptions options{.Program = FTree.PathOf("bin/quarrow-cli")};
+  const struct {
+    std::vector<std::string> Args;
+    int Status;
+    std::string LastLine;
+  } cases[] = {
+      {{"--csv", FTree.PathOf("out/list.csv"), FTree.PathOf("a")},
+       1,
+       "quarrow-cli: cannot read " + FTree.PathOf("a") + "/: Permission denied"},
+      {{FTree.PathOf("closed/inner")},
+       1,
+       "quarrow-cli: cannot read " + FTree.PathOf("closed/inner") + ": Permission denied"},
+      {{FTree.PathOf("no-such")},
+       2,
+       "quarrow-cli: not a folder: " + FTree.PathOf("no-such") + " (see quarrow-cli --help)"},
+  };
+  for (const auto& c : cases) {
+    const std::string result = test::AsUnprivilegedUser([&] {
+      const TOutcome outcome = RunCli(c.Args, options);
+      const std::string err = outcome.Err.substr(0, outcome.Err.size() - 1);
+      return std::to_string(outcome.Status) + "|" + err.substr(err.rfind('\n') + 1);
+    });
+    EXPECT_EQ(result, std::to_string(c.Status) + "|" + c.LastLine) << c.Args.back();
+  }
+  EXPECT_EQ(Slurp(FTree.PathOf("out/list.csv")).size(), 7u);
+}
+
 TEST(Cli, WithoutAPathWalksTheDriveOfTheCurrentFolder) {
   // A small filesystem of its own, so the walk stays short.
   const std::string drive = "/dev/shm";
