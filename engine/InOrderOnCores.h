@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -16,7 +17,8 @@ namespace quarrow {
 // At most `ahead` results are held at once, so memory stays bounded however many tasks there are,
 // and no helper waits for the others to finish a round. make(task, result) fills a result that
 // may hold an earlier task's: it reuses its memory. `use` runs while helpers make later results;
-// when it returns the result may be refilled.
+// when it returns the result may be refilled. Where no helper can start (at the process limit,
+// say), the calling thread makes each result itself before it uses it.
 template <typename TResult, typename TMake, typename TUse>
 void MakeOnCoresUseInOrder(size_t tasks, size_t ahead, const TMake& make, const TUse& use) {
   if (tasks == 0) {
@@ -45,7 +47,18 @@ void MakeOnCoresUseInOrder(size_t tasks, size_t ahead, const TMake& make, const 
     std::vector<std::jthread> helpers;
     const size_t count = std::clamp<size_t>(AvailableCores(), 1, results.size());
     for (size_t helper = 0; helper < count; ++helper) {
-      helpers.emplace_back(help);
+      try {
+        helpers.emplace_back(help);
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+    if (helpers.empty()) {
+      for (; used < tasks; ++used) {
+        make(used, results.front());
+        use(results.front());
+      }
+      return;
     }
     for (; used < tasks;) {
       TResult& result = results[used % results.size()];

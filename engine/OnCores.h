@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -12,7 +13,8 @@ namespace quarrow {
 
 // Calls work(task) once for every task in [0, tasks), on up to one thread per core, the calling
 // thread among them; returns when every call has returned. The calls must not touch the same data
-// unless only reading it. One task, or one core, runs on the calling thread alone.
+// unless only reading it. One task, or one core, runs on the calling thread alone; so does the
+// work of a helper that cannot start (at the process limit, say).
 template <typename TWork>
 void ForEachOnCores(size_t tasks, const TWork& work) {
   std::atomic<size_t> next = 0;
@@ -24,7 +26,11 @@ void ForEachOnCores(size_t tasks, const TWork& work) {
   const size_t threads = std::min<size_t>(tasks, AvailableCores());
   std::vector<std::jthread> helpers;
   for (size_t helper = 1; helper < threads; ++helper) {
-    helpers.emplace_back(take);
+    try {
+      helpers.emplace_back(take);
+    } catch (const std::system_error&) {
+      break;
+    }
   }
   take();
 }

@@ -735,6 +735,29 @@ TEST_F(CliTest, AFailedRunKeepsTheCsvFileAndAClosedWayIsNoWrongCall) {
   EXPECT_EQ(Slurp(FTree.PathOf("out/list.csv")).size(), 7u);
 }
 
+// A user at the process limit gets the whole report all the same: what a thread that cannot start
+// would have done is done by the one the program has.
+TEST_F(CliTest, AtTheProcessLimitTheReportIsWhole) {
+  FTree.Folder("bin");
+  std::filesystem::copy_file(QUARROW_CLI, FTree.PathOf("bin/quarrow-cli"));
+  const TRunOptions free{.Program = FTree.PathOf("bin/quarrow-cli")};
+  TRunOptions limited = free;
+  limited.InChild = [] {
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_NPROC, &none);
+  };
+  for (const std::string jobs : {"0", "4"}) {
+    const std::vector<std::string> args = {"-j", jobs, "-n", "3", FTree.Root()};
+    const std::string result = test::AsUnprivilegedUser([&] {
+      const TOutcome expected = RunCli(args, free);
+      const TOutcome outcome = RunCli(args, limited);
+      return std::to_string(outcome.Status) + "|" +
+             (outcome.Out == expected.Out ? "same report" : outcome.Out + "\n" + outcome.Err);
+    });
+    EXPECT_EQ(result, "0|same report") << jobs;
+  }
+}
+
 TEST(Cli, WithoutAPathWalksTheDriveOfTheCurrentFolder) {
   // A small filesystem of its own, so the walk stays short.
   const std::string drive = "/dev/shm";
