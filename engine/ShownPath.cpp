@@ -16,15 +16,18 @@ struct TRange {
   char32_t Last;
 };
 
-// The characters from U+0080 on that are shown as '?': the C1 controls, the line and paragraph
-// separators, and Unicode 15's category Cf, in order.
+// The characters from U+0080 on that are shown as '?', in order: the C1 controls, the line and
+// paragraph separators, Unicode 15's category Cf and its Default_Ignorable_Code_Point property
+// (the characters a view may draw as nothing: variation selectors, fillers, the combining
+// grapheme joiner, and the code points kept for more of them).
 constexpr TRange kShownAsMark[] = {
-    {0x0080, 0x009F},   {0x00AD, 0x00AD},   {0x0600, 0x0605},   {0x061C, 0x061C},
-    {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},   {0x08E2, 0x08E2},
-    {0x180E, 0x180E},   {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x2064},
-    {0x2066, 0x206F},   {0xFEFF, 0xFEFF},   {0xFFF9, 0xFFFB},   {0x110BD, 0x110BD},
-    {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A},
-    {0xE0001, 0xE0001}, {0xE0020, 0xE007F},
+    {0x0080, 0x009F},   {0x00AD, 0x00AD},   {0x034F, 0x034F},   {0x0600, 0x0605},
+    {0x061C, 0x061C},   {0x06DD, 0x06DD},   {0x070F, 0x070F},   {0x0890, 0x0891},
+    {0x08E2, 0x08E2},   {0x115F, 0x1160},   {0x17B4, 0x17B5},   {0x180B, 0x180F},
+    {0x200B, 0x200F},   {0x2028, 0x202E},   {0x2060, 0x206F},   {0x3164, 0x3164},
+    {0xFE00, 0xFE0F},   {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFFB},
+    {0x110BD, 0x110BD}, {0x110CD, 0x110CD}, {0x13430, 0x1343F}, {0x1BCA0, 0x1BCA3},
+    {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
 };
 
 bool IsShownAsMark(char32_t c) {
@@ -38,6 +41,13 @@ constexpr bool IsControl(unsigned char byte) {
   return byte < 0x20 || byte == 0x7F;
 }
 
+constexpr unsigned char LeadByteOf(char32_t c) {
+  return c < 0x80      ? static_cast<unsigned char>(c)
+         : c < 0x800   ? static_cast<unsigned char>(0xC0 | c >> 6)
+         : c < 0x10000 ? static_cast<unsigned char>(0xE0 | c >> 12)
+                       : static_cast<unsigned char>(0xF0 | c >> 18);
+}
+
 // The bytes a character shown as '?' begins with: the controls, and the lead bytes of the ranges
 // above. Every other byte is copied as it stands.
 constexpr auto kMayBeginMark = [] {
@@ -45,8 +55,10 @@ constexpr auto kMayBeginMark = [] {
   for (int byte = 0; byte < 256; ++byte) {
     may[byte] = IsControl(static_cast<unsigned char>(byte));
   }
-  for (const int lead : {0xC2, 0xD8, 0xDB, 0xDC, 0xE0, 0xE1, 0xE2, 0xEF, 0xF0, 0xF3}) {
-    may[lead] = true;
+  for (const TRange& range : kShownAsMark) {
+    for (int lead = LeadByteOf(range.First); lead <= LeadByteOf(range.Last); ++lead) {
+      may[lead] = true;
+    }
   }
   return may;
 }();
