@@ -10,6 +10,7 @@
 #include <iterator>
 #include <optional>
 
+#include "engine/ShownPath.h"
 #include "platform/MountTable.h"
 
 namespace quarrow {
@@ -42,6 +43,12 @@ QString FromBytes(const std::string& bytes) {
   return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// A mount point, label or source as every name is shown: a crafted label can neither split an
+// item nor turn its text around.
+QString Shown(const std::string& bytes) {
+  return FromBytes(ShownPath(bytes));
+}
+
 QByteArray AsBytes(const std::string& text) {
   return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -52,7 +59,7 @@ QString Signature(const TDrive& drive) {
 }
 
 QString Facts(const TDrive& drive) {
-  QString facts = FromBytes(drive.FsType);
+  QString facts = Shown(drive.FsType);
   if (drive.Space) {
     facts += (facts.isEmpty() ? "" : ", ") + ShortByteSize(drive.Space->Free) + " free of " +
              ShortByteSize(drive.Space->Total);
@@ -75,8 +82,8 @@ bool Shows(const QComboBox& box, const std::vector<TDrive>& drives) {
 }  // namespace
 
 QString DriveItemText(const TDrive& drive) {
-  const QString place = FromBytes(drive.MountPoint);
-  const QString detail = FromBytes(drive.Detail).toLower();
+  const QString place = Shown(drive.MountPoint);
+  const QString detail = Shown(drive.Detail).toLower();
   switch (drive.Kind) {
     case TDriveKind::Folder:
       return place;

@@ -226,6 +226,13 @@ class TDriveListTest : public QObject {
               TDriveSpace{.Total = 15'600'000'000, .Free = 1'260'000}),
          "/media/STICK (vfat, 1.3 MB free of 16 GB)"},
         {Drive("/srv/Data Set", TDriveKind::Folder), "/srv/Data Set"},
+        // Names as every name is shown: a crafted label or mount point can neither split an item
+        // nor turn it around.
+        {Drive("/media/a\nb\u202Ec", TDriveKind::Removable), "/media/a?b?c"},
+        {Drive("/mnt/x", TDriveKind::Fixed, "USB\u202Egpj.exe\r\n"), "/mnt/x [usb?gpj.exe??]"},
+        {with(Drive("/mnt/s", TDriveKind::Network, "srv:/\u2066x"), "fuse.a\u202Eb", std::nullopt),
+         "/mnt/s srv:/?x (fuse.a?b)"},
+        {Drive("/srv/in\u034Fvisible", TDriveKind::Folder), "/srv/in?visible"},
     };
     for (const auto& [drive, text] : cases) {
       QCOMPARE(DriveItemText(drive), text);
