@@ -56,14 +56,13 @@ int TTerminalObserver::ShowResult(TTextOutput* report) const {
     });
   }
   std::fprintf(stderr, "%s\n", RunTimeText(FRunSeconds, FLocale).c_str());
-  ShowUnreadFolders(FOutcome->UnreadFolders);
+  ShowUnreadFolders(FOutcome->UnreadFolders, FLocale);
   return error;
 }
 
-void TTerminalObserver::ShowUnreadFolders(int64_t count) {
+void TTerminalObserver::ShowUnreadFolders(int64_t count, const TLocaleSettings& locale) {
   if (count != 0) {
-    std::fprintf(stderr, "%lld %s could not be read\n", static_cast<long long>(count),
-                 count == 1 ? "folder" : "folders");
+    std::fprintf(stderr, "%s\n", UnreadFoldersText(count, locale).c_str());
   }
 }
 

@@ -32,7 +32,7 @@ class TTerminalObserver final : public TRunObserver {
   // failed write of the report. Only after the run has ended.
   int ShowResult(TTextOutput* report) const;
 
-  static void ShowUnreadFolders(int64_t count);
+  static void ShowUnreadFolders(int64_t count, const TLocaleSettings& locale);
 
  private:
   const TLocaleSettings& FLocale;

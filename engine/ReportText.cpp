@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -104,6 +105,11 @@ void WriteReport(const TFileList& list, int64_t fileCount, const TLocaleSettings
       },
       [&](const std::string& text) { write(text); });
   write('\n' + SummaryLine(fileCount, locale) + '\n');
+}
+
+std::string UnreadFoldersText(int64_t count, const TLocaleSettings& locale) {
+  return FormatGrouped(count, 0, locale) + (count == 1 ? " folder" : " folders") +
+         " could not be read";
 }
 
 std::string RunTimeText(double seconds, const TLocaleSettings& locale) {

@@ -619,8 +619,7 @@ void TForm1::ShowNotice() {
         "Stopped after " + FormatGrouped(FFileCount, 0, FLocale) + " files: the largest of those";
   }
   if (FUnreadFolders != 0) {
-    notice += (notice.empty() ? "" : "; ") + FormatGrouped(FUnreadFolders, 0, FLocale) +
-              (FUnreadFolders == 1 ? " folder" : " folders") + " could not be read";
+    notice += (notice.empty() ? "" : "; ") + UnreadFoldersText(FUnreadFolders, FLocale);
   }
   if (!notice.empty()) {
     StaticText1->setText(FromBytes(notice));

@@ -14,6 +14,7 @@
 
 #include "actions/CsvExport.h"
 #include "engine/ProgressText.h"
+#include "engine/ReportText.h"
 #include "platform/MountTable.h"
 #include "platform/NumberFormat.h"
 #include "platform/windows/WideText.h"
@@ -752,8 +753,7 @@ void TForm1::ShowNotice() {
              (FFileCount == 1 ? L" file" : L" files") + L": the largest of those";
   }
   if (FUnreadFolders != 0) {
-    status += (status.empty() ? L"" : L"; ") + std::to_wstring(FUnreadFolders) +
-              (FUnreadFolders == 1 ? L" folder" : L" folders") + L" could not be read";
+    status += (status.empty() ? L"" : L"; ") + Wide(UnreadFoldersText(FUnreadFolders, FLocale));
   }
   if (!status.empty()) {
     SetNotice(status, false);

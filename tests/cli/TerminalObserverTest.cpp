@@ -15,6 +15,7 @@
 
 #include "cli/TerminalObserver.h"
 #include "platform/LocaleSettings.h"
+#include "tests/support/Locales.h"
 #include "tests/support/TempTree.h"
 
 namespace quarrow {
@@ -44,10 +45,13 @@ TEST(TerminalObserver, TellsTheFoldersThatCouldNotBeReadWhenThereAreAny) {
       {0, ""},
       {1, "1 folder could not be read\n"},
       {2, "2 folders could not be read\n"},
-      {12345, "12345 folders could not be read\n"},
+      {1200, "1,200 folders could not be read\n"},
+      {12345, "12,345 folders could not be read\n"},
   };
   for (const auto& [count, text] : cases) {
-    EXPECT_EQ(StandardErrorOf([count = count] { TTerminalObserver::ShowUnreadFolders(count); }),
+    EXPECT_EQ(StandardErrorOf([count = count] {
+                TTerminalObserver::ShowUnreadFolders(count, test::Locale(",", "."));
+              }),
               text)
         << count;
   }
