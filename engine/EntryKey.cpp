@@ -61,6 +61,14 @@ int CompareTails(std::string_view left, std::string_view right) {
   return plain;
 }
 
+// The characters of a date text in UTF-8, which a locale's digits may take several bytes each:
+// every byte but those that continue a character.
+size_t DateCharacters(std::string_view dateText) {
+  return static_cast<size_t>(std::count_if(dateText.begin(), dateText.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
 }  // namespace
 
 TEntryKey TEntryKey::Build(int64_t size, int64_t mtime, std::string_view dateText,
@@ -69,7 +77,8 @@ TEntryKey TEntryKey::Build(int64_t size, int64_t mtime, std::string_view dateTex
   TEntryKey key;
   key.FSize = size;
   key.FMtime = mtime;
-  const size_t padding = dateText.size() < kDateWidth ? kDateWidth - dateText.size() : 0;
+  const size_t characters = DateCharacters(dateText);
+  const size_t padding = characters < kDateWidth ? kDateWidth - characters : 0;
   key.FPathStart = static_cast<uint32_t>(padding + dateText.size());
   key.FTailLength = static_cast<uint32_t>(key.FPathStart + folderPath.size() + name.size());
   key.FMemory = memory;

@@ -10,7 +10,8 @@
 namespace quarrow {
 
 // The record of one ranked file. Its text is a 16-digit zero-padded size field, a date field of at
-// least 17 characters (the date text right-aligned; a longer text is kept whole) and the full path.
+// least 17 characters, not bytes (the date text right-aligned; a longer text is kept whole) and
+// the full path.
 // The size and the last-write time (seconds since the epoch) are held as numbers, the rest in one
 // block from the given memory, which stays in place when the key is moved.
 class TEntryKey {

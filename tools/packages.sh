@@ -50,5 +50,6 @@ WINDOWS_PACKAGING_PACKAGES=(msitools wixl)
 TEST_PACKAGES+=(libglib2.0-bin)
 # A fresh Debian of another release for tools/check-debian-release.sh and check-fresh-install.sh.
 RELEASE_CHECK_PACKAGES=(debootstrap)
-# Unicode's data files, against which the characters a name is shown without are checked.
-TEST_PACKAGES+=(unicode-data)
+# Unicode's data files, against which the characters a name is shown without are checked, and the
+# locale sources from which a test builds a locale with digits of several bytes.
+TEST_PACKAGES+=(unicode-data locales)

@@ -361,9 +361,19 @@ TEST(EntryKey, LayoutBuildsAndReadsBack) {
   EXPECT_EQ(key.DateField(), "   11/14/23 22:13");
   EXPECT_EQ(key.Path(), "/home/u/f.txt");
 
-  const TEntryKey wide = TEntryKey::Build(1, 0, "Donnerstag, 14.11.2023 22:13", "/", "x");
-  EXPECT_EQ(wide.DateField(), "Donnerstag, 14.11.2023 22:13");  // kept whole
-  EXPECT_EQ(wide.Path(), "/x");
+  // The field is counted in characters: digits of several bytes each keep the column.
+  const std::pair<const char*, const char*> dates[] = {
+      {"\u06F2\u06F3/\u06F1\u06F1/\u06F1\u06F4 22:13",
+       "   \u06F2\u06F3/\u06F1\u06F1/\u06F1\u06F4 22:13"},
+      {"\u0967\u096A.\u0967\u0967.\u0968\u0966\u0968\u0969 22:13",
+       " \u0967\u096A.\u0967\u0967.\u0968\u0966\u0968\u0969 22:13"},
+      {"Donnerstag, 14.11.2023 22:13", "Donnerstag, 14.11.2023 22:13"},  // kept whole
+  };
+  for (const auto& [date, field] : dates) {
+    const TEntryKey wide = TEntryKey::Build(1, 0, date, "/", "x");
+    EXPECT_EQ(wide.DateField(), field);
+    EXPECT_EQ(wide.Path(), "/x");
+  }
 }
 
 // Every pair of keys that share long stretches and differ in case, in bytes around the letters

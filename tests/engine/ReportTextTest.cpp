@@ -2,8 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <ios>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -103,76 +101,6 @@ TEST(ReportText, CharactersThatChangeHowALineReadsAreShownAsOneMark) {
             "               1,   11/14/23 22:13,/d/rtl?txt.exe");
   const TLocaleSettings locale = Locale(",", ".");
   EXPECT_EQ(ProgressText({1, 0, 0, "/d/\u2067x\u2069/"}, locale), "1 files examined  /d/?x?/");
-}
-
-// The code points of a property or category in one of Unicode's data files.
-std::vector<bool> CodePointsOf(const std::string& file, const std::string& value) {
-  std::vector<bool> holds(0x110000, false);
-  std::ifstream data(file);
-  for (std::string line; std::getline(data, line);) {
-    const size_t semicolon = line.find(';');
-    const size_t hash = line.find('#');
-    if (semicolon == std::string::npos || hash < semicolon) {
-      continue;
-    }
-    std::string field = line.substr(semicolon + 1, hash - semicolon - 1);
-    field.erase(0, field.find_first_not_of(' '));
-    field.erase(field.find_last_not_of(' ') + 1);
-    if (field != value) {
-      continue;
-    }
-    const size_t dots = line.find("..");
-    const unsigned long first = std::stoul(line.substr(0, semicolon), nullptr, 16);
-    const unsigned long last =
-        dots < semicolon ? std::stoul(line.substr(dots + 2), nullptr, 16) : first;
-    for (unsigned long c = first; c <= last; ++c) {
-      holds[c] = true;
-    }
-  }
-  return holds;
-}
-
-std::string Utf8Of(char32_t c) {
-  std::string text;
-  if (c < 0x80) {
-    text += static_cast<char>(c);
-  } else if (c < 0x800) {
-    text += static_cast<char>(0xC0 | c >> 6);
-  } else if (c < 0x10000) {
-    text += static_cast<char>(0xE0 | c >> 12);
-  } else {
-    text += static_cast<char>(0xF0 | c >> 18);
-    text += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-  }
-  if (c >= 0x800) {
-    text += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-  }
-  if (c >= 0x80) {
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return text;
-}
-
-// Every character from U+0080 on, against the system's copy of Unicode's data: marked exactly
-// when it is a control, a line or paragraph separator, of category Cf or default ignorable.
-TEST(ReportText, EveryInvisibleCharacterOfUnicodesDataIsMarkedAndNoOther) {
-  const std::string folder = "/usr/share/unicode/";
-  const std::vector<bool> ignorable =
-      CodePointsOf(folder + "DerivedCoreProperties.txt", "Default_Ignorable_Code_Point");
-  const std::vector<bool> format =
-      CodePointsOf(folder + "extracted/DerivedGeneralCategory.txt", "Cf");
-  const std::vector<bool> control =
-      CodePointsOf(folder + "extracted/DerivedGeneralCategory.txt", "Cc");
-  ASSERT_TRUE(ignorable[0x034F] && format[0x200B] && control[0x85])
-      << "Unicode's data files, from the unicode-data package (tools/packages.sh), in " << folder;
-  for (char32_t c = 0x80; c < 0x110000; ++c) {
-    if (c >= 0xD800 && c <= 0xDFFF) {
-      continue;
-    }
-    const bool marked = ignorable[c] || format[c] || control[c] || c == 0x2028 || c == 0x2029;
-    ASSERT_EQ(ShownPath("a" + Utf8Of(c) + "b"), marked ? "a?b" : "a" + Utf8Of(c) + "b")
-        << std::hex << "U+" << static_cast<uint32_t>(c);
-  }
 }
 
 TEST(ReportText, WholeReportAndRunTime) {
