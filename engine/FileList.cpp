@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <numeric>
+#include <system_error>
 #include <type_traits>
 #include <utility>
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "engine/InOrderOnCores.h"

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
