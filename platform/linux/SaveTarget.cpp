@@ -89,6 +89,70 @@ int LinkText(int link, std::string& text) {
   return 0;
 }
 
+// The state of a lookup: the folder reached, the components still to look up there, and the
+// links followed so far.
+struct TLookup {
+  TDescriptor Folder;
+  std::deque<std::string> Parts;
+  int Links = 0;
+};
+
+int OpenRoot(TDescriptor& folder) {
+  folder = TDescriptor(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  return folder.Get() < 0 ? errno : 0;
+}
+
+// Follows the link `entry`, named `part` in the lookup's folder, where the kernel's link rule lets
+// it: its text goes in front of the components still to look up, and `entry` is emptied; a link of
+// /proc leaves `entry` holding, and `info` telling, what the kernel found at its end.
+int FollowLink(TLookup& lookup, const std::string& part, bool last, TDescriptor& entry,
+               struct stat& info) {
+  struct stat folderInfo {};
+  if (fstat(lookup.Folder.Get(), &folderInfo) != 0) {
+    return errno;
+  }
+  if (!MayFollow(folderInfo, info)) {
+    return EACCES;
+  }
+  if (++lookup.Links > kMostLinks) {
+    return ELOOP;
+  }
+  std::string text;
+  if (OnProc(entry.Get())) {
+    // A link of /proc (/dev/stdout's end, say) leads to an open file, not to a name: only the
+    // kernel can follow it.
+    entry = TDescriptor(openat(lookup.Folder.Get(), part.c_str(), O_PATH | O_CLOEXEC));
+    if (entry.Get() < 0 || fstat(entry.Get(), &info) != 0) {
+      return errno;
+    }
+    if (!last || !S_ISREG(info.st_mode)) {
+      return 0;
+    }
+    // A file is replaced beside itself: its place is needed, which its descriptor tells.
+    const TDescriptor link(
+        open(ThroughDescriptor(entry.Get()).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (link.Get() < 0) {
+      return errno;
+    }
+    if (const int error = LinkText(link.Get(), text); error != 0) {
+      return error;
+    }
+    if (!text.starts_with('/')) {
+      return ENOENT;
+    }
+  } else if (const int error = LinkText(entry.Get(), text); error != 0) {
+    return error;
+  }
+  entry = TDescriptor();
+  if (text.starts_with('/')) {
+    if (const int error = OpenRoot(lookup.Folder); error != 0) {
+      return error;
+    }
+  }
+  PushComponents(lookup.Parts, text);
+  return lookup.Parts.empty() ? ENOENT : 0;
+}
+
 // Where a save to `fileName` goes, found component by component as the kernel's own lookup goes,
 // except that no link is followed that the kernel's link rule refuses, whatever the system has
 // set; each step opens what it finds (O_PATH, links not followed) and takes its facts from that
@@ -96,99 +160,57 @@ int LinkText(int link, std::string& text) {
 // names (-1 when nothing), and `info` its facts.
 int Resolve(const std::string& fileName, TDescriptor& folder, std::string& name, TDescriptor& entry,
             struct stat& info) {
-  std::deque<std::string> parts;
-  PushComponents(parts, fileName);
-  folder =
+  TLookup lookup;
+  PushComponents(lookup.Parts, fileName);
+  lookup.Folder =
       TDescriptor(open(fileName.starts_with('/') ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (folder.Get() < 0) {
+  if (lookup.Folder.Get() < 0) {
     return errno;
   }
-  int links = 0;
-  while (!parts.empty()) {
-    const std::string part = std::move(parts.front());
-    parts.pop_front();
-    const bool last = parts.empty();
-    name = part;
-    if (part == "." || part == "..") {
+  while (!lookup.Parts.empty()) {
+    name = std::move(lookup.Parts.front());
+    lookup.Parts.pop_front();
+    const bool last = lookup.Parts.empty();
+    if (name == "." || name == "..") {
       if (last) {
         return EISDIR;
       }
-      if (part == "..") {
-        folder = TDescriptor(openat(folder.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (folder.Get() < 0) {
+      if (name == "..") {
+        lookup.Folder =
+            TDescriptor(openat(lookup.Folder.Get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (lookup.Folder.Get() < 0) {
           return errno;
         }
       }
       continue;
     }
-    entry = TDescriptor(openat(folder.Get(), part.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    entry = TDescriptor(openat(lookup.Folder.Get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (entry.Get() < 0) {
-      return errno == ENOENT && last ? 0 : errno;
+      if (errno != ENOENT || !last) {
+        return errno;
+      }
+      folder = std::move(lookup.Folder);
+      return 0;
     }
     if (fstat(entry.Get(), &info) != 0) {
       return errno;
     }
     if (S_ISLNK(info.st_mode)) {
-      struct stat folderInfo {};
-      if (fstat(folder.Get(), &folderInfo) != 0) {
-        return errno;
-      }
-      if (!MayFollow(folderInfo, info)) {
-        return EACCES;
-      }
-      if (++links > kMostLinks) {
-        return ELOOP;
-      }
-      std::string text;
-      if (OnProc(entry.Get())) {
-        // A link of /proc (/dev/stdout's end, say) leads to an open file, not to a name: only the
-        // kernel can follow it.
-        entry = TDescriptor(openat(folder.Get(), part.c_str(), O_PATH | O_CLOEXEC));
-        if (entry.Get() < 0 || fstat(entry.Get(), &info) != 0) {
-          return errno;
-        }
-        if (S_ISDIR(info.st_mode) && !last) {
-          folder = std::move(entry);
-          continue;
-        }
-        if (!S_ISREG(info.st_mode) || !last) {
-          return last ? 0 : ENOTDIR;
-        }
-        // A file is replaced beside itself: its place is needed, which its descriptor tells.
-        const TDescriptor link(
-            open(ThroughDescriptor(entry.Get()).c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-        if (link.Get() < 0) {
-          return errno;
-        }
-        if (const int error = LinkText(link.Get(), text); error != 0) {
-          return error;
-        }
-        if (!text.starts_with('/')) {
-          return ENOENT;
-        }
-      } else if (const int error = LinkText(entry.Get(), text); error != 0) {
+      if (const int error = FollowLink(lookup, name, last, entry, info); error != 0) {
         return error;
       }
-      entry = TDescriptor();
-      if (text.starts_with('/')) {
-        folder = TDescriptor(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (folder.Get() < 0) {
-          return errno;
-        }
+      if (entry.Get() < 0) {
+        continue;
       }
-      PushComponents(parts, text);
-      if (parts.empty()) {
-        return ENOENT;
-      }
-      continue;
     }
     if (last) {
+      folder = std::move(lookup.Folder);
       return S_ISDIR(info.st_mode) ? EISDIR : 0;
     }
     if (!S_ISDIR(info.st_mode)) {
       return ENOTDIR;
     }
-    folder = std::move(entry);
+    lookup.Folder = std::move(entry);
   }
   return EISDIR;  // a path of "." and ".." alone names a folder
 }

@@ -258,6 +258,23 @@ TEST_F(CsvExportTest, APipeIsReachedThroughItsDescriptorsLink) {
             "22:13\",\"/piped\"\r\n");
 }
 
+// Such a link to a file leads to the file's place, where the file is replaced as any other; to a
+// folder, it names a folder.
+TEST_F(CsvExportTest, ALinkOfProcLeadsToTheFileOrFolderItsDescriptorHolds) {
+  Put(FTree.PathOf("earlier.csv"), "earlier");
+  const int file = open(FTree.PathOf("earlier.csv").c_str(), O_RDONLY | O_CLOEXEC);
+  const int folder = open(FTree.Root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(file, 0);
+  ASSERT_GE(folder, 0);
+  FList.Offer(1, kTime, "/", "new");
+  EXPECT_EQ(SaveCsvFile(FList, "/proc/self/fd/" + std::to_string(file)), 0);
+  EXPECT_EQ(SaveCsvFile(FList, "/proc/self/fd/" + std::to_string(folder)), EISDIR);
+  close(file);
+  close(folder);
+  EXPECT_NE(Contents(FTree.PathOf("earlier.csv")).find("\"/new\""), std::string::npos);
+  EXPECT_EQ(Names(FTree.Root()), (std::set<std::string>{"earlier.csv"}));
+}
+
 struct TFailure {
   const char* Case;
   std::string Target;  // relative to the tree
