@@ -26,6 +26,10 @@ const char* const kCliHelp =
     "                      seconds) TAB path NUL\n"
     "      --json        in place of the report: one JSON document with the root,\n"
     "                      the count and the files\n"
+    "      --compare=FILE  show how each file changed since the list saved in\n"
+    "                      FILE (a CSV file of --csv or the window's Save): new,\n"
+    "                      grown or shrunk by how much, the same, or replaced, and\n"
+    "                      the saved files that are gone\n"
     "  -V, --version     show the version and the licence\n"
     "  -h, --help        show this help\n"
     "      --            end the options, so that PATH may begin with '-'\n"
@@ -41,7 +45,7 @@ const char* const kCliHelp =
 namespace {
 
 // The long options without a short form, numbered apart from every character.
-enum : int { kCsv = 256, kOnDisk, kNull, kJson };
+enum : int { kCsv = 256, kOnDisk, kNull, kJson, kCompare };
 
 const option kLongOptions[] = {
     {"number", required_argument, nullptr, 'n'},
@@ -50,6 +54,7 @@ const option kLongOptions[] = {
     {"on-disk", no_argument, nullptr, kOnDisk},
     {"null", no_argument, nullptr, kNull},
     {"json", no_argument, nullptr, kJson},
+    {"compare", required_argument, nullptr, kCompare},
     {"version", no_argument, nullptr, 'V'},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
@@ -126,6 +131,9 @@ std::optional<std::string> TakeOption(int option, const std::string& value, TCli
       return SetFormat(parsed, TOutputFormat::Null);
     case kJson:
       return SetFormat(parsed, TOutputFormat::Json);
+    case kCompare:
+      parsed.CompareFile = value;
+      return std::nullopt;
     case 'V':
       parsed.Version = true;
       return std::nullopt;
@@ -157,6 +165,10 @@ std::optional<std::string> ParseCliArgs(const std::vector<std::string>& args, TC
     if (const auto error = TakeOption(result, optarg ? optarg : "", parsed)) {
       return error;
     }
+  }
+  if (parsed.CompareFile && parsed.Format != TOutputFormat::Report &&
+      parsed.Format != TOutputFormat::Json) {
+    return "--compare shows its changes in the report or with --json";
   }
   if (argc - optind > 1) {
     return "more than one PATH given";

@@ -21,6 +21,7 @@ struct TCliArgs {
   int32_t Number = 100;
   std::optional<std::string> CsvFile;  // a file to save the CSV to, besides standard output
   std::optional<unsigned> Workers;
+  std::optional<std::string> CompareFile;  // a saved CSV list to compare the run with
   bool OnDisk = false;
   TOutputFormat Format = TOutputFormat::Report;
   bool Help = false;
