@@ -132,9 +132,21 @@ std::string_view Trimmed(std::string_view dateField) {
   return dateField;
 }
 
+std::string FiltersMember(const TJsonRun& run) {
+  if (run.Filters.empty()) {
+    return "";
+  }
+  std::string member = ", \"filters\": [";
+  for (size_t at = 0; at < run.Filters.size(); ++at) {
+    member += at == 0 ? "" : ", ";
+    AppendJsonString(member, PercentEscapedPath(run.Filters[at]));
+  }
+  return member + "]";
+}
+
 std::string Tail(const TJsonRun& run) {
   if (run.Compared == nullptr) {
-    return "";
+    return FiltersMember(run);
   }
   std::string tail = ", \"growth\": " + std::to_string(run.Compared->Comparison.TotalGrowth);
   tail += ", \"gone\": [";
@@ -150,7 +162,7 @@ std::string Tail(const TJsonRun& run) {
     separator = ",\n  ";
   }
   tail += run.Compared->Gone.empty() ? "]" : "\n]";
-  return tail;
+  return tail + FiltersMember(run);
 }
 
 void AppendFile(std::string& out, const TEntryKey& key) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "actions/SavedListFile.h"
 #include "engine/FileList.h"
@@ -21,6 +22,8 @@ struct TJsonRun {
   // A saved list the run was compared with, and the comparison; both null when none was.
   const TSavedList* Saved = nullptr;
   const TComparedRun* Compared = nullptr;
+  // The filter options in force, as given; none: the member is left out.
+  std::vector<std::string> Filters;
 };
 
 // A path as valid UTF-8, reversibly: every byte that is not part of a valid UTF-8 sequence, and
@@ -33,7 +36,7 @@ std::string PercentEscapedPath(std::string_view bytes);
 // that failed. Compared with a saved list, each file also has change ("new", "grew", "shrank",
 // "same" or "replaced") and growth (bytes, a new file's whole size), and the document ends with
 // growth (of all listed files) and gone (the saved files no longer there: size, modified as saved,
-// path).
+// path). Where filters narrowed the run, its last member is filters: the options as given.
 int WriteJsonDocument(TTextOutput& output, const TFileList& list, const TJsonRun& run);
 
 }  // namespace quarrow

@@ -75,6 +75,19 @@ int PrintText(std::string_view text) {
   return error != 0 ? OutputError(error) : 0;
 }
 
+// After the report's count, where filters narrowed what it lists: which.
+int WriteFilterLine(TTextOutput& out, const TCliArgs& args) {
+  if (args.FilterWords.empty()) {
+    return 0;
+  }
+  std::string line = "Filters in force:";
+  for (const std::string& word : args.FilterWords) {
+    line += ' ';
+    AppendShownPath(line, word);
+  }
+  return out.Write(line + '\n');
+}
+
 // What takes the report's place on standard output, once the run is over.
 int WriteFormat(TTextOutput& out, const TCliArgs& args, const TRunState& state,
                 const std::string& rootPath, bool stopped, const TSavedList* saved) {
@@ -84,9 +97,15 @@ int WriteFormat(TTextOutput& out, const TCliArgs& args, const TRunState& state,
   }
   switch (args.Format) {
     case TOutputFormat::Report:
-      return compared ? WriteComparedReport(out, state.FileList, state.FileCount, *saved, *compared,
-                                            state.Locale())
-                      : 0;
+      if (!compared) {
+        return 0;
+      }
+      if (const int error = WriteComparedReport(out, state.FileList, state.FileCount, *saved,
+                                                *compared, state.Locale());
+          error != 0) {
+        return error;
+      }
+      return WriteFilterLine(out, args);
     case TOutputFormat::Csv:
       return WriteCsvTo(out, state.FileList);
     case TOutputFormat::Null:
@@ -99,7 +118,8 @@ int WriteFormat(TTextOutput& out, const TCliArgs& args, const TRunState& state,
                                 .Stopped = stopped,
                                 .UnreadFolders = state.UnreadFolders,
                                 .Saved = saved,
-                                .Compared = compared ? &*compared : nullptr});
+                                .Compared = compared ? &*compared : nullptr,
+                                .Filters = args.FilterWords});
   }
   return 0;
 }
@@ -119,6 +139,7 @@ int Run(const TCliArgs& args, const std::string& rootPath, const TSavedList* sav
     request.Options.MostWorkers = *args.Workers;
   }
   request.Options.OnDisk = args.OnDisk;
+  request.Filters = args.Filters;
   {
     const TStopOnInterrupt stop(state.Tag, GStopRequested);
     RunListing(request, state, observer);
@@ -126,7 +147,10 @@ int Run(const TCliArgs& args, const std::string& rootPath, const TSavedList* sav
 
   // From here Ctrl-C ends the program at once, also while a slow reader holds up the output.
   const TRunOutcome& outcome = *observer.Outcome();
-  const int reportError = observer.ShowResult(report ? &out : nullptr);
+  int reportError = observer.ShowResult(report ? &out : nullptr);
+  if (report && reportError == 0) {
+    reportError = WriteFilterLine(out, args);
+  }
   if (outError == 0) {
     outError =
         FirstError(reportError, WriteFormat(out, args, state, rootPath, outcome.Stopped, saved));

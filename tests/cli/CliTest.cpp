@@ -689,6 +689,33 @@ TEST(Cli, CompareRefusesAFileItCannotUseBeforeTheWalk) {
   }
 }
 
+TEST(Cli, FiltersNarrowTheListAndTheReportSaysSo) {
+  test::TTempTree tree;
+  tree.File("d/film.MKV", 5000, 1500000000);
+  tree.File("d/new.mkv", 4000, 1700000000);
+  tree.File("d/node_modules/big.mkv", 9000, 1500000000);
+  tree.File("d/notes.txt", 8000, 1500000000);
+  const std::string root = tree.PathOf("d/");
+  const TOutcome outcome =
+      RunCli({"--include=*.mkv", "--exclude", "node_modules", "--older-than", "2020-01-01", root});
+  EXPECT_EQ(outcome.Status, 0) << outcome.Err;
+  EXPECT_EQ(outcome.Out, "            5000, 2017-07-14 02:40," + root + "film.MKV\n" +
+                             "\n3 file sizes checked\n" +
+                             "Filters in force: --include=*.mkv --exclude=node_modules "
+                             "--older-than=2020-01-01\n");
+  const auto document =
+      nlohmann::json::parse(RunCli({"--json", "--newer-than=2020-01-01 00:00", root}).Out);
+  ASSERT_EQ(document["files"].size(), 1u);
+  EXPECT_EQ(document["files"][0]["path"], root + "new.mkv");
+  EXPECT_EQ(document["filters"], nlohmann::json::array({"--newer-than=2020-01-01 00:00"}));
+
+  for (const std::string date : {"2020-1-1", "2020-02-30", "2020-01-01 24:00", "yesterday", ""}) {
+    const TOutcome refused = RunCli({"--older-than", date, root});
+    EXPECT_EQ(refused.Status, 2) << date;
+    EXPECT_EQ(refused.Out, "") << date;
+  }
+}
+
 TEST_F(CliTest, SavesTheCsvFileOrSaysWhyNot) {
   const std::string csv = FTree.PathOf("list.csv");
   const TOutcome saved = RunCli({"-n", "1", "--csv", csv, FTree.PathOf("a")});
