@@ -3,6 +3,8 @@
 #include <getopt.h>
 
 #include <charconv>
+#include <cstdio>
+#include <ctime>
 #include <system_error>
 
 #include "platform/AbsolutePath.h"
@@ -26,6 +28,19 @@ const char* const kCliHelp =
     "                      seconds) TAB path NUL\n"
     "      --json        in place of the report: one JSON document with the root,\n"
     "                      the count and the files\n"
+    "      --include=PATTERN  list only files whose name matches PATTERN (a shell\n"
+    "                      pattern, letters of either case: '*.iso'); repeat it\n"
+    "                      for several\n"
+    "      --exclude=PATTERN  leave out the folders whose name matches PATTERN\n"
+    "                      ('node_modules'), or whose whole path does where it\n"
+    "                      holds a '/' ('/home/*/.cache'); repeat it for several\n"
+    "      --older-than=DATE  list only files last written before DATE\n"
+    "      --newer-than=DATE  list only files last written at DATE or later\n"
+    "                      (DATE: YYYY-MM-DD or 'YYYY-MM-DD HH:MM', local time)\n"
+    "      --compare=FILE  show how each file changed since the list saved in\n"
+    "                      FILE (a CSV file of --csv or the window's Save): new,\n"
+    "                      grown or shrunk by how much, the same, or replaced, and\n"
+    "                      the saved files that are gone\n"
     "  -V, --version     show the version and the licence\n"
     "  -h, --help        show this help\n"
     "      --            end the options, so that PATH may begin with '-'\n"
@@ -41,7 +56,17 @@ const char* const kCliHelp =
 namespace {
 
 // The long options without a short form, numbered apart from every character.
-enum : int { kCsv = 256, kOnDisk, kNull, kJson };
+enum : int {
+  kCsv = 256,
+  kOnDisk,
+  kNull,
+  kJson,
+  kCompare,
+  kInclude,
+  kExclude,
+  kOlderThan,
+  kNewerThan
+};
 
 const option kLongOptions[] = {
     {"number", required_argument, nullptr, 'n'},
@@ -50,6 +75,11 @@ const option kLongOptions[] = {
     {"on-disk", no_argument, nullptr, kOnDisk},
     {"null", no_argument, nullptr, kNull},
     {"json", no_argument, nullptr, kJson},
+    {"compare", required_argument, nullptr, kCompare},
+    {"include", required_argument, nullptr, kInclude},
+    {"exclude", required_argument, nullptr, kExclude},
+    {"older-than", required_argument, nullptr, kOlderThan},
+    {"newer-than", required_argument, nullptr, kNewerThan},
     {"version", no_argument, nullptr, 'V'},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
@@ -92,6 +122,35 @@ std::string Refusal(int result, const std::string& word) {
   return "unknown option " + OptionName(optopt);
 }
 
+// YYYY-MM-DD, optionally followed by a blank or T and HH:MM, in local time.
+std::optional<int64_t> ParseLocalDate(const std::string& text) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+  char separator = 0;
+  int used = 0;
+  const int fields = std::sscanf(text.c_str(), "%4d-%2d-%2d%n%c%2d:%2d%n", &year, &month, &day,
+                                 &used, &separator, &hour, &minute, &used);
+  const bool whole = static_cast<size_t>(used) == text.size();
+  const bool dateOnly = fields == 3 && whole;
+  const bool withTime = fields == 6 && whole && (separator == ' ' || separator == 'T');
+  if (!(dateOnly || withTime) || text.size() < 10 || text[4] != '-' || text[7] != '-' ||
+      month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || hour < 0 ||
+      minute < 0) {
+    return std::nullopt;
+  }
+  std::tm local{};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = hour;
+  local.tm_min = minute;
+  local.tm_isdst = -1;
+  const std::time_t time = std::mktime(&local);
+  if (time == static_cast<std::time_t>(-1) || local.tm_mday != day) {
+    return std::nullopt;
+  }
+  return static_cast<int64_t>(time);
+}
+
 std::optional<std::string> SetFormat(TCliArgs& parsed, TOutputFormat format) {
   if (parsed.Format != TOutputFormat::Report && parsed.Format != format) {
     return "--null, --json and --csv - each take standard output: give one of them";
@@ -126,6 +185,27 @@ std::optional<std::string> TakeOption(int option, const std::string& value, TCli
       return SetFormat(parsed, TOutputFormat::Null);
     case kJson:
       return SetFormat(parsed, TOutputFormat::Json);
+    case kCompare:
+      parsed.CompareFile = value;
+      return std::nullopt;
+    case kInclude:
+      parsed.Filters.Include.push_back(value);
+      parsed.FilterWords.push_back("--include=" + value);
+      return std::nullopt;
+    case kExclude:
+      parsed.Filters.Exclude.push_back(value);
+      parsed.FilterWords.push_back("--exclude=" + value);
+      return std::nullopt;
+    case kOlderThan:
+    case kNewerThan: {
+      const auto time = ParseLocalDate(value);
+      if (!time) {
+        return OptionName(option) + " takes a date, YYYY-MM-DD or YYYY-MM-DD HH:MM";
+      }
+      (option == kOlderThan ? parsed.Filters.OlderThan : parsed.Filters.NewerThan) = *time;
+      parsed.FilterWords.push_back(OptionName(option) + "=" + value);
+      return std::nullopt;
+    }
     case 'V':
       parsed.Version = true;
       return std::nullopt;
@@ -157,6 +237,10 @@ std::optional<std::string> ParseCliArgs(const std::vector<std::string>& args, TC
     if (const auto error = TakeOption(result, optarg ? optarg : "", parsed)) {
       return error;
     }
+  }
+  if (parsed.CompareFile && parsed.Format != TOutputFormat::Report &&
+      parsed.Format != TOutputFormat::Json) {
+    return "--compare shows its changes in the report or with --json";
   }
   if (argc - optind > 1) {
     return "more than one PATH given";

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/RunFilters.h"
+
 namespace quarrow {
 
 // What standard output carries.
@@ -21,6 +23,9 @@ struct TCliArgs {
   int32_t Number = 100;
   std::optional<std::string> CsvFile;  // a file to save the CSV to, besides standard output
   std::optional<unsigned> Workers;
+  std::optional<std::string> CompareFile;  // a saved CSV list to compare the run with
+  TRunFilters Filters;
+  std::vector<std::string> FilterWords;  // the filter options as given, for the report
   bool OnDisk = false;
   TOutputFormat Format = TOutputFormat::Report;
   bool Help = false;

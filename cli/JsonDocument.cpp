@@ -1,10 +1,12 @@
 #include "cli/JsonDocument.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <vector>
 
 #include "engine/EntryKey.h"
+#include "engine/ListComparison.h"
 #include "platform/UtcTime.h"
 
 namespace quarrow {
@@ -101,6 +103,68 @@ void AppendUtcTime(std::string& out, int64_t seconds) {
   out += text;
 }
 
+const char* ChangeName(TChange change) {
+  switch (change) {
+    case TChange::New:
+      return "new";
+    case TChange::Grew:
+      return "grew";
+    case TChange::Shrank:
+      return "shrank";
+    case TChange::Same:
+      return "same";
+    case TChange::Replaced:
+      return "replaced";
+  }
+  return "";
+}
+
+void AppendChange(std::string& out, const TEntryChange& change) {
+  out += ", \"change\": \"";
+  out += ChangeName(change.Change);
+  out += "\", \"growth\": ";
+  out += std::to_string(change.Growth);
+}
+
+// The date field as saved, without the blanks that align it.
+std::string_view Trimmed(std::string_view dateField) {
+  dateField.remove_prefix(std::min(dateField.find_first_not_of(' '), dateField.size()));
+  return dateField;
+}
+
+std::string FiltersMember(const TJsonRun& run) {
+  if (run.Filters.empty()) {
+    return "";
+  }
+  std::string member = ", \"filters\": [";
+  for (size_t at = 0; at < run.Filters.size(); ++at) {
+    member += at == 0 ? "" : ", ";
+    AppendJsonString(member, PercentEscapedPath(run.Filters[at]));
+  }
+  return member + "]";
+}
+
+std::string Tail(const TJsonRun& run) {
+  if (run.Compared == nullptr) {
+    return FiltersMember(run);
+  }
+  std::string tail = ", \"growth\": " + std::to_string(run.Compared->Comparison.TotalGrowth);
+  tail += ", \"gone\": [";
+  const char* separator = "\n  ";
+  for (const size_t at : run.Compared->Gone) {
+    const TSavedFile& file = run.Saved->Files[at];
+    tail += separator;
+    tail += "{\"size\": " + std::to_string(file.Size) + ", \"modified\": ";
+    AppendJsonString(tail, PercentEscapedPath(Trimmed(file.DateField)));
+    tail += ", \"path\": ";
+    AppendJsonString(tail, PercentEscapedPath(file.Path));
+    tail += '}';
+    separator = ",\n  ";
+  }
+  tail += run.Compared->Gone.empty() ? "]" : "\n]";
+  return tail + FiltersMember(run);
+}
+
 void AppendFile(std::string& out, const TEntryKey& key) {
   out += "{\"size\": ";
   out += std::to_string(key.Size());
@@ -148,15 +212,21 @@ int WriteJsonDocument(TTextOutput& output, const TFileList& list, const TJsonRun
   }
   std::string line;
   const char* separator = "\n  ";
-  for (auto key = list.Entries().rbegin(); key != list.Entries().rend(); ++key) {
+  const auto& entries = list.Entries();
+  for (size_t at = entries.size(); at-- > 0;) {
     line = separator;
-    AppendFile(line, *key);
+    AppendFile(line, entries[at]);
+    if (run.Compared != nullptr) {
+      line.pop_back();
+      AppendChange(line, run.Compared->Comparison.Changes[at]);
+      line += '}';
+    }
     separator = ",\n  ";
     if (const int error = output.Write(line); error != 0) {
       return error;
     }
   }
-  return output.Write(list.Count() == 0 ? "]}\n" : "\n]}\n");
+  return output.Write((list.Count() == 0 ? "]" : "\n]") + Tail(run) + "}\n");
 }
 
 }  // namespace quarrow

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "actions/CsvExport.h"
+#include "actions/SavedListFile.h"
 #include "cli/CliArgs.h"
+#include "cli/ComparedReport.h"
 #include "cli/CsvTarget.h"
 #include "cli/JsonDocument.h"
 #include "cli/NullRecords.h"
@@ -73,12 +75,37 @@ int PrintText(std::string_view text) {
   return error != 0 ? OutputError(error) : 0;
 }
 
+// After the report's count, where filters narrowed what it lists: which.
+int WriteFilterLine(TTextOutput& out, const TCliArgs& args) {
+  if (args.FilterWords.empty()) {
+    return 0;
+  }
+  std::string line = "Filters in force:";
+  for (const std::string& word : args.FilterWords) {
+    line += ' ';
+    AppendShownPath(line, word);
+  }
+  return out.Write(line + '\n');
+}
+
 // What takes the report's place on standard output, once the run is over.
 int WriteFormat(TTextOutput& out, const TCliArgs& args, const TRunState& state,
-                const std::string& rootPath, bool stopped) {
+                const std::string& rootPath, bool stopped, const TSavedList* saved) {
+  std::optional<TComparedRun> compared;
+  if (saved != nullptr) {
+    compared = CompareRunWithSaved(state.FileList, *saved, state.Locale());
+  }
   switch (args.Format) {
     case TOutputFormat::Report:
-      return 0;
+      if (!compared) {
+        return 0;
+      }
+      if (const int error = WriteComparedReport(out, state.FileList, state.FileCount, *saved,
+                                                *compared, state.Locale());
+          error != 0) {
+        return error;
+      }
+      return WriteFilterLine(out, args);
     case TOutputFormat::Csv:
       return WriteCsvTo(out, state.FileList);
     case TOutputFormat::Null:
@@ -89,15 +116,19 @@ int WriteFormat(TTextOutput& out, const TCliArgs& args, const TRunState& state,
                                 .FileCount = state.FileCount,
                                 .OnDisk = args.OnDisk,
                                 .Stopped = stopped,
-                                .UnreadFolders = state.UnreadFolders});
+                                .UnreadFolders = state.UnreadFolders,
+                                .Saved = saved,
+                                .Compared = compared ? &*compared : nullptr,
+                                .Filters = args.FilterWords});
   }
   return 0;
 }
 
-int Run(const TCliArgs& args, const std::string& rootPath) {
+int Run(const TCliArgs& args, const std::string& rootPath, const TSavedList* saved) {
   TTextOutput out;
   int outError = out.Duplicate(fileno(stdout));
-  const bool report = args.Format == TOutputFormat::Report && outError == 0;
+  // Compared with a saved list, the report is written with its column of changes.
+  const bool report = args.Format == TOutputFormat::Report && outError == 0 && saved == nullptr;
 
   const TLocaleSettings locale = ReadLocaleSettings();
   TRunState state(locale);
@@ -108,6 +139,7 @@ int Run(const TCliArgs& args, const std::string& rootPath) {
     request.Options.MostWorkers = *args.Workers;
   }
   request.Options.OnDisk = args.OnDisk;
+  request.Filters = args.Filters;
   {
     const TStopOnInterrupt stop(state.Tag, GStopRequested);
     RunListing(request, state, observer);
@@ -115,9 +147,13 @@ int Run(const TCliArgs& args, const std::string& rootPath) {
 
   // From here Ctrl-C ends the program at once, also while a slow reader holds up the output.
   const TRunOutcome& outcome = *observer.Outcome();
-  const int reportError = observer.ShowResult(report ? &out : nullptr);
+  int reportError = observer.ShowResult(report ? &out : nullptr);
+  if (report && reportError == 0) {
+    reportError = WriteFilterLine(out, args);
+  }
   if (outError == 0) {
-    outError = FirstError(reportError, WriteFormat(out, args, state, rootPath, outcome.Stopped));
+    outError =
+        FirstError(reportError, WriteFormat(out, args, state, rootPath, outcome.Stopped, saved));
     outError = FirstError(outError, out.Close());
   }
   int status = 0;
@@ -178,8 +214,16 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  std::optional<TSavedList> saved;
+  if (args.CompareFile) {
+    saved = ReadSavedList(*args.CompareFile);
+    if (!saved->Error.empty()) {
+      std::fprintf(stderr, "quarrow-cli: cannot compare with %s\n", saved->Error.c_str());
+      return 2;
+    }
+  }
   try {
-    return Run(args, rootPath);
+    return Run(args, rootPath, saved ? &*saved : nullptr);
   } catch (const std::bad_alloc&) {
     std::fputs("Out of memory.\n", stderr);
     return 1;

@@ -231,7 +231,7 @@ void TFolderScan::StatNames(const std::shared_ptr<TFolderInRead>& folder, const 
           break;
         }
         const int64_t size = FShared.OnDisk ? entry.Blocks * 512 : entry.Size;
-        if (size < floor) {
+        if (size < floor || !FShared.Filters.AdmitsFile(entry.Name, entry.MTime)) {
           unoffered.Files.fetch_add(1, std::memory_order_relaxed);
           break;
         }
@@ -248,6 +248,9 @@ void TFolderScan::StatNames(const std::shared_ptr<TFolderInRead>& folder, const 
         }
         std::string path = folder->Path;
         path.append(entry.Name) += kFolderSeparator;
+        if (FShared.Filters.LeavesOutFolder(path, entry.Name)) {
+          break;
+        }
         subfolders.push_back({std::move(path),
                               std::make_shared<const TAncestry>(
                                   TAncestry{{entry.Device, entry.Inode}, folder->Self}),

@@ -22,6 +22,7 @@ bool Walk(const TRunRequest& request, TRunState& state, TRunObserver& observer, 
   setup.MostWorkers = options.Workers == 0 ? 1 : std::max(options.MostWorkers, options.Workers);
   setup.HandOver = options.Workers > 1;
   setup.OnDisk = options.OnDisk;
+  setup.Filters = request.Filters;
   setup.Tuning = options.Tuning;
   TWalk walk(state, request.RootPath, setup);
   const bool stopped = walk.Run(

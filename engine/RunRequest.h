@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/FolderSource.h"
+#include "engine/RunFilters.h"
 #include "engine/WalkTuning.h"
 #include "platform/Cores.h"
 
@@ -35,6 +36,8 @@ struct TRunRequest {
   // How many files to rank; below 1 ranks none (files are still counted).
   int32_t MaxFiles = 100;
   TScanOptions Options;
+  // Narrows what is listed; empty, every file is.
+  TRunFilters Filters = {};
 };
 
 }  // namespace quarrow

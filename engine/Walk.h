@@ -86,6 +86,7 @@
 #include <vector>
 
 #include "engine/FolderSource.h"
+#include "engine/RunFilters.h"
 #include "engine/RunObserver.h"
 #include "engine/RunState.h"
 #include "engine/WalkShared.h"
@@ -100,6 +101,7 @@ struct TWalkSetup {
   unsigned MostWorkers = 1;  // how many they may grow to while they wait for the disk
   bool HandOver = true;      // whether a large folder's buffers are shared among the workers
   bool OnDisk = false;
+  TRunFilters Filters;
   TWalkTuning Tuning;
 };
 

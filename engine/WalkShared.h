@@ -11,6 +11,7 @@
 
 #include "engine/FolderSource.h"
 #include "engine/OfferBox.h"
+#include "engine/RunFilters.h"
 #include "engine/RunState.h"
 #include "engine/WalkTuning.h"
 #include "engine/WorkQueue.h"
@@ -41,6 +42,7 @@ class TWalkShared {
   const TWalkTuning Tuning;
   const bool OnDisk;
   uint64_t RootDevice = 0;  // set before the workers start
+  TRunFilters Filters;      // likewise
 
   TWorkQueue Queue;
   TOfferBox Offers;

@@ -624,6 +624,98 @@ TEST_F(CliTest, CtrlCEndsASaveThatWaitsForAReader) {
   EXPECT_TRUE(outcome.Out.ends_with("\n2 file sizes checked\n")) << outcome.Out;
 }
 
+// The report and the JSON document compared with a list saved before; without --compare the
+// report stays as it is.
+TEST(Cli, CompareTellsHowEachFileChangedSinceASavedList) {
+  test::TTempTree tree;
+  tree.File("d/grew", 3000, 1700000000);
+  tree.File("d/same", 2000, 1700000000);
+  tree.File("d/goes", 1000, 1700000000);
+  tree.File("d/shrinks", 500, 1700000000);
+  const std::string csv = tree.PathOf("saved.csv");
+  ASSERT_EQ(RunCli({"--csv", csv, tree.PathOf("d")}).Status, 0);
+  tree.File("d/grew", 4500, 1700003600);
+  tree.File("d/shrinks", 100, 1700003600);
+  tree.File("d/new", 50, 1700003600);
+  ASSERT_EQ(unlink(tree.PathOf("d/goes").c_str()), 0);
+  const std::string root = tree.PathOf("d/");
+
+  const TOutcome report = RunCli({"--compare", csv, root});
+  EXPECT_EQ(report.Status, 0) << report.Err;
+  EXPECT_EQ(report.Out,
+            "            4500, 2023-11-14 23:13,           +1500," + root + "grew\n" +
+                "            2000, 2023-11-14 22:13,            same," + root + "same\n" +
+                "             100, 2023-11-14 23:13,            -400," + root + "shrinks\n" +
+                "              50, 2023-11-14 23:13,             new," + root + "new\n" +
+                "            1000, 2023-11-14 22:13,            gone," + root + "goes\n" +
+                "\n4 file sizes checked\n" + "Growth of the listed files: +1150 bytes\n");
+
+  const auto document = nlohmann::json::parse(RunCli({"--json", "--compare", csv, root}).Out);
+  ASSERT_EQ(document["files"].size(), 4u);
+  EXPECT_EQ(document["files"][0]["change"], "grew");
+  EXPECT_EQ(document["files"][0]["growth"], 1500);
+  EXPECT_EQ(document["files"][3]["change"], "new");
+  EXPECT_EQ(document["growth"], 1150);
+  ASSERT_EQ(document["gone"].size(), 1u);
+  EXPECT_EQ(document["gone"][0]["path"], root + "goes");
+  EXPECT_EQ(document["gone"][0]["modified"], "2023-11-14 22:13");
+  EXPECT_FALSE(nlohmann::json::parse(RunCli({"--json", root}).Out).contains("gone"));
+}
+
+TEST(Cli, CompareRefusesAFileItCannotUseBeforeTheWalk) {
+  test::TTempTree tree;
+  tree.File("d/file", 10);
+  std::ofstream(tree.PathOf("other.csv")) << "Name;Size\r\n";
+  const struct {
+    std::vector<std::string> Args;
+    std::string Err;
+  } cases[] = {
+      {{"--compare", tree.PathOf("none.csv"), tree.PathOf("d")},
+       "quarrow-cli: cannot compare with " + tree.PathOf("none.csv") +
+           ": No such file or directory\n"},
+      {{"--compare", tree.PathOf("other.csv"), tree.PathOf("d")},
+       "quarrow-cli: cannot compare with " + tree.PathOf("other.csv") +
+           ", line 1: not a list saved by Quarrow (its first line is Size,\"Modified "
+           "Date\",Name)\n"},
+      {{"--null", "--compare", tree.PathOf("other.csv"), tree.PathOf("d")},
+       "quarrow-cli: --compare shows its changes in the report or with --json (see quarrow-cli "
+       "--help)\n"},
+  };
+  for (const auto& each : cases) {
+    const TOutcome outcome = RunCli(each.Args);
+    EXPECT_EQ(outcome.Status, 2);
+    EXPECT_EQ(outcome.Err, each.Err);
+    EXPECT_EQ(outcome.Out, "");
+  }
+}
+
+TEST(Cli, FiltersNarrowTheListAndTheReportSaysSo) {
+  test::TTempTree tree;
+  tree.File("d/film.MKV", 5000, 1500000000);
+  tree.File("d/new.mkv", 4000, 1700000000);
+  tree.File("d/node_modules/big.mkv", 9000, 1500000000);
+  tree.File("d/notes.txt", 8000, 1500000000);
+  const std::string root = tree.PathOf("d/");
+  const TOutcome outcome =
+      RunCli({"--include=*.mkv", "--exclude", "node_modules", "--older-than", "2020-01-01", root});
+  EXPECT_EQ(outcome.Status, 0) << outcome.Err;
+  EXPECT_EQ(outcome.Out, "            5000, 2017-07-14 02:40," + root + "film.MKV\n" +
+                             "\n3 file sizes checked\n" +
+                             "Filters in force: --include=*.mkv --exclude=node_modules "
+                             "--older-than=2020-01-01\n");
+  const auto document =
+      nlohmann::json::parse(RunCli({"--json", "--newer-than=2020-01-01 00:00", root}).Out);
+  ASSERT_EQ(document["files"].size(), 1u);
+  EXPECT_EQ(document["files"][0]["path"], root + "new.mkv");
+  EXPECT_EQ(document["filters"], nlohmann::json::array({"--newer-than=2020-01-01 00:00"}));
+
+  for (const std::string date : {"2020-1-1", "2020-02-30", "2020-01-01 24:00", "yesterday", ""}) {
+    const TOutcome refused = RunCli({"--older-than", date, root});
+    EXPECT_EQ(refused.Status, 2) << date;
+    EXPECT_EQ(refused.Out, "") << date;
+  }
+}
+
 TEST_F(CliTest, SavesTheCsvFileOrSaysWhyNot) {
   const std::string csv = FTree.PathOf("list.csv");
   const TOutcome saved = RunCli({"-n", "1", "--csv", csv, FTree.PathOf("a")});

@@ -35,6 +35,7 @@
 #include "engine/FolderSource.h"
 #include "engine/ListingRun.h"
 #include "engine/ReportText.h"
+#include "engine/RunFilters.h"
 #include "engine/RunObserver.h"
 #include "engine/RunRequest.h"
 #include "engine/RunState.h"
@@ -62,14 +63,16 @@ struct TRunResult {
 
 // A whole run, as a recorder hears it; `onProgress` may set the stop flag.
 TRunResult RunWalk(const std::string& root, const TScanOptions& options, int32_t number = 1000,
-                   const std::function<void(TRunState&)>& onProgress = {}) {
+                   const std::function<void(TRunState&)>& onProgress = {},
+                   const TRunFilters& filters = {}) {
   TRunState state(kLocale);
   test::TRecordingObserver observer;
   if (onProgress) {
     observer.OnEvents = [&](int) { onProgress(state); };
   }
   const auto start = std::chrono::steady_clock::now();
-  RunListing({.RootPath = root, .MaxFiles = number, .Options = options}, state, observer);
+  RunListing({.RootPath = root, .MaxFiles = number, .Options = options, .Filters = filters}, state,
+             observer);
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
   return {observer.Report, state.FileCount, state.UnreadFolders, seconds.count()};
 }
@@ -84,7 +87,8 @@ TScanOptions Workers(unsigned workers, std::shared_ptr<TFolderSource> source = n
 
 // The plain single-thread read, written out on its own: depth first in the directory's order,
 // each entry lstat'ed by its full path, offered to the list in that order.
-void PlainRead(const std::string& folder, dev_t device, TFileList& list, int64_t& files) {
+void PlainRead(const std::string& folder, dev_t device, TFileList& list, int64_t& files,
+               const TRunFilters& filters) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) {
     return;
@@ -99,24 +103,28 @@ void PlainRead(const std::string& folder, dev_t device, TFileList& list, int64_t
       case TEntryKind::PassOver:
         break;
       case TEntryKind::Folder:
-        PlainRead(folder + name + "/", device, list, files);
+        if (!filters.LeavesOutFolder(folder + name + "/", name)) {
+          PlainRead(folder + name + "/", device, list, files, filters);
+        }
         break;
       case TEntryKind::File:
         ++files;
-        list.Offer(info.st_size, info.st_mtim.tv_sec, folder, name);
+        if (filters.AdmitsFile(name, info.st_mtim.tv_sec)) {
+          list.Offer(info.st_size, info.st_mtim.tv_sec, folder, name);
+        }
         break;
     }
   }
   closedir(dir);
 }
 
-std::string PlainReport(const std::string& root, int32_t number) {
+std::string PlainReport(const std::string& root, int32_t number, const TRunFilters& filters = {}) {
   struct stat info {};
   stat(root.c_str(), &info);
   TFileList list(kLocale);
   list.Reset(number);
   int64_t files = 0;
-  PlainRead(root, info.st_dev, list, files);
+  PlainRead(root, info.st_dev, list, files, filters);
   return ReportText(list, files, kLocale);
 }
 
@@ -179,6 +187,32 @@ TEST_F(WalkOnDisk, ACompleteRunGivesThePlainReadsReport) {
   EXPECT_NE(all.find(Tree->PathOf("..a\n")), std::string::npos);
   EXPECT_NE(all.find(Tree->PathOf("..d/inside\n")), std::string::npos);
   EXPECT_EQ(all.find("99,999,999"), std::string::npos);
+}
+
+TEST_F(WalkOnDisk, FiltersNarrowTheRunAsThePlainReadDoes) {
+  const std::vector<TRunFilters> filters = {
+      {.Include = {"*1?", "Z*", "[ab]*"}},
+      {.Exclude = {"..d", "large"}},
+      {.Exclude = {Tree->Root() + "*/a*"}},
+      {.OlderThan = 1400000000, .NewerThan = 1200000000},
+      {.Include = {"*0"}, .Exclude = {"b c?"}, .OlderThan = 1600000000},
+  };
+  for (const TRunFilters& filter : filters) {
+    for (const int32_t number : {7, 100000}) {
+      const std::string plain = PlainReport(Tree->Root(), number, filter);
+      for (const unsigned workers : {0u, 2u, 16u}) {
+        TScanOptions options = Workers(workers);
+        options.Tuning.SplitFrom = 64;
+        const TRunResult run = RunWalk(Tree->Root(), options, number, {}, filter);
+        EXPECT_EQ(run.Report, plain) << "-j " << workers << ", N " << number;
+      }
+    }
+  }
+  // The filters do narrow: by name, by folder, by age.
+  const std::string all = PlainReport(Tree->Root(), 100000);
+  EXPECT_LT(PlainReport(Tree->Root(), 100000, filters[0]).size(), all.size() / 2);
+  EXPECT_EQ(PlainReport(Tree->Root(), 100000, filters[1]).find("/large/"), std::string::npos);
+  EXPECT_LT(PlainReport(Tree->Root(), 100000, filters[3]).size(), all.size() / 2);
 }
 
 // Another thread holding the ranked list makes workers hold their keys back; once offered, they
