@@ -1,7 +1,9 @@
 #include "cli/ComparedReport.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/ListComparison.h"
 #include "engine/ReportText.h"

@@ -15,6 +15,7 @@
 #include "engine/EntryFilter.h"
 #include "engine/EntryKey.h"
 #include "engine/FolderSource.h"
+#include "engine/RunFilters.h"
 #include "platform/CpuTime.h"
 #include "platform/FolderSeparator.h"
 #include "platform/Stopwatch.h"

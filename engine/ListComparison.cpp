@@ -2,7 +2,9 @@
 
 #include <string>
 #include <unordered_map>
+#include <utility>
 
+#include "engine/EntryKey.h"
 #include "platform/NumberFormat.h"
 
 namespace quarrow {

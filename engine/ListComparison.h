@@ -1,13 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/FileList.h"
 #include "engine/SavedList.h"
+#include "platform/LocaleSettings.h"
 
 namespace quarrow {
 

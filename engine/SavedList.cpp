@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 namespace quarrow {
 

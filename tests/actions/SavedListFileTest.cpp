@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actions/CsvExport.h"
 #include "actions/SavedListFile.h"
+#include "engine/EntryKey.h"
 #include "engine/FileList.h"
+#include "engine/SavedList.h"
 #include "platform/DateParse.h"
 #include "platform/LocaleSettings.h"
 #include "tests/support/TempTree.h"

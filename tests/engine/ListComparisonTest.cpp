@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 namespace quarrow {
 namespace {
 
+constexpr int64_t kSaved = 1700000000;  // 2023-11-14 22:13 UTC
 constexpr std::string_view kHeader = "\xEF\xBB\xBFSize,\"Modified Date\",Name\r\n";
 
 TEST(SavedList, ReadsWhatASaveWritesWithOrWithoutTheMarkAndWithEitherLineEnd) {
@@ -71,7 +74,6 @@ TEST(ListComparison, TellsEachListedFileHowItChangedAndWhichSavedOnesItNoLongerH
   const TLocaleSettings locale;
   TFileList list(locale);
   list.Reset(10);
-  constexpr int64_t kSaved = 1700000000;  // 2023-11-14 22:13 UTC
   list.Offer(500, kSaved + 3600, "/d/", "grew");
   list.Offer(100, kSaved, "/d/", "shrank");
   list.Offer(300, kSaved, "/d/", "same");
