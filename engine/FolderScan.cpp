@@ -243,7 +243,8 @@ void TFolderScan::StatNames(const std::shared_ptr<TFolderInRead>& folder, const 
       }
       case TEntryKind::Folder: {
         if (IsMountPoint(*folder, entry) ||
-            InAncestry(folder->Self.get(), {entry.Device, entry.Inode})) {
+            InAncestry(folder->Self.get(), {entry.Device, entry.Inode}) ||
+            FShared.IsBin({entry.Device, entry.Inode})) {
           break;
         }
         std::string path = folder->Path;

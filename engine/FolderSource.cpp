@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/FolderRead.h"
+#include "platform/TrashFolders.h"
 
 namespace quarrow {
 
@@ -38,6 +39,9 @@ class TDiskFolderSource final : public TFolderSource {
     auto folder = std::make_unique<TOpenFolder>(rootPath, std::nullopt, true);
     identity = folder->Identity();
     return TDiskFolder::Opened(std::move(folder), error);
+  }
+  std::vector<TFileIdentity> BinFolders(const std::string& rootPath) const override {
+    return OwnTrashFolders(rootPath);
   }
 };
 

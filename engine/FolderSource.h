@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/DirEntry.h"
 
@@ -39,6 +40,12 @@ class TFolderSource {
   // value) when it is no folder that can be opened.
   virtual std::unique_ptr<TFolder> OpenRoot(const std::string& rootPath, TFileIdentity& identity,
                                             int& error) = 0;
+  // The folders a walk of `rootPath` passes over as recycle bins, whatever their names: on the
+  // disk the desktop's trash folders of the user who runs it (OwnTrashFolders).
+  virtual std::vector<TFileIdentity> BinFolders(const std::string& rootPath) const {
+    static_cast<void>(rootPath);
+    return {};
+  }
 };
 
 // The folders on disk.

@@ -65,6 +65,7 @@ TWalk::TWalk(TRunState& state, const std::string& rootPath, const TWalkSetup& se
     return;
   }
   FShared->RootDevice = identity.Device;
+  FShared->BinFolders = FShared->Source->BinFolders(rootPath);
   auto self = std::make_shared<const TAncestry>(TAncestry{identity, nullptr});
   std::shared_ptr<TFolderInRead> folder(
       new TFolderInRead{std::move(root), rootPath, self, nullptr});

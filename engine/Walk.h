@@ -19,6 +19,20 @@
 // Besides these it holds counters read without a lock (names listed, time blocked, folders open),
 // the mount table read once, and the folder shown on the progress line (under a lock of its own).
 //
+// What is walked. The walk stays on the mount of its root: an entry on which anything is mounted
+// (another filesystem, or a bind mount of the same one), a folder or a file, is passed over. The
+// kernel tells it by the mount the entry's lookup reaches (statx's mount id, else its mount-root
+// mark); where it tells neither (kernels before 5.8), the mount table does. A file's device number
+// decides nothing: an overlay (a container's root, a live system's) gives its files the device
+// numbers of the layers they lie in, and all of them are walked. A folder of another device than
+// the root's that no mount shows is a btrfs (or bcachefs) subvolume, and every snapshot is one: it
+// is passed over, as find -xdev and du -x pass it over, since a snapshot lists each file of its
+// origin again, at full size, and deleting it there frees nothing while the origin holds its
+// blocks; a subvolume is listed by a run of its own, with its folder as the root. The folders the
+// folder source names as bins (the desktop's trash folders of the user who runs the walk: the home
+// trash, and .Trash/$uid and .Trash-$uid at the top of the root's drive) are passed over as the
+// names RECYCLED and $RECYCLE are, known by their identity, whatever path leads to them.
+//
 // The root is opened once, when the walk is made; its identity and device are the open folder's.
 // Every other folder is opened relative to an open folder above it, so opening costs the same at
 // any depth: a queued folder holds its parent open while the walk holds fewer than

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -8,12 +9,14 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/FolderSource.h"
 #include "engine/OfferBox.h"
 #include "engine/RunState.h"
 #include "engine/WalkTuning.h"
 #include "engine/WorkQueue.h"
+#include "platform/DirEntry.h"
 #include "platform/LocalTimeCache.h"
 #include "platform/LocaleSettings.h"
 
@@ -41,6 +44,12 @@ class TWalkShared {
   const TWalkTuning Tuning;
   const bool OnDisk;
   uint64_t RootDevice = 0;  // set before the workers start
+  // The folders passed over as recycle bins (TFolderSource::BinFolders); set before the workers
+  // start.
+  std::vector<TFileIdentity> BinFolders;
+  bool IsBin(const TFileIdentity& folder) const {
+    return std::find(BinFolders.begin(), BinFolders.end(), folder) != BinFolders.end();
+  }
 
   TWorkQueue Queue;
   TOfferBox Offers;

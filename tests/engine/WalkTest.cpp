@@ -22,6 +22,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -45,6 +46,7 @@
 #include "platform/MountTable.h"
 #include "tests/support/FakeFolderSource.h"
 #include "tests/support/RecordingObserver.h"
+#include "tests/support/ScratchMount.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/ZoneForTest.h"
 
@@ -644,21 +646,171 @@ TEST(Walk, TheFolderReadIsTheRootOpenedWhenTheWalkWasMade) {
   }
 }
 
-// A folder on another device that no filesystem is mounted on (a btrfs subvolume) is not entered;
-// a file on another device, or one a filesystem is mounted on (a bound file), is not counted.
-TEST(Walk, EntriesOfAnotherFilesystemArePassedOver) {
+// A folder on another device that no filesystem is mounted on (a btrfs subvolume or snapshot) is
+// not entered; a file on another device (an overlay's, from its layer) is counted; a file or a
+// folder that a filesystem is mounted on, and a folder the source names a bin, are passed over.
+TEST(Walk, EntriesOfAnotherFilesystemAndBinsArePassedOver) {
   auto source = std::make_shared<test::TFakeFolderSource>();
   source->File("plain", 1);
   source->File("subvolume/inside", 2);
   source->OtherDevice("subvolume");
-  source->File("other-device", 3);
-  source->OtherDevice("other-device");
+  source->File("layer-file", 3);
+  source->OtherDevice("layer-file");
   source->File("bound", 4);
   source->MountPoint("bound");
+  source->File("mounted/inside", 5);
+  source->MountPoint("mounted");
+  source->File("trash/files/big", 6);
+  source->Bin("trash");
+  source->File("d/trash/kept", 7);  // the same name elsewhere is another folder
   for (const unsigned workers : {0u, 3u}) {
     const TRunResult run = FakeRun(source, workers);
-    EXPECT_EQ(run.FileCount, 1) << run.Report;
+    EXPECT_EQ(run.FileCount, 3) << run.Report;
+    for (const char* counted : {"/fake/plain\n", "/fake/layer-file\n", "/fake/d/trash/kept\n"}) {
+      EXPECT_NE(run.Report.find(counted), std::string::npos) << counted << run.Report;
+    }
   }
+}
+
+// The files `find ROOT -xdev ! -type d` lists, one per line, each ending in a line break.
+std::vector<std::string> FindXdevFiles(const std::string& root) {
+  std::vector<std::string> files;
+  const std::string command = "find '" + root + "' -xdev ! -type d -print0";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return files;
+  }
+  std::string name;
+  for (int c; (c = std::fgetc(pipe)) != EOF;) {
+    if (c == '\0') {
+      files.push_back(name + "\n");
+      name.clear();
+    } else {
+      name += static_cast<char>(c);
+    }
+  }
+  pclose(pipe);
+  return files;
+}
+
+// An overlay whose layers lie on two filesystems, as a container's or a live system's root: its
+// files carry their layers' device numbers, and all are walked, as find -xdev lists them; a tmpfs
+// mounted inside it and a folder bound into it from a layer's filesystem are still passed over.
+TEST(Walk, AnOverlayOfLayersOnTwoFilesystemsIsWalkedWhole) {
+  test::TTempTree tree;
+  const test::TScratchMount lower(tree.PathOf("lower"), "tmpfs");
+  const test::TScratchMount upper(tree.PathOf("upper"), "tmpfs");
+  if (!lower.Mounted() || !upper.Mounted()) {
+    GTEST_SKIP() << "no tmpfs mount here (needs root and a mount namespace that allows it)";
+  }
+  tree.File("lower/layer/low-file", 100);
+  tree.File("lower/layer/shared/low-deep", 200);
+  tree.File("lower/layer/replaced", 300);
+  tree.File("lower/layer/inner/hidden-below-tmpfs", 400);
+  tree.File("lower/elsewhere/bound-in", 500);
+  tree.Folder("lower/layer/bound");
+  tree.File("upper/layer/up-file", 600);
+  tree.File("upper/layer/shared/up-deep", 700);
+  tree.File("upper/layer/replaced", 800);
+  tree.Folder("upper/work");
+  tree.Folder("merged");
+  const std::string options = "lowerdir=" + tree.PathOf("lower/layer") +
+                              ",upperdir=" + tree.PathOf("upper/layer") +
+                              ",workdir=" + tree.PathOf("upper/work");
+  if (mount("overlay", tree.PathOf("merged").c_str(), "overlay", 0, options.c_str()) != 0) {
+    GTEST_SKIP() << "no overlay mount here";
+  }
+  const test::TScratchMount inner(tree.PathOf("merged/inner"), "tmpfs");
+  tree.File("merged/inner/on-the-tmpfs", 900);
+  const bool bound = mount(tree.PathOf("lower/elsewhere").c_str(),
+                           tree.PathOf("merged/bound").c_str(), nullptr, MS_BIND, nullptr) == 0;
+  const std::vector<std::string> found = FindXdevFiles(tree.PathOf("merged"));
+  std::vector<TRunResult> runs;
+  for (const unsigned workers : {0u, 3u}) {
+    runs.push_back(RunWalk(tree.PathOf("merged/"), Workers(workers)));
+  }
+  if (bound) {
+    umount2(tree.PathOf("merged/bound").c_str(), MNT_DETACH);
+  }
+  umount2(tree.PathOf("merged/inner").c_str(), MNT_DETACH);
+  umount2(tree.PathOf("merged").c_str(), MNT_DETACH);
+  ASSERT_TRUE(inner.Mounted() && bound);
+  EXPECT_EQ(found.size(), 5u);
+  for (const TRunResult& run : runs) {
+    EXPECT_EQ(run.FileCount, static_cast<int64_t>(found.size())) << run.Report;
+    for (const std::string& file : found) {
+      EXPECT_NE(run.Report.find(file), std::string::npos) << file << run.Report;
+    }
+    EXPECT_EQ(run.Report.find("hidden-below-tmpfs"), std::string::npos);
+    EXPECT_EQ(run.Report.find("on-the-tmpfs"), std::string::npos);
+    EXPECT_EQ(run.Report.find("bound-in"), std::string::npos);
+    EXPECT_EQ(run.Unread, 0);
+  }
+}
+
+// Sets an environment variable for a test's life, and puts back what it was.
+class TEnvironmentForTest {
+ public:
+  TEnvironmentForTest(const char* name, const std::string& value) : FName(name) {
+    if (const char* old = std::getenv(name)) {
+      FOld = old;
+    }
+    setenv(name, value.c_str(), 1);
+  }
+  ~TEnvironmentForTest() {
+    if (FOld) {
+      setenv(FName, FOld->c_str(), 1);
+    } else {
+      unsetenv(FName);
+    }
+  }
+  TEnvironmentForTest(const TEnvironmentForTest&) = delete;
+  TEnvironmentForTest& operator=(const TEnvironmentForTest&) = delete;
+
+ private:
+  const char* FName;
+  std::optional<std::string> FOld;
+};
+
+// The desktop's trash folders of the user who runs the walk are passed over as the bins' names
+// are: the home trash, and .Trash-$uid and .Trash/$uid (where .Trash is sticky) at the drive's top;
+// another user's trash, a trash folder below the top, and .Trash/$uid where .Trash is not sticky
+// (the desktop does not use it) are walked.
+TEST(Walk, TheUsersTrashFoldersArePassedOver) {
+  test::TTempTree tree;
+  const test::TScratchMount drive(tree.PathOf("drive"), "tmpfs");
+  if (!drive.Mounted()) {
+    GTEST_SKIP() << "no tmpfs mount here (needs root and a mount namespace that allows it)";
+  }
+  const std::string uid = std::to_string(geteuid());
+  const std::pair<std::string, bool> files[] = {
+      {"drive/plain", true},
+      {"drive/.Trash-" + uid + "/files/top-own", false},
+      {"drive/.Trash-" + uid + "/info/top-own.trashinfo", false},
+      {"drive/.Trash/" + uid + "/files/shared-own", false},
+      {"drive/.Trash/4242/files/shared-other", true},
+      {"drive/.Trash-4242/files/top-other", true},
+      {"drive/sub/.Trash-" + uid + "/files/below-top", true},
+      {"drive/data/Trash/files/home", false},
+      {"drive/data/Trash-not/files/near-home", true},
+  };
+  for (const auto& [path, counted] : files) {
+    tree.File(path, 10);
+  }
+  tree.Chmod("drive/.Trash", 01777);
+  const TEnvironmentForTest dataHome("XDG_DATA_HOME", tree.PathOf("drive/data"));
+  for (const unsigned workers : {0u, 3u}) {
+    const TRunResult run = RunWalk(tree.PathOf("drive/"), Workers(workers));
+    int64_t expected = 0;
+    for (const auto& [path, counted] : files) {
+      EXPECT_EQ(run.Report.find(tree.PathOf(path) + "\n") != std::string::npos, counted) << path;
+      expected += counted ? 1 : 0;
+    }
+    EXPECT_EQ(run.FileCount, expected);
+  }
+  tree.Chmod("drive/.Trash", 0777);
+  const TRunResult notSticky = RunWalk(tree.PathOf("drive/"), Workers(2));
+  EXPECT_NE(notSticky.Report.find("/files/shared-own\n"), std::string::npos) << notSticky.Report;
 }
 
 // Where the kernel does not mark mount roots, the mount table tells which entries are mount

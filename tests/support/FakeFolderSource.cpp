@@ -176,6 +176,14 @@ void TFakeFolderSource::OtherDevice(const std::string& path) {
   EntryAt(path).Device = kDevice + 1;
 }
 
+void TFakeFolderSource::Bin(const std::string& folder) {
+  FBins.push_back({kDevice, FolderInode(folder)});
+}
+
+std::vector<TFileIdentity> TFakeFolderSource::BinFolders(const std::string&) const {
+  return FBins;
+}
+
 void TFakeFolderSource::OnListing(const std::string& folder, std::function<void()> call) {
   FFolders[FolderInode(folder)].OnListing = std::move(call);
 }
