@@ -1,16 +1,17 @@
 #include "cli/TerminalObserver.h"
 
 #include <algorithm>
-#include <cstdio>
-
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include "engine/ProgressText.h"
 #include "engine/ReportText.h"
+#include "engine/ShownPath.h"
+#include "engine/UnreadFolder.h"
 #include "platform/ProgramStart.h"
 
 namespace quarrow {
@@ -56,6 +57,9 @@ int TTerminalObserver::ShowResult(TTextOutput* report) const {
     });
   }
   std::fprintf(stderr, "%s\n", RunTimeText(FRunSeconds, FLocale).c_str());
+  for (const TUnreadFolder& folder : FOutcome->UnreadList) {
+    ShowCannotRead(folder.Path, folder.Error);
+  }
   ShowUnreadFolders(FOutcome->UnreadFolders);
   return error;
 }
@@ -65,6 +69,11 @@ void TTerminalObserver::ShowUnreadFolders(int64_t count) {
     std::fprintf(stderr, "%lld %s could not be read\n", static_cast<long long>(count),
                  count == 1 ? "folder" : "folders");
   }
+}
+
+void TTerminalObserver::ShowCannotRead(const std::string& path, int error) {
+  std::fprintf(stderr, "quarrow-cli: cannot read '%s': %s\n", ShownPath(path).c_str(),
+               std::strerror(error));
 }
 
 void TTerminalObserver::ShowProgress(const TScanProgress& progress) {

@@ -21,7 +21,6 @@
 #include "engine/RunObserver.h"
 #include "engine/RunRequest.h"
 #include "engine/RunState.h"
-#include "engine/ShownPath.h"
 #include "platform/FolderRead.h"
 #include "platform/LocaleSettings.h"
 #include "platform/MountTable.h"
@@ -49,13 +48,6 @@ int UsageError(const std::string& reason) {
 
 int OutputError(int error) {
   std::fprintf(stderr, "quarrow-cli: cannot write standard output: %s\n", std::strerror(error));
-  return 1;
-}
-
-int RootError(const std::string& rootPath, int error) {
-  std::string shown;
-  AppendShownPath(shown, rootPath);
-  std::fprintf(stderr, "quarrow-cli: cannot read %s: %s\n", shown.c_str(), std::strerror(error));
   return 1;
 }
 
@@ -126,7 +118,11 @@ int Run(const TCliArgs& args, const std::string& rootPath) {
     status = 130;
   }
   if (outcome.RootError != 0) {
-    status = RootError(rootPath, outcome.RootError);
+    // Named already where it counts among the unread folders.
+    if (outcome.UnreadList.empty() || outcome.UnreadList.front().Path != rootPath) {
+      TTerminalObserver::ShowCannotRead(rootPath, outcome.RootError);
+    }
+    status = 1;
   }
   if (outError != 0) {
     status = OutputError(outError);

@@ -47,7 +47,7 @@ class TFolderScan {
                  std::vector<TPendingFolder>& subfolders);
   std::shared_ptr<TFolderInRead> Open(TPendingFolder& folder, size_t held);
   bool IsMountPoint(const TFolderInRead& parent, const TDirEntry& entry);
-  void CountUnread(TFolderInRead& folder);
+  void CountUnread(TFolderInRead& folder, int error);
   void PushNow(std::vector<TPendingFolder>& subfolders);
   std::unique_ptr<TChunkTask> TakeSpare(size_t held);
   void OfferMet(TUnoffered& unoffered);

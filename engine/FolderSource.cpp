@@ -14,6 +14,7 @@ class TDiskFolder final : public TFolder {
  public:
   explicit TDiskFolder(std::unique_ptr<TOpenFolder> folder) : FFolder(std::move(folder)) {}
   TListed ReadNames(TNameChunk& names) override { return FFolder->ReadNames(names); }
+  int ListingError() const override { return FFolder->Error(); }
   int Stat(const char* name, TDirEntry& entry) const override { return FFolder->Stat(name, entry); }
   std::unique_ptr<TFolder> OpenBelow(const std::string& relativePath, const TFileIdentity& expected,
                                      int& error) const override {

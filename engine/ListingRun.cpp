@@ -36,6 +36,7 @@ bool Walk(const TRunRequest& request, TRunState& state, TRunObserver& observer, 
 void RunListing(const TRunRequest& request, TRunState& state, TRunObserver& observer) {
   state.FileCount = 0;
   state.UnreadFolders = 0;
+  state.UnreadList.clear();
   state.ResetList(request.MaxFiles);
   int rootError = 0;
   const bool stopped = !request.RootPath.empty() && Walk(request, state, observer, rootError);
@@ -44,6 +45,7 @@ void RunListing(const TRunRequest& request, TRunState& state, TRunObserver& obse
                      .Locale = state.Locale(),
                      .FileCount = state.FileCount,
                      .UnreadFolders = state.UnreadFolders,
+                     .UnreadList = state.UnreadList,
                      .Stopped = stopped,
                      .RootError = rootError});
 }

@@ -59,7 +59,7 @@ TWalk::TWalk(TRunState& state, const std::string& rootPath, const TWalkSetup& se
   if (!root) {
     FRootError = error != 0 ? error : ENOENT;
     if (!Vanished(error)) {
-      FShared->Offers.CountUnread();
+      FShared->Offers.CountUnread(rootPath, FRootError);
     }
     FShared->Stop();
     return;

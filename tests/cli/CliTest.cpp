@@ -690,9 +690,10 @@ TEST_F(CliTest, FoldersThatCannotBeReadAreCountedAndTold) {
   // A root that cannot be read is a failure; folders below it only count. The tree holds "small"
   // and the copy of the program besides what "a" holds.
   EXPECT_EQ(result,
-            "1|\n0 file sizes checked\n|1 folder could not be read\nquarrow-cli: cannot read " +
-                FTree.PathOf("a") + "/: Permission denied\n|0|2 file sizes checked\n|1 " +
-                "folder could not be read\n|1");
+            "1|\n0 file sizes checked\n|quarrow-cli: cannot read '" + FTree.PathOf("a") +
+                "/': Permission denied\n1 folder could not be read\n|0|2 file sizes checked\n|" +
+                "quarrow-cli: cannot read '" + FTree.PathOf("a") +
+                "/': Permission denied\n1 folder could not be read\n|1");
 }
 
 TEST(Cli, WithoutAPathWalksTheDriveOfTheCurrentFolder) {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -39,6 +40,7 @@
 #include "engine/RunObserver.h"
 #include "engine/RunRequest.h"
 #include "engine/RunState.h"
+#include "engine/UnreadFolder.h"
 #include "engine/Walk.h"
 #include "engine/WalkTuning.h"
 #include "platform/DateText.h"
@@ -60,6 +62,8 @@ struct TRunResult {
   int64_t FileCount = 0;
   int64_t Unread = 0;
   double Seconds = 0;
+  // The unread folders named, each as "path: errno", in order of path.
+  std::vector<std::string> UnreadList;
 };
 
 // A whole run, as a recorder hears it; `onProgress` may set the stop flag.
@@ -73,7 +77,12 @@ TRunResult RunWalk(const std::string& root, const TScanOptions& options, int32_t
   const auto start = std::chrono::steady_clock::now();
   RunListing({.RootPath = root, .MaxFiles = number, .Options = options}, state, observer);
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-  return {observer.Report, state.FileCount, state.UnreadFolders, seconds.count()};
+  std::vector<std::string> unread;
+  for (const TUnreadFolder& folder : state.UnreadList) {
+    unread.push_back(folder.Path + ": " + std::to_string(folder.Error));
+  }
+  std::sort(unread.begin(), unread.end());
+  return {observer.Report, state.FileCount, state.UnreadFolders, seconds.count(), unread};
 }
 
 TScanOptions Workers(unsigned workers, std::shared_ptr<TFolderSource> source = nullptr) {
@@ -303,9 +312,14 @@ TEST(Walk, UnreadableFoldersAreCounted) {
   tree.Chmod("listable-only", 0444);  // may be listed, not searched: no entry's metadata
   const std::string counted = test::AsUnprivilegedUser([&] {
     const TRunResult run = RunWalk(tree.Root(), Workers(0));
-    return std::to_string(run.FileCount) + " " + std::to_string(run.Unread);
+    std::string told = std::to_string(run.FileCount) + " " + std::to_string(run.Unread);
+    for (const std::string& folder : run.UnreadList) {
+      told += "|" + folder;
+    }
+    return told;
   });
-  EXPECT_EQ(counted, "2 2");
+  EXPECT_EQ(counted, "2 2|" + tree.PathOf("closed/: ") + std::to_string(EACCES) + "|" +
+                         tree.PathOf("listable-only/: ") + std::to_string(EACCES));
 }
 
 TEST(Walk, BindMountsAreNotEntered) {
@@ -403,14 +417,37 @@ TEST(Walk, FaultsOfAFilesystemAreCountedAndWalkedAround) {
   source->File("denied/inside", 1);
   source->OpenFails("denied", EACCES);
   source->Folder("replaced");
-  source->OpenFails("replaced", ENOENT);
+  source->OpenFails("replaced", ENOENT);  // another folder took its name: gone, not unnoticed
+  source->Folder("now-a-link");
+  source->OpenFails("now-a-link", ELOOP);
   for (const unsigned workers : {0u, 3u}) {
     const TDeadline deadline(std::chrono::seconds(30));
     const TRunResult run = FakeRun(source, workers);
     EXPECT_EQ(run.FileCount, 1 + 1 + 6 + 1 + 1) << workers;
-    EXPECT_EQ(run.Unread, 3) << workers;
+    EXPECT_EQ(run.Unread, 5) << workers;
+    // Each named once, with the first reason met in it.
+    const std::vector<std::string> named = {
+        "/fake/denied/: " + std::to_string(EACCES), "/fake/eio/: " + std::to_string(EIO),
+        "/fake/now-a-link/: " + std::to_string(ENOENT),
+        "/fake/replaced/: " + std::to_string(ENOENT), "/fake/stats/: " + std::to_string(EIO)};
+    EXPECT_EQ(run.UnreadList, named) << workers;
     EXPECT_EQ(run.Report.find("hidden"), std::string::npos);
     EXPECT_NE(run.Report.find("/fake/eio/f5\n"), std::string::npos);
+  }
+}
+
+// A drive of many unreadable folders: the count is exact, the names stop at the bound.
+TEST(Walk, UnreadFoldersAreNamedUpToABound) {
+  auto source = std::make_shared<test::TFakeFolderSource>();
+  constexpr size_t kFolders = kMostUnreadNamed + 200;
+  for (size_t i = 0; i < kFolders; ++i) {
+    source->Folder("d" + std::to_string(i));
+    source->OpenFails("d" + std::to_string(i), EACCES);
+  }
+  for (const unsigned workers : {0u, 3u}) {
+    const TRunResult run = FakeRun(source, workers);
+    EXPECT_EQ(run.Unread, static_cast<int64_t>(kFolders));
+    EXPECT_EQ(run.UnreadList.size(), kMostUnreadNamed);
   }
 }
 

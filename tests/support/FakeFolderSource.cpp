@@ -41,6 +41,8 @@ class TFakeFolder final : public TFolder {
     return TListed::Names;
   }
 
+  int ListingError() const override { return EIO; }
+
   int Stat(const char* name, TDirEntry& entry) const override {
     FSource.Statted();
     if (FSource.StatDelay().count() > 0) {
