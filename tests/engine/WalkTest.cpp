@@ -683,6 +683,77 @@ TEST(Walk, TheFolderReadIsTheRootOpenedWhenTheWalkWasMade) {
   }
 }
 
+// A folder on disk whose names, once all read, make `onListed` run: by then its subfolders are
+// queued and not yet opened.
+class THookedFolder final : public TFolder {
+ public:
+  THookedFolder(std::unique_ptr<TFolder> folder, std::function<void()> onListed)
+      : FFolder(std::move(folder)), FOnListed(std::move(onListed)) {}
+  TListed ReadNames(TNameChunk& names) override {
+    const TListed listed = FFolder->ReadNames(names);
+    if (listed != TListed::Names && FOnListed) {
+      std::exchange(FOnListed, nullptr)();
+    }
+    return listed;
+  }
+  int ListingError() const override { return FFolder->ListingError(); }
+  int Stat(const char* name, TDirEntry& entry) const override { return FFolder->Stat(name, entry); }
+  std::unique_ptr<TFolder> OpenBelow(const std::string& relativePath, const TFileIdentity& expected,
+                                     int& error) const override {
+    return FFolder->OpenBelow(relativePath, expected, error);
+  }
+
+ private:
+  std::unique_ptr<TFolder> FFolder;
+  std::function<void()> FOnListed;
+};
+
+// The disk, with a call once the root's names are all read.
+class TDiskWithHook final : public TFolderSource {
+ public:
+  explicit TDiskWithHook(std::function<void()> onRootListed)
+      : FOnRootListed(std::move(onRootListed)) {}
+  std::unique_ptr<TFolder> OpenRoot(const std::string& rootPath, TFileIdentity& identity,
+                                    int& error) override {
+    std::unique_ptr<TFolder> root = DiskFolderSource()->OpenRoot(rootPath, identity, error);
+    return root ? std::make_unique<THookedFolder>(std::move(root), FOnRootListed) : nullptr;
+  }
+
+ private:
+  std::function<void()> FOnRootListed;
+};
+
+// Backup folders rotated while the walk goes on (backup.2 to backup.3, backup.1 to backup.2,
+// backup.0 to backup.1, a new backup.0), after the root was listed and before its subfolders were
+// opened: no name leads to the folder listed under it any more. None is read under a name that is
+// not its own, and none is dropped without a word: each counts as unread, gone.
+TEST(Walk, FoldersRotatedDuringTheRunAreToldAsGone) {
+  for (const unsigned workers : {0u, 1u}) {
+    test::TTempTree tree;
+    tree.File("plain", 1);
+    for (int i = 0; i < 3; ++i) {
+      tree.File("backup." + std::to_string(i) + "/big" + std::to_string(i), 1000 + i);
+    }
+    const auto rotate = [&] {
+      for (int i = 2; i >= 0; --i) {
+        ASSERT_EQ(rename(tree.PathOf("backup." + std::to_string(i)).c_str(),
+                         tree.PathOf("backup." + std::to_string(i + 1)).c_str()),
+                  0);
+      }
+      tree.Folder("backup.0");
+    };
+    const TRunResult run =
+        RunWalk(tree.Root(), Workers(workers, std::make_shared<TDiskWithHook>(rotate)));
+    EXPECT_EQ(run.FileCount, 1) << run.Report;
+    EXPECT_EQ(run.Unread, 3);
+    std::vector<std::string> gone;
+    for (int i = 0; i < 3; ++i) {
+      gone.push_back(tree.PathOf("backup." + std::to_string(i) + "/: ") + std::to_string(ENOENT));
+    }
+    EXPECT_EQ(run.UnreadList, gone) << "-j " << workers;
+  }
+}
+
 // A folder on another device that no filesystem is mounted on (a btrfs subvolume or snapshot) is
 // not entered; a file on another device (an overlay's, from its layer) is counted; a file or a
 // folder that a filesystem is mounted on, and a folder the source names a bin, are passed over.
