@@ -510,6 +510,29 @@ TEST(Walk, ALargeFolderIsSharedAndBounded) {
   EXPECT_LE(source->MostOpen(), 4 * 3 + 8);
 }
 
+// A deep chain of folders, each with an empty folder listed before the next link: the empty ones wait
+// in the queue while the walk goes down the chain. Each would hold its parent open; past the bound,
+// they are opened from the root instead, and the folders open stay few however deep the chain.
+TEST(Walk, FoldersOpenForTheQueueStayBounded) {
+  auto source = std::make_shared<test::TFakeFolderSource>();
+  constexpr int kDepth = 300;
+  std::string path;
+  for (int level = 0; level < kDepth; ++level) {
+    source->Folder(path + "leaf");
+    path += "s/";
+    source->Folder(path);
+  }
+  source->File(path + "bottom", 1);
+  for (const unsigned workers : {0u, 1u, 4u}) {
+    TScanOptions options = Workers(workers, source);
+    options.Tuning.MostOpenForQueue = 8;
+    EXPECT_EQ(RunWalk(source->Root(), options).FileCount, 1);
+    // The bound and the root; on each worker the folder in read, the one it opens next, and those
+    // it kept for the queue while others took the count past the bound.
+    EXPECT_LE(source->MostOpen(), 8 + 1 + 4 * static_cast<int>(std::max(workers, 1u))) << workers;
+  }
+}
+
 // Workers that spend their time waiting for slow storage grow in number, and the report stays
 // what fewer workers give; where nothing waits, none are added.
 TEST(Walk, WorkersGrowOnlyWhileTheStorageMakesThemWait) {
