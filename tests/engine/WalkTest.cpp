@@ -510,9 +510,10 @@ TEST(Walk, ALargeFolderIsSharedAndBounded) {
   EXPECT_LE(source->MostOpen(), 4 * 3 + 8);
 }
 
-// A deep chain of folders, each with an empty folder listed before the next link: the empty ones wait
-// in the queue while the walk goes down the chain. Each would hold its parent open; past the bound,
-// they are opened from the root instead, and the folders open stay few however deep the chain.
+// A deep chain of folders, each with an empty folder listed before the next link: the empty ones
+// wait in the queue while the walk goes down the chain. Each would hold its parent open; past the
+// bound, they are opened from the root instead, and the folders open stay few however deep the
+// chain.
 TEST(Walk, FoldersOpenForTheQueueStayBounded) {
   auto source = std::make_shared<test::TFakeFolderSource>();
   constexpr int kDepth = 300;
@@ -660,6 +661,14 @@ TEST(Walk, WhereNoThreadCanBeStartedTheCallerWalks) {
            setrlimit(RLIMIT_NPROC, &none) == 0;
   };
   EXPECT_EQ(CountInChild(tree.Root(), 4, noThreads), 30);
+
+  // Alone, the caller hands a large folder's buffers over to itself: the walk is done only once it
+  // has stat'ed them too, not when it gives back the folder's task with buffers still queued.
+  auto large = std::make_shared<test::TFakeFolderSource>();
+  large->GeneratedFiles("large", 200);
+  TScanOptions handingOver = Workers(4, large);
+  handingOver.Tuning.SplitFrom = 8;
+  EXPECT_EQ(InChild(noThreads, [&] { return RunWalk(large->Root(), handingOver).FileCount; }), 200);
 
   // The stop flag, set while the calling thread walks, stops it before the next folder.
   auto source = std::make_shared<test::TFakeFolderSource>();
