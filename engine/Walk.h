@@ -4,9 +4,10 @@
 //
 // Threads. The thread that calls TWalk::Run watches: every 20 ms it looks at the stop flag, about
 // twenty times a second it shows progress, and while the workers spend most of their time blocked
-// in the kernel it starts more of them, up to MostWorkers. The workers (TFolderScan::Work) do the
-// walk. Where not one worker thread can be started, the calling thread walks itself and looks at
-// the stop flag between buffers of names (TFolderScan::Tick).
+// in the kernel it starts more of them, up to MostWorkers, by the rule of TWorkerGrowth, from what
+// the workers add up in TWalkShared (TFolderScan::SampleBlockedTime). The workers
+// (TFolderScan::Work) do the walk. Where not one worker thread can be started, the calling thread
+// walks itself and looks at the stop flag between buffers of names (TFolderScan::Tick).
 //
 // Shared state. TWalkShared, held by shared_ptr by the TWalk and by every worker, holds two parts,
 // each with its own lock:
@@ -105,6 +106,7 @@
 #include "engine/WalkShared.h"
 #include "engine/WalkTuning.h"
 #include "engine/WorkQueue.h"
+#include "engine/WorkerGrowth.h"
 
 namespace quarrow {
 
@@ -157,15 +159,8 @@ class TWalk {
   std::vector<std::thread> FThreads;
   bool FClosed = false;
   int FRootError = 0;
-  int64_t FSampledAt = 0;
-  int64_t FBlockedAtSample = 0;
-  int64_t FIdleAtSample = 0;
-  uint64_t FDoneAtSample = 0;
-  double FRateBeforeGrowth = -1;  // entries per nanosecond before the last growth; -1 after
-  size_t FLiveBeforeGrowth = 0;
-  int FSamplesSinceGrowth = 0;
-  size_t FRetired = 0;  // workers asked to end; their threads stay in FThreads to be joined
-  bool FGrowing = true;
+  TWorkerGrowth FGrowth{1, 0};  // made again when Run starts the workers
+  size_t FRetired = 0;          // workers asked to end; their threads stay in FThreads to be joined
 };
 
 }  // namespace quarrow
