@@ -1,12 +1,10 @@
 #include "engine/ListingRun.h"
 
-#include <algorithm>
 #include <atomic>
-#include <memory>
 #include <string>
 
+#include "engine/RunRequest.h"
 #include "engine/Walk.h"
-#include "engine/WalkTuning.h"
 #include "platform/UsedInodes.h"
 
 namespace quarrow {
@@ -15,15 +13,7 @@ namespace {
 
 // Whether the walk was cut short by the stop flag; `rootError` tells why the root was not read.
 bool Walk(const TRunRequest& request, TRunState& state, TRunObserver& observer, int& rootError) {
-  const TScanOptions& options = request.Options;
-  TWalkSetup setup;
-  setup.Source = options.Source;
-  setup.Workers = std::max(options.Workers, 1u);
-  setup.MostWorkers = options.Workers == 0 ? 1 : std::max(options.MostWorkers, options.Workers);
-  setup.HandOver = options.Workers > 1;
-  setup.OnDisk = options.OnDisk;
-  setup.Tuning = options.Tuning;
-  TWalk walk(state, request.RootPath, setup);
+  TWalk walk(state, request.RootPath, request.MaxFiles, request.Options);
   const bool stopped = walk.Run(
       state.Tag, [&](const TScanProgress& progress) { observer.ShowProgress(progress); },
       UsedInodesOfMount(request.RootPath));

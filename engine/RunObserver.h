@@ -10,8 +10,8 @@
 
 namespace quarrow {
 
-// How far a walk has come, handed to the front end as often as once per folder; it decides what to
-// show and how often (drawing per folder would cost more than the walk).
+// How far a walk has come, handed to the front end about twenty times a second; it decides what to
+// show and how often.
 struct TScanProgress {
   int64_t FileCount = 0;
   uint64_t EntriesSeen = 0;      // files and folders met so far
@@ -42,8 +42,8 @@ class TRunObserver {
  public:
   virtual ~TRunObserver() = default;
 
-  // How far the walk has come: called while it goes on, as often as once per folder and at least
-  // about ten times a second; draw at most that often.
+  // How far the walk has come: called while it goes on, about twenty times a second (where the
+  // calling thread walks itself, between its buffers of names); draw at most that often.
   virtual void ShowProgress(const TScanProgress& progress) = 0;
   // Once, when the walk has ended, complete or stopped; not when memory ran out.
   virtual void RunEnded(const TRunOutcome& outcome) = 0;

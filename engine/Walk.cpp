@@ -26,15 +26,27 @@ constexpr int64_t kProgressNanos = 50'000'000;
 // After a stop, how long the walk waits for its workers to end before it leaves them behind.
 constexpr int64_t kWorkersOutNanos = 50'000'000;
 
+// Workers 0 walks on one thread, reading each folder by itself: one worker, which never grows and
+// hands no buffer of names over.
+unsigned StartingWorkers(const TScanOptions& options) {
+  return std::max(options.Workers, 1u);
+}
+unsigned MostWorkers(const TScanOptions& options) {
+  return options.Workers == 0 ? 1 : std::max(options.MostWorkers, options.Workers);
+}
+size_t ChunkLimit(const TScanOptions& options) {
+  return options.Workers > 1 ? options.Tuning.ChunksPerWorker * options.Workers : 0;
+}
+
 }  // namespace
 
-TWalk::TWalk(TRunState& state, const std::string& rootPath, const TWalkSetup& setup)
+TWalk::TWalk(TRunState& state, const std::string& rootPath, int32_t maxFiles,
+             const TScanOptions& options)
     : FShared(std::make_shared<TWalkShared>(
-          state, setup.Source ? setup.Source : DiskFolderSource(), setup.Tuning, setup.OnDisk,
-          setup.HandOver && setup.Workers > 1
-              ? setup.Tuning.ChunksPerWorker * std::max(setup.Workers, 1u)
-              : 0)),
-      FSetup(setup) {
+          state, options.Source ? options.Source : DiskFolderSource(), maxFiles, options.Tuning,
+          options.OnDisk, ChunkLimit(options))),
+      FWorkers(StartingWorkers(options)),
+      FMostWorkers(MostWorkers(options)) {
   // The root is opened once, here: what is read and what the root's identity and device tell
   // are the same folder, whatever the path names meanwhile.
   int error = 0;
@@ -89,12 +101,12 @@ bool TWalk::Run(const std::atomic<int32_t>& stop,
   if (!FShared->Stopping()) {
     // Each worker holds a few folders open; room for all is made while there is one thread, as
     // the kernel pays a grace period each time a table shared by threads grows.
-    WidenDescriptorTable(64 + 4 * std::max(FSetup.MostWorkers, FSetup.Workers) +
-                         static_cast<unsigned>(FSetup.Tuning.MostOpenForQueue));
-    StartWorkers(std::max(FSetup.Workers, 1u));
+    WidenDescriptorTable(64 + 4 * FMostWorkers +
+                         static_cast<unsigned>(FShared->Tuning.MostOpenForQueue));
+    StartWorkers(FWorkers);
   }
   int64_t nextProgress = MonotonicNanos() + kProgressNanos;
-  FGrowth = TWorkerGrowth(FSetup.MostWorkers, MonotonicNanos());
+  FGrowth = TWorkerGrowth(FMostWorkers, MonotonicNanos());
   if (FThreads.empty() && !FShared->Stopping()) {
     TFolderScan scan(*FShared);
     scan.Tick = [&] {

@@ -27,8 +27,8 @@ namespace quarrow {
 // returned still finds it; from then on no worker reaches the front end's run state.
 class TWalkShared {
  public:
-  TWalkShared(TRunState& state, std::shared_ptr<TFolderSource> source, const TWalkTuning& tuning,
-              bool onDisk, size_t chunkLimit);
+  TWalkShared(TRunState& state, std::shared_ptr<TFolderSource> source, int32_t maxFiles,
+              const TWalkTuning& tuning, bool onDisk, size_t chunkLimit);
   // The queue goes first: a chunk it still holds closes its folder through OpenFolders.
   ~TWalkShared() { Queue.Clear(); }
   TWalkShared(const TWalkShared&) = delete;
@@ -39,7 +39,7 @@ class TWalkShared {
   const TLocaleSettings Locale;
   // The workers date their files through one zone cache.
   const std::shared_ptr<TLocalTimeCache> Zone = std::make_shared<TLocalTimeCache>();
-  // Of the ranked list, copied when the walk is made: the list is reset for the run before.
+  // The run's N.
   const int32_t MaxFiles;
   const TWalkTuning Tuning;
   const bool OnDisk;

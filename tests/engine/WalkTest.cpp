@@ -492,14 +492,11 @@ TEST(Walk, ALargeFolderIsSharedAndBounded) {
 
   TRunState state(kLocale);
   state.ResetList(300);
-  TWalkSetup setup;
-  setup.Source = source;
-  setup.Workers = 4;
-  setup.MostWorkers = 4;
+  TScanOptions setup = Workers(4, source);
   setup.Tuning.SplitFrom = 100;
   setup.Tuning.MostPending = 64;
   setup.Tuning.MostDepth = 2;
-  TWalk walk(state, source->Root(), setup);
+  TWalk walk(state, source->Root(), 300, setup);
   walk.Run(
       state.Tag, [](const TScanProgress&) {}, 0);
   EXPECT_EQ(ReportText(state.FileList, state.FileCount, kLocale), plain);
@@ -548,11 +545,9 @@ TEST(Walk, WorkersGrowOnlyWhileTheStorageMakesThemWait) {
     source->SetStatDelay(delay);
     TRunState state(kLocale);
     state.ResetList(300);
-    TWalkSetup setup;
-    setup.Source = source;
-    setup.Workers = 2;
+    TScanOptions setup = Workers(2, source);
     setup.MostWorkers = 64;
-    TWalk walk(state, source->Root(), setup);
+    TWalk walk(state, source->Root(), 300, setup);
     walk.Run(
         state.Tag, [](const TScanProgress&) {}, 0);
     EXPECT_EQ(ReportText(state.FileList, state.FileCount, kLocale), plain);
@@ -679,11 +674,7 @@ TEST(Walk, WhereNoThreadCanBeStartedTheCallerWalks) {
   source->OnListing("a5", [&] { state.Tag = 1; });
   const int64_t stoppedAfter = InChild(noThreads, [&] {
     state.ResetList(100);
-    TWalkSetup setup;
-    setup.Source = source;
-    setup.Workers = 4;
-    setup.MostWorkers = 4;
-    TWalk walk(state, source->Root(), setup);
+    TWalk walk(state, source->Root(), 100, Workers(4, source));
     const bool stopped = walk.Run(
         state.Tag, [](const TScanProgress&) {}, 0);
     return stopped && walk.WorkerCount() == 0 ? state.FileCount.load() : int64_t{-1};
@@ -701,10 +692,7 @@ TEST(Walk, TheFolderReadIsTheRootOpenedWhenTheWalkWasMade) {
     tree.File("other/theirs", 2);
     TRunState state(kLocale);
     state.ResetList(100);
-    TWalkSetup setup;
-    setup.Workers = workers;
-    setup.MostWorkers = workers;
-    TWalk walk(state, tree.PathOf("root/"), setup);
+    TWalk walk(state, tree.PathOf("root/"), 100, Workers(workers));
     ASSERT_EQ(rename(tree.PathOf("root").c_str(), tree.PathOf("root-was").c_str()), 0);
     tree.Symlink("root", "other");
     walk.Run(
