@@ -1,7 +1,9 @@
 #include "engine/FolderSource.h"
 
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/FolderRead.h"
 #include "platform/TrashFolders.h"
@@ -42,7 +44,11 @@ class TDiskFolderSource final : public TFolderSource {
     return TDiskFolder::Opened(std::move(folder), error);
   }
   std::vector<TFileIdentity> BinFolders(const std::string& rootPath) const override {
-    return OwnTrashFolders(rootPath);
+    std::vector<TFileIdentity> bins;
+    for (const TTrashPlace& place : OwnTrashFolders(rootPath)) {
+      bins.push_back(place.Identity);
+    }
+    return bins;
   }
 };
 

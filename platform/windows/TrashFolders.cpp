@@ -2,7 +2,7 @@
 
 namespace quarrow {
 
-std::vector<TFileIdentity> OwnTrashFolders(const std::string&) {
+std::vector<TTrashPlace> OwnTrashFolders(const std::string&) {
   return {};
 }
 

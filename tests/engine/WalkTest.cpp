@@ -46,6 +46,7 @@
 #include "platform/DateText.h"
 #include "platform/LocaleSettings.h"
 #include "platform/MountTable.h"
+#include "tests/support/EnvironmentForTest.h"
 #include "tests/support/FakeFolderSource.h"
 #include "tests/support/RecordingObserver.h"
 #include "tests/support/ScratchMount.h"
@@ -876,30 +877,6 @@ TEST(Walk, AnOverlayOfLayersOnTwoFilesystemsIsWalkedWhole) {
   }
 }
 
-// Sets an environment variable for a test's life, and puts back what it was.
-class TEnvironmentForTest {
- public:
-  TEnvironmentForTest(const char* name, const std::string& value) : FName(name) {
-    if (const char* old = std::getenv(name)) {
-      FOld = old;
-    }
-    setenv(name, value.c_str(), 1);
-  }
-  ~TEnvironmentForTest() {
-    if (FOld) {
-      setenv(FName, FOld->c_str(), 1);
-    } else {
-      unsetenv(FName);
-    }
-  }
-  TEnvironmentForTest(const TEnvironmentForTest&) = delete;
-  TEnvironmentForTest& operator=(const TEnvironmentForTest&) = delete;
-
- private:
-  const char* FName;
-  std::optional<std::string> FOld;
-};
-
 // The desktop's trash folders of the user who runs the walk are passed over as the bins' names
 // are: the home trash, and .Trash-$uid and .Trash/$uid (where .Trash is sticky) at the drive's top;
 // another user's trash, a trash folder below the top, and .Trash/$uid where .Trash is not sticky
@@ -926,7 +903,7 @@ TEST(Walk, TheUsersTrashFoldersArePassedOver) {
     tree.File(path, 10);
   }
   tree.Chmod("drive/.Trash", 01777);
-  const TEnvironmentForTest dataHome("XDG_DATA_HOME", tree.PathOf("drive/data"));
+  const test::TEnvironmentForTest dataHome("XDG_DATA_HOME", tree.PathOf("drive/data"));
   for (const unsigned workers : {0u, 3u}) {
     const TRunResult run = RunWalk(tree.PathOf("drive/"), Workers(workers));
     int64_t expected = 0;
