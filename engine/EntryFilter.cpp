@@ -1,4 +1,5 @@
 #include <cstddef>
+#include <span>
 
 #include "engine/EntryFilter.h"
 

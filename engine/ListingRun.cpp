@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <string>
+#include <vector>
 
 #include "engine/RunRequest.h"
+#include "engine/UnreadFolder.h"
 #include "engine/Walk.h"
 #include "platform/UsedInodes.h"
 

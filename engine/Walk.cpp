@@ -9,7 +9,9 @@
 #include <utility>
 
 #include "engine/FolderScan.h"
+#include "engine/FolderSource.h"
 #include "engine/OfferBox.h"
+#include "engine/WalkTuning.h"
 #include "engine/WorkerGrowth.h"
 #include "platform/Cores.h"
 #include "platform/Descriptors.h"

@@ -44,6 +44,7 @@
 #include "engine/Walk.h"
 #include "engine/WalkTuning.h"
 #include "platform/DateText.h"
+#include "platform/DirEntry.h"
 #include "platform/LocaleSettings.h"
 #include "platform/MountTable.h"
 #include "tests/support/EnvironmentForTest.h"
