@@ -917,6 +917,14 @@ TEST(Walk, TheUsersTrashFoldersArePassedOver) {
   tree.Chmod("drive/.Trash", 0777);
   const TRunResult notSticky = RunWalk(tree.PathOf("drive/"), Workers(2));
   EXPECT_NE(notSticky.Report.find("/files/shared-own\n"), std::string::npos) << notSticky.Report;
+  // A .Trash that is a link leads to no trash: what it names is walked.
+  ASSERT_EQ(rename(tree.PathOf("drive/.Trash").c_str(), tree.PathOf("drive/linked").c_str()), 0);
+  tree.Chmod("drive/linked", 01777);
+  tree.Symlink("drive/.Trash", tree.PathOf("drive/linked"));
+  const TRunResult linked = RunWalk(tree.PathOf("drive/"), Workers(2));
+  EXPECT_NE(linked.Report.find(tree.PathOf("drive/linked/" + uid + "/files/shared-own\n")),
+            std::string::npos)
+      << linked.Report;
 }
 
 // Where the kernel does not mark mount roots, the mount table tells which entries are mount
