@@ -46,8 +46,8 @@ class TFolderSource {
                                             int& error) = 0;
   // The folders a walk of `rootPath` passes over as recycle bins, whatever their names: on the
   // disk the desktop's trash folders of the user who runs it (OwnTrashFolders).
-  virtual std::vector<TFileIdentity> BinFolders(const std::string& rootPath) const {
-    static_cast<void>(rootPath);
+  virtual std::vector<TFileIdentity> BinFolders(
+      [[maybe_unused]] const std::string& rootPath) const {
     return {};
   }
 };

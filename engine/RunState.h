@@ -26,7 +26,7 @@ struct TRunState {
   std::atomic<int64_t> FileCount = 0;
   // Folders passed over because they, or part of them, could not be read.
   std::atomic<int64_t> UnreadFolders = 0;
-  // The first kMostUnreadNamed of them, in the order met, with the reasons. Changed by the walk
+  // The first kMostUnreadNamed of them, in the order met, with the reasons. Changed by the run
   // only; read it once the run has returned.
   std::vector<TUnreadFolder> UnreadList;
   // The stop flag: 0 while the walk may go on, 1 once Stop was pressed; any thread may set it.
