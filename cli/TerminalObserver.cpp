@@ -1,16 +1,18 @@
 #include "cli/TerminalObserver.h"
 
 #include <algorithm>
-#include <cstdio>
-
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/ProgressText.h"
 #include "engine/ReportText.h"
+#include "engine/ShownPath.h"
+#include "engine/UnreadFolder.h"
 #include "platform/ProgramStart.h"
 
 namespace quarrow {
@@ -56,6 +58,9 @@ int TTerminalObserver::ShowResult(TTextOutput* report) const {
     });
   }
   std::fprintf(stderr, "%s\n", RunTimeText(FRunSeconds, FLocale).c_str());
+  for (const TUnreadFolder& folder : FOutcome->UnreadList) {
+    ShowCannotRead(folder.Path, folder.Error);
+  }
   ShowUnreadFolders(FOutcome->UnreadFolders, FLocale);
   return error;
 }
@@ -64,6 +69,11 @@ void TTerminalObserver::ShowUnreadFolders(int64_t count, const TLocaleSettings& 
   if (count != 0) {
     std::fprintf(stderr, "%s\n", UnreadFoldersText(count, locale).c_str());
   }
+}
+
+void TTerminalObserver::ShowCannotRead(const std::string& path, int error) {
+  std::fprintf(stderr, "quarrow-cli: cannot read '%s': %s\n", ShownPath(path).c_str(),
+               std::strerror(error));
 }
 
 void TTerminalObserver::ShowProgress(const TScanProgress& progress) {

@@ -28,11 +28,14 @@ class TTerminalObserver final : public TRunObserver {
   // How the run ended; null until it has.
   const TRunOutcome* Outcome() const { return FOutcome ? &*FOutcome : nullptr; }
   // Writes the report to `report` (standard output, or none when another format takes its place),
-  // then the run time and the unread folders to stderr. Returns 0, or the errno of the first
-  // failed write of the report. Only after the run has ended.
+  // then the run time, a line for each unread folder named and their count to stderr. Returns 0, or
+  // the errno of the first failed write of the report. Only after the run has ended.
   int ShowResult(TTextOutput* report) const;
 
   static void ShowUnreadFolders(int64_t count, const TLocaleSettings& locale);
+  // One line on stderr, as du and find write it: "quarrow-cli: cannot read 'PATH': REASON", the
+  // path shown as every name is shown, the reason in the system's words.
+  static void ShowCannotRead(const std::string& path, int error);
 
  private:
   const TLocaleSettings& FLocale;

@@ -56,13 +56,6 @@ int OutputError(int error) {
   return 1;
 }
 
-int RootError(const std::string& rootPath, int error) {
-  std::string shown;
-  AppendShownPath(shown, rootPath);
-  std::fprintf(stderr, "quarrow-cli: cannot read %s: %s\n", shown.c_str(), std::strerror(error));
-  return 1;
-}
-
 int FirstError(int first, int second) {
   return first != 0 ? first : second;
 }
@@ -164,7 +157,11 @@ int Run(const TCliArgs& args, const std::string& rootPath, const TSavedList* sav
     status = 130;
   }
   if (outcome.RootError != 0) {
-    status = RootError(rootPath, outcome.RootError);
+    // Named already where it counts among the unread folders.
+    if (outcome.UnreadList.empty() || outcome.UnreadList.front().Path != rootPath) {
+      TTerminalObserver::ShowCannotRead(rootPath, outcome.RootError);
+    }
+    status = 1;
   }
   if (outError != 0) {
     status = OutputError(outError);
@@ -201,7 +198,8 @@ int main(int argc, char** argv) {
       return UsageError("not a folder: " + ShownPath(*args.Path));
     }
     if (error != 0) {
-      return RootError(*args.Path, error);
+      TTerminalObserver::ShowCannotRead(*args.Path, error);
+      return 1;
     }
   }
   const std::string rootPath = args.Path ? RootPathOf(*args.Path) : CurrentDriveRootPath();

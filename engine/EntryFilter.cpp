@@ -1,7 +1,9 @@
 #include <cstddef>
+#include <span>
 
 #include "engine/EntryFilter.h"
 
+#include "platform/BinNames.h"
 #include "platform/DirEntry.h"
 
 namespace quarrow {
@@ -30,10 +32,15 @@ TEntryKind ClassifyEntry(std::string_view name, bool isFolder, uint64_t device,
       EqualsUpperCased(name, "$RECYCLE")) {
     return TEntryKind::PassOver;
   }
-  if (device != rootDevice) {
-    return TEntryKind::PassOver;
+  for (const std::string_view bin : RecycleBinNames()) {
+    if (EqualsUpperCased(name, bin)) {
+      return TEntryKind::PassOver;
+    }
   }
-  return isFolder ? TEntryKind::Folder : TEntryKind::File;
+  if (!isFolder) {
+    return TEntryKind::File;
+  }
+  return device == rootDevice ? TEntryKind::Folder : TEntryKind::PassOver;
 }
 
 }  // namespace quarrow

@@ -98,7 +98,7 @@ void TFolderScan::ScanFolder(TPendingFolder pending, size_t held) {
     task->Names.Clear();
     const TListed result = folder->Folder->ReadNames(task->Names);
     if (result == TListed::Failed) {
-      CountUnread(*folder);
+      CountUnread(*folder, folder->Folder->ListingError());
     }
     listed += task->Names.Size();
     FShared.CountEntries(task->Names.Size());
@@ -138,9 +138,7 @@ std::shared_ptr<TFolderInRead> TFolderScan::Open(TPendingFolder& pending, size_t
           });
     }
     if (error != EMFILE && error != ENFILE) {
-      if (!Vanished(error)) {
-        FShared.Offers.CountUnread();
-      }
+      FShared.Offers.CountUnread(pending.Path, Vanished(error) ? ENOENT : error);
       return nullptr;
     }
     // Out of descriptors: not a folder that may not be read. A thread that holds folders open
@@ -164,7 +162,7 @@ std::shared_ptr<TFolderInRead> TFolderScan::Open(TPendingFolder& pending, size_t
       continue;
     }
     if (FShared.OpenFolders() == 0 && waits >= kDescriptorWaits) {
-      FShared.Offers.CountUnread();
+      FShared.Offers.CountUnread(pending.Path, error);
       return nullptr;
     }
     std::this_thread::sleep_for(kDescriptorWait);
@@ -208,7 +206,7 @@ void TFolderScan::StatNames(const std::shared_ptr<TFolderInRead>& folder, const 
       FShared.OpenFolders() < static_cast<int>(FShared.Tuning.MostOpenForQueue) || !folder->Root
           ? folder
           : folder->Root;
-  bool unread = false;
+  int unread = 0;  // the first error met, but for entries gone since they were listed
   TDirEntry entry;
   for (size_t at = 0; at < names.Size(); ++at) {
     if (at % kStopCheckEntries == kStopCheckEntries - 1 && FShared.Stopping()) {
@@ -221,7 +219,9 @@ void TFolderScan::StatNames(const std::shared_ptr<TFolderInRead>& folder, const 
     const char* name = names.Name(at);
     entry.Name = name;
     if (const int error = folder->Folder->Stat(name, entry); error != 0) {
-      unread |= error != ENOENT;
+      if (unread == 0 && error != ENOENT) {
+        unread = error;
+      }
       continue;
     }
     switch (ClassifyEntry(entry.Name, entry.IsFolder, entry.Device, FShared.RootDevice)) {
@@ -244,7 +244,8 @@ void TFolderScan::StatNames(const std::shared_ptr<TFolderInRead>& folder, const 
       }
       case TEntryKind::Folder: {
         if (IsMountPoint(*folder, entry) ||
-            InAncestry(folder->Self.get(), {entry.Device, entry.Inode})) {
+            InAncestry(folder->Self.get(), {entry.Device, entry.Inode}) ||
+            FShared.IsBin({entry.Device, entry.Inode})) {
           break;
         }
         std::string path = folder->Path;
@@ -265,8 +266,8 @@ void TFolderScan::StatNames(const std::shared_ptr<TFolderInRead>& folder, const 
       }
     }
   }
-  if (unread) {
-    CountUnread(*folder);
+  if (unread != 0) {
+    CountUnread(*folder, unread);
   }
   const std::lock_guard lock(unoffered.Lock);
   OfferMet(unoffered);
@@ -316,9 +317,9 @@ bool TFolderScan::IsMountPoint(const TFolderInRead& parent, const TDirEntry& ent
   return entry.MountRootKnown ? entry.IsMountRoot : FShared.InMountTable(parent.Path, entry.Name);
 }
 
-void TFolderScan::CountUnread(TFolderInRead& folder) {
+void TFolderScan::CountUnread(TFolderInRead& folder, int error) {
   if (!folder.Unread.exchange(true)) {
-    FShared.Offers.CountUnread();
+    FShared.Offers.CountUnread(folder.Path, error);
   }
 }
 

@@ -21,7 +21,7 @@ namespace quarrow {
 // and queueing subfolders; or a buffer of names that the reader of a large folder handed over.
 // While the queue is full it walks a subfolder at once, depth first. It stays on the root's
 // filesystem, enters no mount point, no folder that is one of its own ancestors, and follows no
-// link. A stop is seen between buffers and every few dozen entries. A folder is opened from its
+// link. How it sees a stop: the page at the head of Walk.h. A folder is opened from its
 // parent's open folder, or the root's, never by its whole path.
 class TFolderScan {
  public:
@@ -47,7 +47,7 @@ class TFolderScan {
                  std::vector<TPendingFolder>& subfolders);
   std::shared_ptr<TFolderInRead> Open(TPendingFolder& folder, size_t held);
   bool IsMountPoint(const TFolderInRead& parent, const TDirEntry& entry);
-  void CountUnread(TFolderInRead& folder);
+  void CountUnread(TFolderInRead& folder, int error);
   void PushNow(std::vector<TPendingFolder>& subfolders);
   std::unique_ptr<TChunkTask> TakeSpare(size_t held);
   void OfferMet(TUnoffered& unoffered);

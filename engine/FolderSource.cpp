@@ -1,9 +1,12 @@
 #include "engine/FolderSource.h"
 
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/FolderRead.h"
+#include "platform/TrashFolders.h"
 
 namespace quarrow {
 
@@ -13,6 +16,7 @@ class TDiskFolder final : public TFolder {
  public:
   explicit TDiskFolder(std::unique_ptr<TOpenFolder> folder) : FFolder(std::move(folder)) {}
   TListed ReadNames(TNameChunk& names) override { return FFolder->ReadNames(names); }
+  int ListingError() const override { return FFolder->Error(); }
   int Stat(const char* name, TDirEntry& entry) const override { return FFolder->Stat(name, entry); }
   std::unique_ptr<TFolder> OpenBelow(const std::string& relativePath, const TFileIdentity& expected,
                                      int& error) const override {
@@ -38,6 +42,13 @@ class TDiskFolderSource final : public TFolderSource {
     auto folder = std::make_unique<TOpenFolder>(rootPath, std::nullopt, true);
     identity = folder->Identity();
     return TDiskFolder::Opened(std::move(folder), error);
+  }
+  std::vector<TFileIdentity> BinFolders(const std::string& rootPath) const override {
+    std::vector<TFileIdentity> bins;
+    for (const TTrashPlace& place : OwnTrashFolders(rootPath)) {
+      bins.push_back(place.Identity);
+    }
+    return bins;
   }
 };
 

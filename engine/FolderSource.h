@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/DirEntry.h"
 
@@ -15,6 +16,8 @@ class TFolder {
   // Appends the next names to `names`; End once all are read, Failed when the rest cannot be.
   // One thread at a time.
   virtual TListed ReadNames(TNameChunk& names) = 0;
+  // Why ReadNames failed: an errno value.
+  virtual int ListingError() const = 0;
   // The metadata of the entry `name`: 0, or an errno value. Safe on several threads at once.
   virtual int Stat(const char* name, TDirEntry& entry) const = 0;
   // The folder at `relativePath` below this one (names each ending in the folder separator), if
@@ -24,8 +27,10 @@ class TFolder {
                                              const TFileIdentity& expected, int& error) const = 0;
 };
 
-// Whether an error of opening a folder tells that it vanished or was replaced since it was listed:
-// that is no folder that could not be read.
+// Whether an error of opening a folder tells that its name no longer leads to the folder that was
+// listed: it was removed, or moved away (backup folders rotated during the run), or another folder,
+// a file or a link took its name. A root so gone fails the run; a folder below it is counted among
+// the unread folders as gone (ENOENT), since its files may still be on the drive elsewhere.
 inline bool Vanished(int error) {
   return error == ENOENT || error == ENOTDIR || error == ELOOP;
 }
@@ -39,6 +44,12 @@ class TFolderSource {
   // value) when it is no folder that can be opened.
   virtual std::unique_ptr<TFolder> OpenRoot(const std::string& rootPath, TFileIdentity& identity,
                                             int& error) = 0;
+  // The folders a walk of `rootPath` passes over as recycle bins, whatever their names: on the
+  // disk the desktop's trash folders of the user who runs it (OwnTrashFolders).
+  virtual std::vector<TFileIdentity> BinFolders(
+      [[maybe_unused]] const std::string& rootPath) const {
+    return {};
+  }
 };
 
 // The folders on disk.

@@ -1,13 +1,13 @@
 #include "engine/ListingRun.h"
 
-#include <algorithm>
 #include <atomic>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/RunFilters.h"
+#include "engine/RunRequest.h"
+#include "engine/UnreadFolder.h"
 #include "engine/Walk.h"
-#include "engine/WalkTuning.h"
 #include "platform/UsedInodes.h"
 
 namespace quarrow {
@@ -16,16 +16,7 @@ namespace {
 
 // Whether the walk was cut short by the stop flag; `rootError` tells why the root was not read.
 bool Walk(const TRunRequest& request, TRunState& state, TRunObserver& observer, int& rootError) {
-  const TScanOptions& options = request.Options;
-  TWalkSetup setup;
-  setup.Source = options.Source;
-  setup.Workers = std::max(options.Workers, 1u);
-  setup.MostWorkers = options.Workers == 0 ? 1 : std::max(options.MostWorkers, options.Workers);
-  setup.HandOver = options.Workers > 1;
-  setup.OnDisk = options.OnDisk;
-  setup.Filters = request.Filters;
-  setup.Tuning = options.Tuning;
-  TWalk walk(state, request.RootPath, setup);
+  TWalk walk(state, request.RootPath, request.MaxFiles, request.Options, request.Filters);
   const bool stopped = walk.Run(
       state.Tag, [&](const TScanProgress& progress) { observer.ShowProgress(progress); },
       UsedInodesOfMount(request.RootPath));
@@ -38,6 +29,7 @@ bool Walk(const TRunRequest& request, TRunState& state, TRunObserver& observer, 
 void RunListing(const TRunRequest& request, TRunState& state, TRunObserver& observer) {
   state.FileCount = 0;
   state.UnreadFolders = 0;
+  state.UnreadList.clear();
   state.ResetList(request.MaxFiles);
   int rootError = 0;
   const bool stopped = !request.RootPath.empty() && Walk(request, state, observer, rootError);
@@ -46,6 +38,7 @@ void RunListing(const TRunRequest& request, TRunState& state, TRunObserver& obse
                      .Locale = state.Locale(),
                      .FileCount = state.FileCount,
                      .UnreadFolders = state.UnreadFolders,
+                     .UnreadList = state.UnreadList,
                      .Stopped = stopped,
                      .RootError = rootError});
 }

@@ -2,6 +2,8 @@
 
 #include "engine/OfferBox.h"
 
+#include "engine/UnreadFolder.h"
+
 namespace quarrow {
 
 std::shared_ptr<TUnoffered> TOfferBox::NewUnoffered(bool buildsKeys) {
@@ -50,10 +52,14 @@ void TOfferBox::OfferUnderLock(TUnoffered& unoffered) {
   unoffered.KeyBytes = 0;
 }
 
-void TOfferBox::CountUnread() {
+void TOfferBox::CountUnread(const std::string& path, int error) {
   const std::lock_guard lock(FOfferMutex);
-  if (FState != nullptr) {
-    ++FState->UnreadFolders;
+  if (FState == nullptr) {
+    return;
+  }
+  ++FState->UnreadFolders;
+  if (FState->UnreadList.size() < kMostUnreadNamed) {
+    FState->UnreadList.push_back({path, error});
   }
 }
 

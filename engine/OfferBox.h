@@ -57,7 +57,9 @@ class TOfferBox {
   // Offers and clears what `unoffered` holds; its lock held by the caller. When the ranked list
   // is taken and `wait` is false, returns false at once and offers nothing.
   bool Offer(TUnoffered& unoffered, bool wait);
-  void CountUnread();
+  // Counts the folder at `path` among the unread ones, and names it while fewer are named than
+  // kMostUnreadNamed; `error` tells why.
+  void CountUnread(const std::string& path, int error);
   // Offers what every worker met and did not offer yet; after this no worker touches the front
   // end's state.
   void CloseState();

@@ -2,14 +2,16 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/FileList.h"
+#include "engine/UnreadFolder.h"
 #include "platform/LocaleSettings.h"
 
 namespace quarrow {
 
-// How far a walk has come, handed to the front end as often as once per folder; it decides what to
-// show and how often (drawing per folder would cost more than the walk).
+// How far a walk has come, handed to the front end about twenty times a second; it decides what to
+// show and how often.
 struct TScanProgress {
   int64_t FileCount = 0;
   uint64_t EntriesSeen = 0;      // files and folders met so far
@@ -24,6 +26,9 @@ struct TRunOutcome {
   int64_t FileCount = 0;
   // Folders passed over because they, or part of them, could not be read.
   int64_t UnreadFolders = 0;
+  // The first kMostUnreadNamed of those, with the reason for each (the root among them when it
+  // could not be read).
+  std::vector<TUnreadFolder> UnreadList;
   // The stop flag cut the walk short: the list holds what was ranked before the stop.
   bool Stopped = false;
   // The root itself could not be opened: the errno of the failure; 0 once it was (unread folders
@@ -37,8 +42,8 @@ class TRunObserver {
  public:
   virtual ~TRunObserver() = default;
 
-  // How far the walk has come: called while it goes on, as often as once per folder and at least
-  // about ten times a second; draw at most that often.
+  // How far the walk has come: called while it goes on, about twenty times a second (where the
+  // calling thread walks itself, between its buffers of names); draw at most that often.
   virtual void ShowProgress(const TScanProgress& progress) = 0;
   // Once, when the walk has ended, complete or stopped; not when memory ran out.
   virtual void RunEnded(const TRunOutcome& outcome) = 0;

@@ -6,8 +6,10 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <vector>
 
 #include "engine/FileList.h"
+#include "engine/UnreadFolder.h"
 #include "platform/LocaleSettings.h"
 
 namespace quarrow {
@@ -24,6 +26,9 @@ struct TRunState {
   std::atomic<int64_t> FileCount = 0;
   // Folders passed over because they, or part of them, could not be read.
   std::atomic<int64_t> UnreadFolders = 0;
+  // The first kMostUnreadNamed of them, in the order met, with the reasons. Changed by the run
+  // only; read it once the run has returned.
+  std::vector<TUnreadFolder> UnreadList;
   // The stop flag: 0 while the walk may go on, 1 once Stop was pressed; any thread may set it.
   // After a stop, FileCount counts the files examined before it and FileList holds what was
   // ranked until then.

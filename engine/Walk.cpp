@@ -9,7 +9,10 @@
 #include <utility>
 
 #include "engine/FolderScan.h"
+#include "engine/FolderSource.h"
 #include "engine/OfferBox.h"
+#include "engine/WalkTuning.h"
+#include "engine/WorkerGrowth.h"
 #include "platform/Cores.h"
 #include "platform/Descriptors.h"
 #include "platform/DirEntry.h"
@@ -22,35 +25,30 @@ namespace {
 // How often the watching thread looks at the stop flag, and shows progress.
 constexpr int64_t kStopPollNanos = 20'000'000;
 constexpr int64_t kProgressNanos = 50'000'000;
-// Workers are added when, over a sample, they spent more than this share of the time they had
-// work blocked in the kernel (waiting for the disk or the network); lower grows sooner on a slow
-// disk.
-constexpr int64_t kGrowthSampleNanos = 20'000'000;
-constexpr double kBlockedShare = 0.5;
-// A sample also lasts until the workers have done this many entries each, up to the longest
-// sample: where every call takes 10 ms, 20 ms see one or two calls a worker, and a rate judged on
-// so few would take back a growth that helped.
-constexpr uint64_t kLeastSampleEntries = 8;
-constexpr int64_t kLongestSampleNanos = 1'000'000'000;
-// Each growth multiplies the workers by 1 / (1 - the share blocked), at most by this: a walk
-// that waits 95 % of the time keeps four times as many requests in flight at once.
-constexpr double kMostGrowth = 4;
-// A growth must make the walk faster (entries done per second, over the sample that follows
-// it) by at least this share of the workers it added, or it is taken back and the workers grow no
-// more: the storage serves no more requests at once, and more threads would only cost.
-constexpr double kLeastGain = 0.25;
 // After a stop, how long the walk waits for its workers to end before it leaves them behind.
 constexpr int64_t kWorkersOutNanos = 50'000'000;
 
+// Workers 0 walks on one thread, reading each folder by itself: one worker, which never grows and
+// hands no buffer of names over.
+unsigned StartingWorkers(const TScanOptions& options) {
+  return std::max(options.Workers, 1u);
+}
+unsigned MostWorkers(const TScanOptions& options) {
+  return options.Workers == 0 ? 1 : std::max(options.MostWorkers, options.Workers);
+}
+size_t ChunkLimit(const TScanOptions& options) {
+  return options.Workers > 1 ? options.Tuning.ChunksPerWorker * options.Workers : 0;
+}
+
 }  // namespace
 
-TWalk::TWalk(TRunState& state, const std::string& rootPath, const TWalkSetup& setup)
+TWalk::TWalk(TRunState& state, const std::string& rootPath, int32_t maxFiles,
+             const TScanOptions& options, const TRunFilters& filters)
     : FShared(std::make_shared<TWalkShared>(
-          state, setup.Source ? setup.Source : DiskFolderSource(), setup.Tuning, setup.OnDisk,
-          setup.HandOver && setup.Workers > 1
-              ? setup.Tuning.ChunksPerWorker * std::max(setup.Workers, 1u)
-              : 0)),
-      FSetup(setup) {
+          state, options.Source ? options.Source : DiskFolderSource(), maxFiles, options.Tuning,
+          options.OnDisk, ChunkLimit(options))),
+      FWorkers(StartingWorkers(options)),
+      FMostWorkers(MostWorkers(options)) {
   // The root is opened once, here: what is read and what the root's identity and device tell
   // are the same folder, whatever the path names meanwhile.
   int error = 0;
@@ -59,13 +57,14 @@ TWalk::TWalk(TRunState& state, const std::string& rootPath, const TWalkSetup& se
   if (!root) {
     FRootError = error != 0 ? error : ENOENT;
     if (!Vanished(error)) {
-      FShared->Offers.CountUnread();
+      FShared->Offers.CountUnread(rootPath, FRootError);
     }
     FShared->Stop();
     return;
   }
   FShared->RootDevice = identity.Device;
-  FShared->Filters = FSetup.Filters;
+  FShared->Filters = filters;
+  FShared->BinFolders = FShared->Source->BinFolders(rootPath);
   auto self = std::make_shared<const TAncestry>(TAncestry{identity, nullptr});
   std::shared_ptr<TFolderInRead> folder(
       new TFolderInRead{std::move(root), rootPath, self, nullptr});
@@ -105,12 +104,12 @@ bool TWalk::Run(const std::atomic<int32_t>& stop,
   if (!FShared->Stopping()) {
     // Each worker holds a few folders open; room for all is made while there is one thread, as
     // the kernel pays a grace period each time a table shared by threads grows.
-    WidenDescriptorTable(64 + 4 * std::max(FSetup.MostWorkers, FSetup.Workers) +
-                         static_cast<unsigned>(FSetup.Tuning.MostOpenForQueue));
-    StartWorkers(std::max(FSetup.Workers, 1u));
+    WidenDescriptorTable(64 + 4 * FMostWorkers +
+                         static_cast<unsigned>(FShared->Tuning.MostOpenForQueue));
+    StartWorkers(FWorkers);
   }
   int64_t nextProgress = MonotonicNanos() + kProgressNanos;
-  FSampledAt = MonotonicNanos();
+  FGrowth = TWorkerGrowth(FMostWorkers, MonotonicNanos());
   if (FThreads.empty() && !FShared->Stopping()) {
     TFolderScan scan(*FShared);
     scan.Tick = [&] {
@@ -143,64 +142,22 @@ bool TWalk::Run(const std::atomic<int32_t>& stop,
   return stopped;
 }
 
-// Workers blocked in the kernel most of the time wait for storage that serves many requests at
-// once better than a few (a disk's queue, a network drive's round trips); more of them then read
-// more folders at the same time. They grow while growing helps: a growth that left the walk not
-// much faster is taken back, and they grow no more. Time spent waiting for a processor (a busy
-// machine) is not counted as blocked, so a walk that needs the processors grows no threads.
 void TWalk::GrowIfWaitingForDisk(int64_t now) {
-  if (FGrowing && FThreads.size() - FRetired >= FSetup.MostWorkers && FRateBeforeGrowth < 0) {
-    FGrowing = false;
-  }
-  if (!FGrowing) {
+  const TGrowthDecision decision = FGrowth.Decide(now, {.Live = FThreads.size() - FRetired,
+                                                        .EntriesDone = FShared->EntriesDone(),
+                                                        .BlockedNanos = FShared->BlockedNanos(),
+                                                        .IdleNanos = FShared->IdleNanos()});
+  if (decision.StopWatching) {
     FShared->StopWatchingGrowth();
-    return;
   }
-  if (now - FSampledAt < kGrowthSampleNanos) {
-    return;
+  if (decision.Retire > 0) {
+    FShared->RetireWorkers(decision.Retire);
+    FRetired += decision.Retire;
   }
-  const size_t live = FThreads.size() - FRetired;
-  const uint64_t done = FShared->EntriesDone();
-  if (done - FDoneAtSample < kLeastSampleEntries * live && now - FSampledAt < kLongestSampleNanos) {
-    return;
-  }
-  const int64_t blocked = FShared->BlockedNanos();
-  const int64_t idle = FShared->IdleNanos();
-  const auto nanos = static_cast<double>(now - FSampledAt);
-  const double working =
-      nanos * static_cast<double>(live) - static_cast<double>(idle - FIdleAtSample);
-  const double share = static_cast<double>(blocked - FBlockedAtSample) / std::max(working, nanos);
-  const double rate = static_cast<double>(done - FDoneAtSample) / nanos;
-  FSampledAt = now;
-  FBlockedAtSample = blocked;
-  FIdleAtSample = idle;
-  FDoneAtSample = done;
-  if (FRateBeforeGrowth >= 0) {
-    // The sample in which the new workers started finding work is not judged.
-    if (++FSamplesSinceGrowth < 2) {
-      return;
-    }
-    const double added = static_cast<double>(live) / static_cast<double>(FLiveBeforeGrowth) - 1;
-    if (rate < FRateBeforeGrowth * (1 + kLeastGain * added)) {
-      FShared->RetireWorkers(live - FLiveBeforeGrowth);
-      FRetired += live - FLiveBeforeGrowth;
-      FGrowing = false;
-      return;
-    }
-  }
-  FRateBeforeGrowth = -1;
-  if (share > kBlockedShare && live < FSetup.MostWorkers) {
-    const double factor = std::min(kMostGrowth, 1 / (1 - std::min(share, 0.99)));
-    const size_t grown = std::min<size_t>(
-        FSetup.MostWorkers,
-        std::max(live + 1, static_cast<size_t>(static_cast<double>(live) * factor)));
+  if (decision.Start > 0) {
     const size_t started = FThreads.size();
-    StartWorkers(grown - live);
-    if (FThreads.size() > started) {
-      FRateBeforeGrowth = rate;
-      FLiveBeforeGrowth = live;
-      FSamplesSinceGrowth = 0;
-    }
+    StartWorkers(decision.Start);
+    FGrowth.Started(FThreads.size() - started);
   }
 }
 

@@ -4,9 +4,10 @@
 //
 // Threads. The thread that calls TWalk::Run watches: every 20 ms it looks at the stop flag, about
 // twenty times a second it shows progress, and while the workers spend most of their time blocked
-// in the kernel it starts more of them, up to MostWorkers. The workers (TFolderScan::Work) do the
-// walk. Where not one worker thread can be started, the calling thread walks itself and looks at
-// the stop flag between buffers of names (TFolderScan::Tick).
+// in the kernel it starts more of them, up to MostWorkers, by the rule of TWorkerGrowth, from what
+// the workers add up in TWalkShared (TFolderScan::SampleBlockedTime). The workers
+// (TFolderScan::Work) do the walk. Where not one worker thread can be started, the calling thread
+// walks itself and looks at the stop flag between buffers of names (TFolderScan::Tick).
 //
 // Shared state. TWalkShared, held by shared_ptr by the TWalk and by every worker, holds two parts,
 // each with its own lock:
@@ -16,8 +17,24 @@
 //   of worker threads not yet out of their loop; the done mark and the stop mark;
 // - the offer box (TOfferBox, its lock FOfferMutex): the front end's run state, and each worker's
 //   TUnoffered, the files it met and has not offered yet.
-// Besides these it holds counters read without a lock (names listed, time blocked, folders open),
-// the mount table read once, and the folder shown on the progress line (under a lock of its own).
+// Besides these it holds atomic counters and marks read without a lock (names listed; time blocked,
+// time idle and entries done, for the growth; workers to retire; whether growth is still watched;
+// folders open; memory run out), the mount table read once, the bin folders, and the folder shown
+// on the progress line (under a lock of its own).
+//
+// What is walked. The walk stays on the mount of its root: an entry on which anything is mounted
+// (another filesystem, or a bind mount of the same one), a folder or a file, is passed over. The
+// kernel tells it by the mount the entry's lookup reaches (statx's mount id, else its mount-root
+// mark); where it tells neither (kernels before 5.8), the mount table does. A file's device number
+// decides nothing: an overlay (a container's root, a live system's) gives its files the device
+// numbers of the layers they lie in, and all of them are walked. A folder of another device than
+// the root's that no mount shows is a btrfs (or bcachefs) subvolume, and every snapshot is one: it
+// is passed over, as find -xdev and du -x pass it over, since a snapshot lists each file of its
+// origin again, at full size, and deleting it there frees nothing while the origin holds its
+// blocks; a subvolume is listed by a run of its own, with its folder as the root. The folders the
+// folder source names as bins (the desktop's trash folders of the user who runs the walk: the home
+// trash, and .Trash/$uid and .Trash-$uid at the top of the root's drive) are passed over as the
+// names RECYCLED and $RECYCLE are, known by their identity, whatever path leads to them.
 //
 // The root is opened once, when the walk is made; its identity and device are the open folder's.
 // Every other folder is opened relative to an open folder above it, so opening costs the same at
@@ -37,7 +54,8 @@
 // walks the rest at once, depth first, down to MostDepth levels, below which they are queued all
 // the same. A chunk holds its folder open through a shared_ptr; the last chunk done closes it. When
 // the task is over the worker offers what it held back and gives the task back with Finish. The
-// walk is done when nothing is queued and no worker is busy; only a busy worker can queue more.
+// walk is done when nothing is queued and no worker is busy (why that is for good:
+// TWorkQueue::Take).
 //
 // Locks and their order. The queue's lock is taken alone. A TUnoffered's Lock is taken before
 // FOfferMutex, and FOfferMutex before the run state's list lock (inside TRunState::OfferUnderLock);
@@ -69,8 +87,6 @@
 // Nothing else in the walk throws.
 //
 // Implied facts kept here:
-// - TWalkShared copies the ranked list's MaxFiles when it is made: the list is reset for the run
-//   before the TWalk is made.
 // - TWorkQueue::TakeChunkNow does not count its chunk busy; its one caller holds a task from Take,
 //   which keeps the walk from being done meanwhile.
 // - A TFolderInRead's deleter counts its folder closed in TWalkShared; the shared state empties
@@ -88,32 +104,25 @@
 #include "engine/FolderSource.h"
 #include "engine/RunFilters.h"
 #include "engine/RunObserver.h"
+#include "engine/RunRequest.h"
 #include "engine/RunState.h"
 #include "engine/WalkShared.h"
 #include "engine/WalkTuning.h"
 #include "engine/WorkQueue.h"
+#include "engine/WorkerGrowth.h"
 
 namespace quarrow {
 
-struct TWalkSetup {
-  std::shared_ptr<TFolderSource> Source;
-  unsigned Workers = 1;      // worker threads at the start; 0 counts as 1
-  unsigned MostWorkers = 1;  // how many they may grow to while they wait for the disk
-  bool HandOver = true;      // whether a large folder's buffers are shared among the workers
-  bool OnDisk = false;
-  TRunFilters Filters;
-  TWalkTuning Tuning;
-};
-
 // One run's walk of every folder below a root, on worker threads, counting files into the run
 // state and offering them to its ranked list; watched by the thread that calls Run. After Run has
-// returned no worker touches the run state: a complete walk's workers have ended and are joined;
-// after a stop, the workers are joined when all of them left their loops within 50 ms, and else
-// all are detached, those blocked in the kernel to end with the process or when the kernel lets
-// them go. Where no thread can be started, the walk runs on the calling thread.
+// returned no worker touches the run state; what a stop leaves is told under "The stop" above.
+// Where no thread can be started, the walk runs on the calling thread.
 class TWalk {
  public:
-  TWalk(TRunState& state, const std::string& rootPath, const TWalkSetup& setup);
+  // `maxFiles`: the N that the run state's list was reset for; `options`: how to walk (the disk
+  // where their Source is null).
+  TWalk(TRunState& state, const std::string& rootPath, int32_t maxFiles,
+        const TScanOptions& options, const TRunFilters& filters = {});
   ~TWalk();
   TWalk(const TWalk&) = delete;
   TWalk& operator=(const TWalk&) = delete;
@@ -141,19 +150,13 @@ class TWalk {
   void Close();
 
   const std::shared_ptr<TWalkShared> FShared;
-  const TWalkSetup FSetup;
+  const unsigned FWorkers;      // at the start
+  const unsigned FMostWorkers;  // while they wait for the disk
   std::vector<std::thread> FThreads;
   bool FClosed = false;
   int FRootError = 0;
-  int64_t FSampledAt = 0;
-  int64_t FBlockedAtSample = 0;
-  int64_t FIdleAtSample = 0;
-  uint64_t FDoneAtSample = 0;
-  double FRateBeforeGrowth = -1;  // entries per nanosecond before the last growth; -1 after
-  size_t FLiveBeforeGrowth = 0;
-  int FSamplesSinceGrowth = 0;
-  size_t FRetired = 0;  // workers asked to end; their threads stay in FThreads to be joined
-  bool FGrowing = true;
+  TWorkerGrowth FGrowth{1, 0};  // made again when Run starts the workers
+  size_t FRetired = 0;          // workers asked to end; their threads stay in FThreads to be joined
 };
 
 }  // namespace quarrow

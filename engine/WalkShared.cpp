@@ -16,11 +16,11 @@ constexpr int64_t kShownFolderNanos = 50'000'000;
 
 }  // namespace
 
-TWalkShared::TWalkShared(TRunState& state, std::shared_ptr<TFolderSource> source,
+TWalkShared::TWalkShared(TRunState& state, std::shared_ptr<TFolderSource> source, int32_t maxFiles,
                          const TWalkTuning& tuning, bool onDisk, size_t chunkLimit)
     : Source(std::move(source)),
       Locale(state.Locale()),
-      MaxFiles(state.FileList.MaxFiles()),
+      MaxFiles(maxFiles),
       Tuning(tuning),
       OnDisk(onDisk),
       Queue(tuning.MostPending, chunkLimit),

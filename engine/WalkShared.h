@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/FolderSource.h"
 #include "engine/OfferBox.h"
@@ -15,6 +17,7 @@
 #include "engine/RunState.h"
 #include "engine/WalkTuning.h"
 #include "engine/WorkQueue.h"
+#include "platform/DirEntry.h"
 #include "platform/LocalTimeCache.h"
 #include "platform/LocaleSettings.h"
 
@@ -25,8 +28,8 @@ namespace quarrow {
 // returned still finds it; from then on no worker reaches the front end's run state.
 class TWalkShared {
  public:
-  TWalkShared(TRunState& state, std::shared_ptr<TFolderSource> source, const TWalkTuning& tuning,
-              bool onDisk, size_t chunkLimit);
+  TWalkShared(TRunState& state, std::shared_ptr<TFolderSource> source, int32_t maxFiles,
+              const TWalkTuning& tuning, bool onDisk, size_t chunkLimit);
   // The queue goes first: a chunk it still holds closes its folder through OpenFolders.
   ~TWalkShared() { Queue.Clear(); }
   TWalkShared(const TWalkShared&) = delete;
@@ -37,12 +40,18 @@ class TWalkShared {
   const TLocaleSettings Locale;
   // The workers date their files through one zone cache.
   const std::shared_ptr<TLocalTimeCache> Zone = std::make_shared<TLocalTimeCache>();
-  // Of the ranked list, copied when the walk is made: the list is reset for the run before.
+  // The run's N.
   const int32_t MaxFiles;
   const TWalkTuning Tuning;
   const bool OnDisk;
   uint64_t RootDevice = 0;  // set before the workers start
   TRunFilters Filters;      // likewise
+  // The folders passed over as recycle bins (TFolderSource::BinFolders); set before the workers
+  // start.
+  std::vector<TFileIdentity> BinFolders;
+  bool IsBin(const TFileIdentity& folder) const {
+    return std::find(BinFolders.begin(), BinFolders.end(), folder) != BinFolders.end();
+  }
 
   TWorkQueue Queue;
   TOfferBox Offers;

@@ -105,6 +105,14 @@ bool TWorkQueue::Take(std::unique_ptr<TChunkTask>& chunk, TPendingFolder& folder
       ++FBusy;
       return true;
     }
+    // The walk is done here or in Finish, nowhere else, and for good. A task is queued only by a
+    // worker that holds one from Take (or before any worker starts: the root), a worker holds one
+    // task from Take at a time, and it queues nothing once it gave that task back with Finish. So
+    // once nothing is queued and no worker holds a task, no worker can ever queue more, and every
+    // idle one may leave: the last to give its task back with nothing queued, or the first to
+    // find the queue empty with none busy, tells them all. A chunk taken by TakeChunkNow is no
+    // task of its own, but its taker holds one from Take meanwhile, so FBusy stays above zero
+    // until that chunk is stat'ed. A stop ends Take for everyone, done or not.
     if (FBusy == 0) {
       FDone = true;
       lock.unlock();
@@ -131,6 +139,7 @@ std::unique_ptr<TChunkTask> TWorkQueue::TakeChunkNow() {
 void TWorkQueue::Finish() {
   const std::lock_guard lock(FMutex);
   --FBusy;
+  // Done as Take says: a chunk or folder still queued keeps the walk going.
   if (FBusy == 0 && FFolders.empty() && FChunks.empty()) {
     FDone = true;
     FWork.notify_all();

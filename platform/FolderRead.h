@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -46,6 +47,8 @@ class TOpenFolder {
   int FFd = -1;
   int FError = 0;
   TFileIdentity FIdentity;
+  // The mount the open folder belongs to, where the kernel tells (Linux 5.8 on).
+  std::optional<uint64_t> FMountId;
   // Where a folder is opened below another by joining their paths (Windows), its own.
   std::string FPath;
 };

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace quarrow {
@@ -20,7 +21,8 @@ constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW;
 // One getdents64 call's buffer: about a thousand names of common length. Larger: fewer calls,
 // and larger buffers of names held per level and handed to other workers.
 constexpr size_t kListingBuffer = 32 * 1024;
-constexpr unsigned kStatMask = STATX_TYPE | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_MTIME;
+constexpr unsigned kStatMask =
+    STATX_TYPE | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_MNT_ID;
 
 struct TLinuxDirent64 {
   uint64_t Ino;
@@ -95,11 +97,13 @@ void TOpenFolder::Check(const std::optional<TFileIdentity>& expected) {
     FError = errno;
     return;
   }
-  struct stat info {};
-  if (fstat(FFd, &info) != 0) {
+  struct statx info {};
+  if (statx(FFd, "", AT_EMPTY_PATH, STATX_INO | STATX_MNT_ID, &info) != 0) {
     FError = errno;
   } else {
-    FIdentity = {info.st_dev, info.st_ino};
+    FIdentity = {makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino};
+    FMountId = (info.stx_mask & STATX_MNT_ID) != 0 ? std::optional<uint64_t>(info.stx_mnt_id)
+                                                   : std::nullopt;
     FError = ExpectedFolderError(FIdentity, expected);
   }
   if (FError != 0) {
@@ -138,8 +142,12 @@ int TOpenFolder::Stat(const char* name, TDirEntry& entry) const {
     return errno;
   }
   entry.IsFolder = S_ISDIR(info.stx_mode);
-  entry.MountRootKnown = (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0;
-  entry.IsMountRoot = (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+  // The lookup of the name crosses into whatever is mounted on it: an entry of another mount than
+  // its folder's is a mount point, whatever device numbers its filesystem gives.
+  const bool mountKnown = FMountId && (info.stx_mask & STATX_MNT_ID) != 0;
+  entry.MountRootKnown = mountKnown || (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0;
+  entry.IsMountRoot = (mountKnown && info.stx_mnt_id != *FMountId) ||
+                      (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
   entry.Device = makedev(info.stx_dev_major, info.stx_dev_minor);
   entry.Inode = info.stx_ino;
   entry.Size = static_cast<int64_t>(info.stx_size);

@@ -782,9 +782,10 @@ TEST_F(CliTest, FoldersThatCannotBeReadAreCountedAndTold) {
   // A root that cannot be read is a failure; folders below it only count. The tree holds "small"
   // and the copy of the program besides what "a" holds.
   EXPECT_EQ(result,
-            "1|\n0 file sizes checked\n|1 folder could not be read\nquarrow-cli: cannot read " +
-                FTree.PathOf("a") + "/: Permission denied\n|0|2 file sizes checked\n|1 " +
-                "folder could not be read\n|1");
+            "1|\n0 file sizes checked\n|quarrow-cli: cannot read '" + FTree.PathOf("a") +
+                "/': Permission denied\n1 folder could not be read\n|0|2 file sizes checked\n|" +
+                "quarrow-cli: cannot read '" + FTree.PathOf("a") +
+                "/': Permission denied\n1 folder could not be read\n|1");
 }
 
 // A root that cannot be read fails the run, and a failed run leaves an earlier CSV file as it was.
@@ -806,12 +807,10 @@ TEST_F(CliTest, AFailedRunKeepsTheCsvFileAndAClosedWayIsNoWrongCall) {
     int Status;
     std::string LastLine;
   } cases[] = {
-      {{"--csv", FTree.PathOf("out/list.csv"), FTree.PathOf("a")},
-       1,
-       "quarrow-cli: cannot read " + FTree.PathOf("a") + "/: Permission denied"},
+      {{"--csv", FTree.PathOf("out/list.csv"), FTree.PathOf("a")}, 1, "1 folder could not be read"},
       {{FTree.PathOf("closed/inner")},
        1,
-       "quarrow-cli: cannot read " + FTree.PathOf("closed/inner") + ": Permission denied"},
+       "quarrow-cli: cannot read '" + FTree.PathOf("closed/inner") + "': Permission denied"},
       {{FTree.PathOf("no-such")},
        2,
        "quarrow-cli: not a folder: " + FTree.PathOf("no-such") + " (see quarrow-cli --help)"},

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -54,6 +55,25 @@ TEST(TerminalObserver, TellsTheFoldersThatCouldNotBeReadWhenThereAreAny) {
               }),
               text)
         << count;
+  }
+}
+
+// As du and find write it, the name shown as every name is: a line break cannot forge a line.
+TEST(TerminalObserver, NamesAFolderThatCouldNotBeReadWithTheReason) {
+  const struct {
+    std::string Path;
+    int Error;
+    std::string Line;
+  } cases[] = {
+      {"/usr/share/polkit-1/rules.d/", EACCES,
+       "quarrow-cli: cannot read '/usr/share/polkit-1/rules.d/': Permission denied\n"},
+      {"/tmp/a\nquarrow-cli: forged/", ENOENT,
+       "quarrow-cli: cannot read '/tmp/a?quarrow-cli: forged/': No such file or directory\n"},
+  };
+  for (const auto& folder : cases) {
+    EXPECT_EQ(
+        StandardErrorOf([&] { TTerminalObserver::ShowCannotRead(folder.Path, folder.Error); }),
+        folder.Line);
   }
 }
 

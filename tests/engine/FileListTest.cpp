@@ -218,6 +218,26 @@ TEST_F(FileListTest, ADuplicateOfferedWhileFillingTakesNoPlace) {
   EXPECT_EQ(FList.MinSize(), 5);
 }
 
+// A list large enough to be sorted on several cores keeps one of each key offered twice, wherever
+// the key falls among the buckets the sort deals the keys into.
+TEST_F(FileListTest, DuplicatesInALargeListAreKeptOnce) {
+  for (const int64_t count : {int64_t{70'000}, int64_t{300'000}}) {
+    FList.Reset(static_cast<int32_t>(count) + 10);
+    for (int64_t size = 0; size < count; ++size) {
+      FList.Offer(size, 0, "/d/", "f");
+    }
+    for (const int64_t again : {int64_t{0}, count / 3, count / 2, count - 1}) {
+      FList.Offer(again, 0, "/d/", "f");
+    }
+    EXPECT_EQ(FList.Count(), static_cast<size_t>(count));
+    EXPECT_TRUE(std::adjacent_find(FList.Entries().begin(), FList.Entries().end(),
+                                   [](const TEntryKey& left, const TEntryKey& right) {
+                                     return !(left < right);
+                                   }) == FList.Entries().end())
+        << count;
+  }
+}
+
 TEST_F(FileListTest, ReadWhileFillingAndRankingGoesOn) {
   FList.Reset(3);
   FList.Offer(30, 0, "/", "c");

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -40,13 +41,17 @@
 #include "engine/RunObserver.h"
 #include "engine/RunRequest.h"
 #include "engine/RunState.h"
+#include "engine/UnreadFolder.h"
 #include "engine/Walk.h"
 #include "engine/WalkTuning.h"
 #include "platform/DateText.h"
+#include "platform/DirEntry.h"
 #include "platform/LocaleSettings.h"
 #include "platform/MountTable.h"
+#include "tests/support/EnvironmentForTest.h"
 #include "tests/support/FakeFolderSource.h"
 #include "tests/support/RecordingObserver.h"
+#include "tests/support/ScratchMount.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/ZoneForTest.h"
 
@@ -60,6 +65,8 @@ struct TRunResult {
   int64_t FileCount = 0;
   int64_t Unread = 0;
   double Seconds = 0;
+  // The unread folders named, each as "path: errno", in order of path.
+  std::vector<std::string> UnreadList;
 };
 
 // A whole run, as a recorder hears it; `onProgress` may set the stop flag.
@@ -75,7 +82,12 @@ TRunResult RunWalk(const std::string& root, const TScanOptions& options, int32_t
   RunListing({.RootPath = root, .MaxFiles = number, .Options = options, .Filters = filters}, state,
              observer);
   const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-  return {observer.Report, state.FileCount, state.UnreadFolders, seconds.count()};
+  std::vector<std::string> unread;
+  for (const TUnreadFolder& folder : state.UnreadList) {
+    unread.push_back(folder.Path + ": " + std::to_string(folder.Error));
+  }
+  std::sort(unread.begin(), unread.end());
+  return {observer.Report, state.FileCount, state.UnreadFolders, seconds.count(), unread};
 }
 
 TScanOptions Workers(unsigned workers, std::shared_ptr<TFolderSource> source = nullptr) {
@@ -336,9 +348,14 @@ TEST(Walk, UnreadableFoldersAreCounted) {
   tree.Chmod("listable-only", 0444);  // may be listed, not searched: no entry's metadata
   const std::string counted = test::AsUnprivilegedUser([&] {
     const TRunResult run = RunWalk(tree.Root(), Workers(0));
-    return std::to_string(run.FileCount) + " " + std::to_string(run.Unread);
+    std::string told = std::to_string(run.FileCount) + " " + std::to_string(run.Unread);
+    for (const std::string& folder : run.UnreadList) {
+      told += "|" + folder;
+    }
+    return told;
   });
-  EXPECT_EQ(counted, "2 2");
+  EXPECT_EQ(counted, "2 2|" + tree.PathOf("closed/: ") + std::to_string(EACCES) + "|" +
+                         tree.PathOf("listable-only/: ") + std::to_string(EACCES));
 }
 
 TEST(Walk, BindMountsAreNotEntered) {
@@ -436,14 +453,37 @@ TEST(Walk, FaultsOfAFilesystemAreCountedAndWalkedAround) {
   source->File("denied/inside", 1);
   source->OpenFails("denied", EACCES);
   source->Folder("replaced");
-  source->OpenFails("replaced", ENOENT);
+  source->OpenFails("replaced", ENOENT);  // another folder took its name: gone, not unnoticed
+  source->Folder("now-a-link");
+  source->OpenFails("now-a-link", ELOOP);
   for (const unsigned workers : {0u, 3u}) {
     const TDeadline deadline(std::chrono::seconds(30));
     const TRunResult run = FakeRun(source, workers);
     EXPECT_EQ(run.FileCount, 1 + 1 + 6 + 1 + 1) << workers;
-    EXPECT_EQ(run.Unread, 3) << workers;
+    EXPECT_EQ(run.Unread, 5) << workers;
+    // Each named once, with the first reason met in it.
+    const std::vector<std::string> named = {
+        "/fake/denied/: " + std::to_string(EACCES), "/fake/eio/: " + std::to_string(EIO),
+        "/fake/now-a-link/: " + std::to_string(ENOENT),
+        "/fake/replaced/: " + std::to_string(ENOENT), "/fake/stats/: " + std::to_string(EIO)};
+    EXPECT_EQ(run.UnreadList, named) << workers;
     EXPECT_EQ(run.Report.find("hidden"), std::string::npos);
     EXPECT_NE(run.Report.find("/fake/eio/f5\n"), std::string::npos);
+  }
+}
+
+// A drive of many unreadable folders: the count is exact, the names stop at the bound.
+TEST(Walk, UnreadFoldersAreNamedUpToABound) {
+  auto source = std::make_shared<test::TFakeFolderSource>();
+  constexpr size_t kFolders = kMostUnreadNamed + 200;
+  for (size_t i = 0; i < kFolders; ++i) {
+    source->Folder("d" + std::to_string(i));
+    source->OpenFails("d" + std::to_string(i), EACCES);
+  }
+  for (const unsigned workers : {0u, 3u}) {
+    const TRunResult run = FakeRun(source, workers);
+    EXPECT_EQ(run.Unread, static_cast<int64_t>(kFolders));
+    EXPECT_EQ(run.UnreadList.size(), kMostUnreadNamed);
   }
 }
 
@@ -488,14 +528,11 @@ TEST(Walk, ALargeFolderIsSharedAndBounded) {
 
   TRunState state(kLocale);
   state.ResetList(300);
-  TWalkSetup setup;
-  setup.Source = source;
-  setup.Workers = 4;
-  setup.MostWorkers = 4;
+  TScanOptions setup = Workers(4, source);
   setup.Tuning.SplitFrom = 100;
   setup.Tuning.MostPending = 64;
   setup.Tuning.MostDepth = 2;
-  TWalk walk(state, source->Root(), setup);
+  TWalk walk(state, source->Root(), 300, setup);
   walk.Run(
       state.Tag, [](const TScanProgress&) {}, 0);
   EXPECT_EQ(ReportText(state.FileList, state.FileCount, kLocale), plain);
@@ -504,6 +541,30 @@ TEST(Walk, ALargeFolderIsSharedAndBounded) {
   EXPECT_LE(walk.MostChunksQueued(), 4u * setup.Tuning.ChunksPerWorker);
   // Each worker holds a folder and the levels it walks at once, and the chunks handed over theirs.
   EXPECT_LE(source->MostOpen(), 4 * 3 + 8);
+}
+
+// A deep chain of folders, each with an empty folder listed before the next link: the empty ones
+// wait in the queue while the walk goes down the chain. Each would hold its parent open; past the
+// bound, they are opened from the root instead, and the folders open stay few however deep the
+// chain.
+TEST(Walk, FoldersOpenForTheQueueStayBounded) {
+  auto source = std::make_shared<test::TFakeFolderSource>();
+  constexpr int kDepth = 300;
+  std::string path;
+  for (int level = 0; level < kDepth; ++level) {
+    source->Folder(path + "leaf");
+    path += "s/";
+    source->Folder(path);
+  }
+  source->File(path + "bottom", 1);
+  for (const unsigned workers : {0u, 1u, 4u}) {
+    TScanOptions options = Workers(workers, source);
+    options.Tuning.MostOpenForQueue = 8;
+    EXPECT_EQ(RunWalk(source->Root(), options).FileCount, 1);
+    // The bound and the root; on each worker the folder in read, the one it opens next, and those
+    // it kept for the queue while others took the count past the bound.
+    EXPECT_LE(source->MostOpen(), 8 + 1 + 4 * static_cast<int>(std::max(workers, 1u))) << workers;
+  }
 }
 
 // Workers that spend their time waiting for slow storage grow in number, and the report stays
@@ -520,11 +581,9 @@ TEST(Walk, WorkersGrowOnlyWhileTheStorageMakesThemWait) {
     source->SetStatDelay(delay);
     TRunState state(kLocale);
     state.ResetList(300);
-    TWalkSetup setup;
-    setup.Source = source;
-    setup.Workers = 2;
+    TScanOptions setup = Workers(2, source);
     setup.MostWorkers = 64;
-    TWalk walk(state, source->Root(), setup);
+    TWalk walk(state, source->Root(), 300, setup);
     walk.Run(
         state.Tag, [](const TScanProgress&) {}, 0);
     EXPECT_EQ(ReportText(state.FileList, state.FileCount, kLocale), plain);
@@ -634,6 +693,14 @@ TEST(Walk, WhereNoThreadCanBeStartedTheCallerWalks) {
   };
   EXPECT_EQ(CountInChild(tree.Root(), 4, noThreads), 30);
 
+  // Alone, the caller hands a large folder's buffers over to itself: the walk is done only once it
+  // has stat'ed them too, not when it gives back the folder's task with buffers still queued.
+  auto large = std::make_shared<test::TFakeFolderSource>();
+  large->GeneratedFiles("large", 200);
+  TScanOptions handingOver = Workers(4, large);
+  handingOver.Tuning.SplitFrom = 8;
+  EXPECT_EQ(InChild(noThreads, [&] { return RunWalk(large->Root(), handingOver).FileCount; }), 200);
+
   // The stop flag, set while the calling thread walks, stops it before the next folder.
   auto source = std::make_shared<test::TFakeFolderSource>();
   for (int i = 0; i < 10; ++i) {
@@ -643,11 +710,7 @@ TEST(Walk, WhereNoThreadCanBeStartedTheCallerWalks) {
   source->OnListing("a5", [&] { state.Tag = 1; });
   const int64_t stoppedAfter = InChild(noThreads, [&] {
     state.ResetList(100);
-    TWalkSetup setup;
-    setup.Source = source;
-    setup.Workers = 4;
-    setup.MostWorkers = 4;
-    TWalk walk(state, source->Root(), setup);
+    TWalk walk(state, source->Root(), 100, Workers(4, source));
     const bool stopped = walk.Run(
         state.Tag, [](const TScanProgress&) {}, 0);
     return stopped && walk.WorkerCount() == 0 ? state.FileCount.load() : int64_t{-1};
@@ -665,10 +728,7 @@ TEST(Walk, TheFolderReadIsTheRootOpenedWhenTheWalkWasMade) {
     tree.File("other/theirs", 2);
     TRunState state(kLocale);
     state.ResetList(100);
-    TWalkSetup setup;
-    setup.Workers = workers;
-    setup.MostWorkers = workers;
-    TWalk walk(state, tree.PathOf("root/"), setup);
+    TWalk walk(state, tree.PathOf("root/"), 100, Workers(workers));
     ASSERT_EQ(rename(tree.PathOf("root").c_str(), tree.PathOf("root-was").c_str()), 0);
     tree.Symlink("root", "other");
     walk.Run(
@@ -679,21 +739,226 @@ TEST(Walk, TheFolderReadIsTheRootOpenedWhenTheWalkWasMade) {
   }
 }
 
-// A folder on another device that no filesystem is mounted on (a btrfs subvolume) is not entered;
-// a file on another device, or one a filesystem is mounted on (a bound file), is not counted.
-TEST(Walk, EntriesOfAnotherFilesystemArePassedOver) {
+// A folder on disk whose names, once all read, make `onListed` run: by then its subfolders are
+// queued and not yet opened.
+class THookedFolder final : public TFolder {
+ public:
+  THookedFolder(std::unique_ptr<TFolder> folder, std::function<void()> onListed)
+      : FFolder(std::move(folder)), FOnListed(std::move(onListed)) {}
+  TListed ReadNames(TNameChunk& names) override {
+    const TListed listed = FFolder->ReadNames(names);
+    if (listed != TListed::Names && FOnListed) {
+      std::exchange(FOnListed, nullptr)();
+    }
+    return listed;
+  }
+  int ListingError() const override { return FFolder->ListingError(); }
+  int Stat(const char* name, TDirEntry& entry) const override { return FFolder->Stat(name, entry); }
+  std::unique_ptr<TFolder> OpenBelow(const std::string& relativePath, const TFileIdentity& expected,
+                                     int& error) const override {
+    return FFolder->OpenBelow(relativePath, expected, error);
+  }
+
+ private:
+  std::unique_ptr<TFolder> FFolder;
+  std::function<void()> FOnListed;
+};
+
+// The disk, with a call once the root's names are all read.
+class TDiskWithHook final : public TFolderSource {
+ public:
+  explicit TDiskWithHook(std::function<void()> onRootListed)
+      : FOnRootListed(std::move(onRootListed)) {}
+  std::unique_ptr<TFolder> OpenRoot(const std::string& rootPath, TFileIdentity& identity,
+                                    int& error) override {
+    std::unique_ptr<TFolder> root = DiskFolderSource()->OpenRoot(rootPath, identity, error);
+    return root ? std::make_unique<THookedFolder>(std::move(root), FOnRootListed) : nullptr;
+  }
+
+ private:
+  std::function<void()> FOnRootListed;
+};
+
+// Backup folders rotated while the walk goes on (backup.2 to backup.3, backup.1 to backup.2,
+// backup.0 to backup.1, a new backup.0), after the root was listed and before its subfolders were
+// opened: no name leads to the folder listed under it any more. None is read under a name that is
+// not its own, and none is dropped without a word: each counts as unread, gone.
+TEST(Walk, FoldersRotatedDuringTheRunAreToldAsGone) {
+  for (const unsigned workers : {0u, 1u}) {
+    test::TTempTree tree;
+    tree.File("plain", 1);
+    for (int i = 0; i < 3; ++i) {
+      tree.File("backup." + std::to_string(i) + "/big" + std::to_string(i), 1000 + i);
+    }
+    const auto rotate = [&] {
+      for (int i = 2; i >= 0; --i) {
+        ASSERT_EQ(rename(tree.PathOf("backup." + std::to_string(i)).c_str(),
+                         tree.PathOf("backup." + std::to_string(i + 1)).c_str()),
+                  0);
+      }
+      tree.Folder("backup.0");
+    };
+    const TRunResult run =
+        RunWalk(tree.Root(), Workers(workers, std::make_shared<TDiskWithHook>(rotate)));
+    EXPECT_EQ(run.FileCount, 1) << run.Report;
+    EXPECT_EQ(run.Unread, 3);
+    std::vector<std::string> gone;
+    for (int i = 0; i < 3; ++i) {
+      gone.push_back(tree.PathOf("backup." + std::to_string(i) + "/: ") + std::to_string(ENOENT));
+    }
+    EXPECT_EQ(run.UnreadList, gone) << "-j " << workers;
+  }
+}
+
+// A folder on another device that no filesystem is mounted on (a btrfs subvolume or snapshot) is
+// not entered; a file on another device (an overlay's, from its layer) is counted; a file or a
+// folder that a filesystem is mounted on, and a folder the source names a bin, are passed over.
+TEST(Walk, EntriesOfAnotherFilesystemAndBinsArePassedOver) {
   auto source = std::make_shared<test::TFakeFolderSource>();
   source->File("plain", 1);
   source->File("subvolume/inside", 2);
   source->OtherDevice("subvolume");
-  source->File("other-device", 3);
-  source->OtherDevice("other-device");
+  source->File("layer-file", 3);
+  source->OtherDevice("layer-file");
   source->File("bound", 4);
   source->MountPoint("bound");
+  source->File("mounted/inside", 5);
+  source->MountPoint("mounted");
+  source->File("trash/files/big", 6);
+  source->Bin("trash");
+  source->File("d/trash/kept", 7);  // the same name elsewhere is another folder
   for (const unsigned workers : {0u, 3u}) {
     const TRunResult run = FakeRun(source, workers);
-    EXPECT_EQ(run.FileCount, 1) << run.Report;
+    EXPECT_EQ(run.FileCount, 3) << run.Report;
+    for (const char* counted : {"/fake/plain\n", "/fake/layer-file\n", "/fake/d/trash/kept\n"}) {
+      EXPECT_NE(run.Report.find(counted), std::string::npos) << counted << run.Report;
+    }
   }
+}
+
+// The files `find ROOT -xdev ! -type d` lists, one per line, each ending in a line break.
+std::vector<std::string> FindXdevFiles(const std::string& root) {
+  std::vector<std::string> files;
+  const std::string command = "find '" + root + "' -xdev ! -type d -print0";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return files;
+  }
+  std::string name;
+  for (int c; (c = std::fgetc(pipe)) != EOF;) {
+    if (c == '\0') {
+      files.push_back(name + "\n");
+      name.clear();
+    } else {
+      name += static_cast<char>(c);
+    }
+  }
+  pclose(pipe);
+  return files;
+}
+
+// An overlay whose layers lie on two filesystems, as a container's or a live system's root: its
+// files carry their layers' device numbers, and all are walked, as find -xdev lists them; a tmpfs
+// mounted inside it and a folder bound into it from a layer's filesystem are still passed over.
+TEST(Walk, AnOverlayOfLayersOnTwoFilesystemsIsWalkedWhole) {
+  test::TTempTree tree;
+  const test::TScratchMount lower(tree.PathOf("lower"), "tmpfs");
+  const test::TScratchMount upper(tree.PathOf("upper"), "tmpfs");
+  if (!lower.Mounted() || !upper.Mounted()) {
+    GTEST_SKIP() << "no tmpfs mount here (needs root and a mount namespace that allows it)";
+  }
+  tree.File("lower/layer/low-file", 100);
+  tree.File("lower/layer/shared/low-deep", 200);
+  tree.File("lower/layer/replaced", 300);
+  tree.File("lower/layer/inner/hidden-below-tmpfs", 400);
+  tree.File("lower/elsewhere/bound-in", 500);
+  tree.Folder("lower/layer/bound");
+  tree.File("upper/layer/up-file", 600);
+  tree.File("upper/layer/shared/up-deep", 700);
+  tree.File("upper/layer/replaced", 800);
+  tree.Folder("upper/work");
+  tree.Folder("merged");
+  const std::string options = "lowerdir=" + tree.PathOf("lower/layer") +
+                              ",upperdir=" + tree.PathOf("upper/layer") +
+                              ",workdir=" + tree.PathOf("upper/work");
+  if (mount("overlay", tree.PathOf("merged").c_str(), "overlay", 0, options.c_str()) != 0) {
+    GTEST_SKIP() << "no overlay mount here";
+  }
+  const test::TScratchMount inner(tree.PathOf("merged/inner"), "tmpfs");
+  tree.File("merged/inner/on-the-tmpfs", 900);
+  const bool bound = mount(tree.PathOf("lower/elsewhere").c_str(),
+                           tree.PathOf("merged/bound").c_str(), nullptr, MS_BIND, nullptr) == 0;
+  const std::vector<std::string> found = FindXdevFiles(tree.PathOf("merged"));
+  std::vector<TRunResult> runs;
+  for (const unsigned workers : {0u, 3u}) {
+    runs.push_back(RunWalk(tree.PathOf("merged/"), Workers(workers)));
+  }
+  if (bound) {
+    umount2(tree.PathOf("merged/bound").c_str(), MNT_DETACH);
+  }
+  umount2(tree.PathOf("merged/inner").c_str(), MNT_DETACH);
+  umount2(tree.PathOf("merged").c_str(), MNT_DETACH);
+  ASSERT_TRUE(inner.Mounted() && bound);
+  EXPECT_EQ(found.size(), 5u);
+  for (const TRunResult& run : runs) {
+    EXPECT_EQ(run.FileCount, static_cast<int64_t>(found.size())) << run.Report;
+    for (const std::string& file : found) {
+      EXPECT_NE(run.Report.find(file), std::string::npos) << file << run.Report;
+    }
+    EXPECT_EQ(run.Report.find("hidden-below-tmpfs"), std::string::npos);
+    EXPECT_EQ(run.Report.find("on-the-tmpfs"), std::string::npos);
+    EXPECT_EQ(run.Report.find("bound-in"), std::string::npos);
+    EXPECT_EQ(run.Unread, 0);
+  }
+}
+
+// The desktop's trash folders of the user who runs the walk are passed over as the bins' names
+// are: the home trash, and .Trash-$uid and .Trash/$uid (where .Trash is sticky) at the drive's top;
+// another user's trash, a trash folder below the top, and .Trash/$uid where .Trash is not sticky
+// (the desktop does not use it) are walked.
+TEST(Walk, TheUsersTrashFoldersArePassedOver) {
+  test::TTempTree tree;
+  const test::TScratchMount drive(tree.PathOf("drive"), "tmpfs");
+  if (!drive.Mounted()) {
+    GTEST_SKIP() << "no tmpfs mount here (needs root and a mount namespace that allows it)";
+  }
+  const std::string uid = std::to_string(geteuid());
+  const std::pair<std::string, bool> files[] = {
+      {"drive/plain", true},
+      {"drive/.Trash-" + uid + "/files/top-own", false},
+      {"drive/.Trash-" + uid + "/info/top-own.trashinfo", false},
+      {"drive/.Trash/" + uid + "/files/shared-own", false},
+      {"drive/.Trash/4242/files/shared-other", true},
+      {"drive/.Trash-4242/files/top-other", true},
+      {"drive/sub/.Trash-" + uid + "/files/below-top", true},
+      {"drive/data/Trash/files/home", false},
+      {"drive/data/Trash-not/files/near-home", true},
+  };
+  for (const auto& [path, counted] : files) {
+    tree.File(path, 10);
+  }
+  tree.Chmod("drive/.Trash", 01777);
+  const test::TEnvironmentForTest dataHome("XDG_DATA_HOME", tree.PathOf("drive/data"));
+  for (const unsigned workers : {0u, 3u}) {
+    const TRunResult run = RunWalk(tree.PathOf("drive/"), Workers(workers));
+    int64_t expected = 0;
+    for (const auto& [path, counted] : files) {
+      EXPECT_EQ(run.Report.find(tree.PathOf(path) + "\n") != std::string::npos, counted) << path;
+      expected += counted ? 1 : 0;
+    }
+    EXPECT_EQ(run.FileCount, expected);
+  }
+  tree.Chmod("drive/.Trash", 0777);
+  const TRunResult notSticky = RunWalk(tree.PathOf("drive/"), Workers(2));
+  EXPECT_NE(notSticky.Report.find("/files/shared-own\n"), std::string::npos) << notSticky.Report;
+  // A .Trash that is a link leads to no trash: what it names is walked.
+  ASSERT_EQ(rename(tree.PathOf("drive/.Trash").c_str(), tree.PathOf("drive/linked").c_str()), 0);
+  tree.Chmod("drive/linked", 01777);
+  tree.Symlink("drive/.Trash", tree.PathOf("drive/linked"));
+  const TRunResult linked = RunWalk(tree.PathOf("drive/"), Workers(2));
+  EXPECT_NE(linked.Report.find(tree.PathOf("drive/linked/" + uid + "/files/shared-own\n")),
+            std::string::npos)
+      << linked.Report;
 }
 
 // Where the kernel does not mark mount roots, the mount table tells which entries are mount

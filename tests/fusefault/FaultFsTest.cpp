@@ -133,8 +133,10 @@ TEST_P(FaultFs, AListingThatFailsPartWayIsCountedAsUnreadAndWhatItGaveIsKept) {
   EXPECT_TRUE(Lists(report, "big/b1226")) << report.substr(0, 2000);
   const std::string err = FCli->Err();
   EXPECT_TRUE(err.starts_with("Run time: ")) << err;
-  EXPECT_TRUE(err.ends_with("\n1 folder could not be read\n")) << err;
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+  EXPECT_TRUE(err.ends_with("\nquarrow-cli: cannot read '" + FRoot +
+                            "big/': Input/output error\n1 folder could not be read\n"))
+      << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
 }
 
 TEST_P(FaultFs, EntriesWhoseStatFailsMakeTheirFolderCountAsUnread) {
@@ -146,7 +148,14 @@ TEST_P(FaultFs, EntriesWhoseStatFailsMakeTheirFolderCountAsUnread) {
   EXPECT_TRUE(ListsFirst(report, "mixed/m0014")) << report;
   EXPECT_FALSE(Lists(report, "broken/inside")) << report;
   const std::string err = FCli->Err();
-  EXPECT_TRUE(err.ends_with(" seconds\n2 folders could not be read\n")) << err;
+  // The root, where the attributes of broken/ fail, and mixed/.
+  EXPECT_TRUE(err.ends_with("\n2 folders could not be read\n")) << err;
+  for (const std::string& folder : {FRoot, FRoot + "mixed/"}) {
+    EXPECT_NE(err.find("\nquarrow-cli: cannot read '" + folder + "': Input/output error\n"),
+              std::string::npos)
+        << err;
+  }
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 4) << err;
 }
 
 TEST_P(FaultFs, EntriesGoneBeforeTheirStatAreLeftOut) {

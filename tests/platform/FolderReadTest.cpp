@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstddef>
 #include <filesystem>
 #include <fstream>
@@ -129,6 +132,54 @@ TEST(FolderRead, KnowsAMountRootWhereTheKernelTells) {
     ASSERT_EQ(root.Stat("etc", etc), 0);
     EXPECT_FALSE(etc.IsMountRoot);
   }
+}
+
+// Makes a chain of folders in the open folder `at`, the first named `first`, whose path relative to
+// `at` is `length` bytes long; returns that path and the last folder's identity.
+std::string MakeFolderChain(int at, const std::string& first, size_t length,
+                            TFileIdentity& identity) {
+  std::string relative;
+  int fd = dup(at);
+  for (std::string name = first; !name.empty();) {
+    EXPECT_EQ(mkdirat(fd, name.c_str(), 0755), 0);
+    const int next = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    close(fd);
+    fd = next;
+    relative += (relative.empty() ? "" : "/") + name;
+    // Each further name takes a separator and at least one byte.
+    const size_t room = length > relative.size() + 1 ? length - relative.size() - 1 : 0;
+    name.assign(room > 201 ? 200 : room, 'd');
+  }
+  struct stat info {};
+  EXPECT_EQ(fstat(fd, &info), 0);
+  close(fd);
+  identity = {info.st_dev, info.st_ino};
+  EXPECT_EQ(relative.size(), length);
+  return relative;
+}
+
+// The kernel takes a path shorter than PATH_MAX bytes at once; from PATH_MAX on it is opened in
+// pieces, whole or relative to an open folder.
+TEST(FolderRead, PathsOfPathMaxBytesAndMoreAreOpenedInPieces) {
+  test::TTempTree tree;
+  const TOpenFolder top(tree.Root(), std::nullopt, true);
+  const int topFd = open(tree.Root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_TRUE(top.Open());
+  const size_t root = tree.Root().size();
+  for (const size_t length :
+       {size_t{PATH_MAX} - 1, size_t{PATH_MAX}, size_t{PATH_MAX} + 1, 2 * size_t{PATH_MAX}}) {
+    const std::string tag = std::to_string(length);
+    TFileIdentity whole;
+    const std::string wholePath =
+        tree.Root() + MakeFolderChain(topFd, "w" + tag, length - root, whole);
+    const TOpenFolder byPath(wholePath + "/", whole, false);
+    EXPECT_TRUE(byPath.Open()) << length << ": " << byPath.Error();
+    TFileIdentity below;
+    const std::string relative = MakeFolderChain(topFd, "r" + tag, length, below);
+    const TOpenFolder byRelative(top, relative + "/", below);
+    EXPECT_TRUE(byRelative.Open()) << length << ": " << byRelative.Error();
+  }
+  close(topFd);
 }
 
 int DescriptorTableSize() {

@@ -41,6 +41,8 @@ class TFakeFolder final : public TFolder {
     return TListed::Names;
   }
 
+  int ListingError() const override { return EIO; }
+
   int Stat(const char* name, TDirEntry& entry) const override {
     FSource.Statted();
     if (FSource.StatDelay().count() > 0) {
@@ -174,6 +176,14 @@ void TFakeFolderSource::MountPoint(const std::string& path) {
 
 void TFakeFolderSource::OtherDevice(const std::string& path) {
   EntryAt(path).Device = kDevice + 1;
+}
+
+void TFakeFolderSource::Bin(const std::string& folder) {
+  FBins.push_back({kDevice, FolderInode(folder)});
+}
+
+std::vector<TFileIdentity> TFakeFolderSource::BinFolders(const std::string&) const {
+  return FBins;
 }
 
 void TFakeFolderSource::OnListing(const std::string& folder, std::function<void()> call) {

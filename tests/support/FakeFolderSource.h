@@ -43,6 +43,8 @@ class TFakeFolderSource final : public TFolderSource {
   void MountPoint(const std::string& path);
   // The entry `path`, added before, lies on another device (as a btrfs subvolume does).
   void OtherDevice(const std::string& path);
+  // The folder is one of the user's recycle bins (a trash folder).
+  void Bin(const std::string& folder);
   // The entries say nothing of mount roots, as kernels before 5.8 do.
   void MountRootUnknown() { FMountRootKnown = false; }
   // `count` files named "f<i>" of size i, or `count` folders "d<i>/" each holding one file "f"
@@ -82,6 +84,7 @@ class TFakeFolderSource final : public TFolderSource {
 
   std::unique_ptr<TFolder> OpenRoot(const std::string& rootPath, TFileIdentity& identity,
                                     int& error) override;
+  std::vector<TFileIdentity> BinFolders(const std::string& rootPath) const override;
 
   struct TEntry {
     std::string Name;
@@ -138,6 +141,7 @@ class TFakeFolderSource final : public TFolderSource {
   std::atomic<int> FStats = 0;
   int FStatOutOfMemory = 0;
   bool FMountRootKnown = true;
+  std::vector<TFileIdentity> FBins;
 };
 
 }  // namespace quarrow::test
