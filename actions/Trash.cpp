@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "actions/ActingSeams.h"
 #include "actions/FileDescriptor.h"
 #include "actions/TrashInfo.h"
 #include "engine/ShownPath.h"
@@ -29,11 +31,13 @@ std::string NoDesktopTrashFailure(const TMount& mount) {
 }
 
 TTrashOutcome Failed(const std::string& text) {
-  return {text, "", 0, false};
+  return {text, "", 0, false, false};
 }
 
 TTrashOutcome Failed(const std::string& text, int error) {
-  return Failed(text + ": " + Reason(error));
+  TTrashOutcome outcome = Failed(text + ": " + Reason(error));
+  outcome.NoRoom = error == ENOSPC || error == EDQUOT;
+  return outcome;
 }
 
 int WriteAll(int fd, const std::string& text) {
@@ -97,14 +101,18 @@ TTrashOutcome MoveInto(const TTrashFolder& trash, const TFoundFile& found) {
       return Failed("The trash's information file cannot be written in " + ShownPath(trash.Path),
                     error);
     }
+    BeforeStep(TActingStep::Move);
     error = RenameWithoutReplacing(found.Folder.Get(), found.Name, trash.Files.Get(), trashName);
+    if (error == 0) {
+      BeforeStep(TActingStep::Moved);
+    }
     if (error == 0 && !HoldsFile(trash.Files.Get(), trashName, IdentityOf(found.Status))) {
       return PutBack(trash, trashName, infoName, found);
     }
     if (error == 0) {
       const bool otherLinks = found.Status.st_nlink > 1;
       return {"", trash.Path + "/files/" + trashName,
-              otherLinks ? 0 : int64_t{found.Status.st_blocks} * 512, otherLinks};
+              otherLinks ? 0 : int64_t{found.Status.st_blocks} * 512, otherLinks, false};
     }
     unlinkat(trash.Info.Get(), infoName.c_str(), 0);
     if (error != EEXIST) {
@@ -115,6 +123,22 @@ TTrashOutcome MoveInto(const TTrashFolder& trash, const TFoundFile& found) {
 }
 
 }  // namespace
+
+bool TrashHasRoom(const std::string& path) {
+  TListedFile file;
+  file.Path = path;
+  const TFoundFile found = FindAsListed(file);
+  struct statvfs filesystem {};
+  if (!found.Folder || fstatvfs(found.Folder.Get(), &filesystem) != 0) {
+    return true;
+  }
+  // Root may use the blocks and inodes kept back for it.
+  const bool root = geteuid() == 0;
+  const auto blocks = root ? filesystem.f_bfree : filesystem.f_bavail;
+  const auto inodes = root ? filesystem.f_ffree : filesystem.f_favail;
+  // A filesystem that counts no inodes (f_files 0) makes them as needed.
+  return blocks > 0 && (filesystem.f_files == 0 || inodes > 0);
+}
 
 bool DesktopTrashHolds(const std::string& path, const std::string& homeTrash) {
   TListedFile file;
