@@ -17,8 +17,7 @@ enum class TActingStep {
 struct TActingSeams {
   std::function<void(TActingStep step)> BeforeStep;
   // Stands in for renameat2(2), flags and all: 0 or -1 with errno set.
-  std::function<int(int fromFd, const char* from, int toFd, const char* to, unsigned flags)>
-      Rename;
+  std::function<int(int fromFd, const char* from, int toFd, const char* to, unsigned flags)> Rename;
   // Stands in for mkdirat(2) of the folder a permanent delete makes beside the file.
   std::function<int(int folderFd, const char* name, unsigned mode)> MakeFolder;
   // Reaches folders a component at a time, as on a kernel without openat2(2).

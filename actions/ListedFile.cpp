@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <map>
 #include <system_error>
 
 #include "actions/ActingSeams.h"
@@ -35,8 +34,9 @@ TFileDescriptor OpenComponentWise(const std::string& path, int& error) {
     if (!next) {
       error = errno;
       struct stat status {};
-      if (error == ENOTDIR && fstatat(folder.Get(), component.c_str(), &status,
-                                      AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode)) {
+      if (error == ENOTDIR &&
+          fstatat(folder.Get(), component.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISLNK(status.st_mode)) {
         error = ELOOP;
       }
       return {};
@@ -95,30 +95,38 @@ int64_t ReleasableBytes(const TListedFile& file) {
   return file.SpaceOnDisk >= 0 ? file.SpaceOnDisk : file.Size;
 }
 
-TReleasable ReleasableBytes(const std::vector<TListedFile>& files) {
-  TReleasable releasable;
-  std::map<std::pair<uint64_t, uint64_t>, uint32_t> namesOf;
-  for (const TListedFile& file : files) {
-    if (file.Links > 1 && file.Identity) {
-      ++namesOf[{file.Identity->Device, file.Identity->Inode}];
-    }
+void TReleasableTally::Add(std::optional<TFileIdentity> identity, uint32_t links,
+                           int64_t spaceOnDisk) {
+  if (links <= 1) {
+    FBytes += spaceOnDisk;
+  } else if (!identity) {
+    ++FUnknown;
+  } else {
+    TLinked& linked = FLinked[{identity->Device, identity->Inode}];
+    ++linked.Names;
+    linked.Links = links;
+    linked.SpaceOnDisk = spaceOnDisk;
   }
-  for (const TListedFile& file : files) {
-    if (file.Links <= 1) {
-      releasable.Bytes += ReleasableBytes(file);
-      continue;
-    }
-    const auto names =
-        file.Identity ? namesOf.find({file.Identity->Device, file.Identity->Inode}) : namesOf.end();
-    if (names == namesOf.end() || names->second < file.Links) {
-      ++releasable.HeldElsewhere;
-    } else if (names->second != 0) {
-      // Counted at its first name only.
-      releasable.Bytes += file.SpaceOnDisk >= 0 ? file.SpaceOnDisk : file.Size;
-      names->second = 0;
+}
+
+TReleasable TReleasableTally::Result() const {
+  TReleasable releasable{FBytes, FUnknown};
+  for (const auto& [identity, linked] : FLinked) {
+    if (linked.Names >= linked.Links) {
+      releasable.Bytes += linked.SpaceOnDisk;
+    } else {
+      releasable.HeldElsewhere += linked.Names;
     }
   }
   return releasable;
+}
+
+TReleasable ReleasableBytes(const std::vector<TListedFile>& files) {
+  TReleasableTally tally;
+  for (const TListedFile& file : files) {
+    tally.Add(file.Identity, file.Links, file.SpaceOnDisk >= 0 ? file.SpaceOnDisk : file.Size);
+  }
+  return tally.Result();
 }
 
 std::string Reason(int error) {
@@ -194,8 +202,7 @@ TFoundFile FindAsListed(const TListedFile& file) {
   found.Folder = OpenFolderWithoutLinks(folder, error);
   if (found.Folder) {
     found.RealFolder = PathOfOpen(found.Folder.Get(), folder);
-    error = fstatat(found.Folder.Get(), found.Name.c_str(), &found.Status,
-                    AT_SYMLINK_NOFOLLOW) == 0
+    error = fstatat(found.Folder.Get(), found.Name.c_str(), &found.Status, AT_SYMLINK_NOFOLLOW) == 0
                 ? 0
                 : errno;
   }

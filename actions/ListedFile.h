@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,11 +40,27 @@ TListedFile ListedFileOf(const TEntryKey& entry);
 // is not known), none while it has other links.
 int64_t ReleasableBytes(const TListedFile& file);
 
-// What removing all of `files` would give back: a file whose names are all among them counts
-// once, as the last one removed frees it; `HeldElsewhere` counts the files with a name left.
+// What removing all of the files added would give back: a file whose names are all among them
+// counts once, as the last one removed frees it; `HeldElsewhere` counts the files with a name left.
 struct TReleasable {
   int64_t Bytes = 0;
   size_t HeldElsewhere = 0;
+};
+class TReleasableTally {
+ public:
+  // `identity` may be unknown only where `links` is 1.
+  void Add(std::optional<TFileIdentity> identity, uint32_t links, int64_t spaceOnDisk);
+  TReleasable Result() const;
+
+ private:
+  struct TLinked {
+    uint32_t Names = 0;  // among those added
+    uint32_t Links = 0;
+    int64_t SpaceOnDisk = 0;
+  };
+  int64_t FBytes = 0;
+  size_t FUnknown = 0;
+  std::map<std::pair<uint64_t, uint64_t>, TLinked> FLinked;
 };
 TReleasable ReleasableBytes(const std::vector<TListedFile>& files);
 

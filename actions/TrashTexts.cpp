@@ -28,8 +28,7 @@ std::string FreesLine(const TListedFile& file, const char* later, const TLocaleS
   return "It frees " + Bytes(ReleasableBytes(file), locale) + " on disk" + later + ".";
 }
 
-std::string FileAndSize(const TListedFile& file, const char* later,
-                        const TLocaleSettings& locale) {
+std::string FileAndSize(const TListedFile& file, const char* later, const TLocaleSettings& locale) {
   return ShownPath(file.Path) + "\n" + Bytes(file.Size, locale) + (file.OnDisk ? " on disk" : "") +
          "\n" + FreesLine(file, later, locale);
 }

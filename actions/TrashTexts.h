@@ -14,7 +14,8 @@
 namespace quarrow {
 
 // The question before a move: the file's path (as ShownPath shows it), its listed size, grouped,
-// and what it frees once the trash is emptied (its space on disk; nothing while other links remain).
+// and what it frees once the trash is emptied (its space on disk; nothing while other links
+// remain).
 std::string TrashQuestion(const TListedFile& file, const TLocaleSettings& locale);
 
 // The notice after a move: what was moved, and the space that emptying the trash gives back.
@@ -35,8 +36,7 @@ std::string DeletedNotice(const TListedFile& file, const TDeleteOutcome& outcome
 std::string TrashQuestion(const std::vector<TListedFile>& files, const TLocaleSettings& locale);
 std::string DeleteQuestion(const std::vector<TListedFile>& files, const TLocaleSettings& locale);
 // For "Delete Permanently" where the trash has no room (see TrashHasRoom, TTrashOutcome::NoRoom).
-std::string TrashFullQuestion(const std::vector<TListedFile>& files,
-                              const TLocaleSettings& locale);
+std::string TrashFullQuestion(const std::vector<TListedFile>& files, const TLocaleSettings& locale);
 
 // The notices after moving or deleting several files: how many, and the space it gives back.
 std::string TrashedNotice(size_t moved, int64_t freedBytes, const TLocaleSettings& locale);

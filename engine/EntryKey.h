@@ -13,7 +13,7 @@ namespace quarrow {
 // only on that file; how many names it has; and the size it is not ranked by.
 struct TEntryFacts {
   uint64_t Device = 0;
-  uint64_t Inode = 0;  // 0 where not known
+  uint64_t Inode = 0;     // 0 where not known
   int64_t OtherSize = 0;  // the space on disk of a file ranked by its size, else its size
   uint32_t Links = 1;
   bool RankedOnDisk = false;

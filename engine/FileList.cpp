@@ -284,8 +284,8 @@ void TFileList::OfferKey(TEntryKey&& key, bool filling) {
   if (FFilling) {
     memory = &FFillingMemory;
   }
-  TEntryKey copy =
-      TEntryKey::Build(key.Size(), key.Mtime(), key.DateField(), key.Path(), {}, memory, key.Facts());
+  TEntryKey copy = TEntryKey::Build(key.Size(), key.Mtime(), key.DateField(), key.Path(), {},
+                                    memory, key.Facts());
   if (FFilling) {
     Append(std::move(copy));
   } else {

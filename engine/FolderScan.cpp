@@ -286,10 +286,9 @@ void TFolderScan::OfferMet(TUnoffered& unoffered) {
     if (candidate.Size < floor) {
       continue;
     }
-    unoffered.Keys.push_back(TEntryKey::Build(candidate.Size, candidate.MTime,
-                                              FDates.Format(candidate.MTime), *unoffered.FolderPath,
-                                              unoffered.Names->Name(candidate.Name), memory,
-                                              candidate.Facts));
+    unoffered.Keys.push_back(TEntryKey::Build(
+        candidate.Size, candidate.MTime, FDates.Format(candidate.MTime), *unoffered.FolderPath,
+        unoffered.Names->Name(candidate.Name), memory, candidate.Facts));
     unoffered.KeyBytes += sizeof(TEntryKey) + unoffered.Keys.back().Tail().size();
   }
   unoffered.Candidates.clear();

@@ -20,7 +20,8 @@ constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW;
 // One getdents64 call's buffer: about a thousand names of common length. Larger: fewer calls,
 // and larger buffers of names held per level and handed to other workers.
 constexpr size_t kListingBuffer = 32 * 1024;
-constexpr unsigned kStatMask = STATX_TYPE | STATX_INO | STATX_NLINK | STATX_SIZE | STATX_BLOCKS | STATX_MTIME;
+constexpr unsigned kStatMask =
+    STATX_TYPE | STATX_INO | STATX_NLINK | STATX_SIZE | STATX_BLOCKS | STATX_MTIME;
 
 struct TLinuxDirent64 {
   uint64_t Ino;

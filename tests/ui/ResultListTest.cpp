@@ -84,7 +84,8 @@ class TListFixture {
       lstat(FTree.PathOf(name).c_str(), &status);
       const std::string path = FTree.PathOf(name);
       const size_t cut = path.rfind('/') + 1;
-      List.Offer(status.st_size, status.st_mtime, path.substr(0, cut), path.substr(cut));
+      List.Offer(status.st_size, status.st_mtime, path.substr(0, cut), path.substr(cut),
+                 FactsOf(status));
     }
     Model->SetListOf(List, false);
     FWindow.resize(900, 400);
@@ -100,8 +101,14 @@ class TListFixture {
     struct stat status {};
     lstat(path.c_str(), &status);
     const size_t cut = path.rfind('/') + 1;
-    List.Offer(status.st_size, status.st_mtime, path.substr(0, cut), path.substr(cut));
+    List.Offer(status.st_size, status.st_mtime, path.substr(0, cut), path.substr(cut),
+               FactsOf(status));
     Model->SetListOf(List, false);
+  }
+  // What a walk knows of the file besides its key.
+  static TEntryFacts FactsOf(const struct stat& status) {
+    return {status.st_dev, status.st_ino, int64_t{status.st_blocks} * 512,
+            static_cast<uint32_t>(status.st_nlink), false};
   }
   std::string TrashedAs(const std::string& name) const {
     return FTrashHome.PathOf("Trash/files/" + name);
@@ -240,15 +247,14 @@ class TResultListTest : public QObject {
     QCOMPARE(list.Cell(0, TResultModel::kModifiedColumn),
              QString::fromStdString(std::string(list.List.Entries().back().DateField())).trimmed());
     QCOMPARE(list.Model->index(0, 0).data(Qt::ToolTipRole).toString(), "3,000 bytes");
-    QCOMPARE(list.Model->index(1, 2).data(Qt::ToolTipRole).toString(),
+    QCOMPARE(list.Model->index(1, TResultModel::kNameColumn).data(Qt::ToolTipRole).toString(),
              QString::fromStdString(list.PathOf("new?line")));
 
     list.Model->SetExactBytes(true);
     QCOMPARE(list.Cell(0, TResultModel::kSizeColumn), "3,000");
-    list.Model->SetListOf(list.List, true);
-    QCOMPARE(list.Model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+    QCOMPARE(list.Model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
              "Space on disk");
-    QVERIFY(list.Model->index(0, 0).data(Qt::ToolTipRole).toString().endsWith(" bytes on disk"));
+    QVERIFY(list.Model->index(0, 1).data(Qt::ToolTipRole).toString().endsWith(" bytes on disk"));
   }
 
   void AClickOnAHeaderSortsStablyTiesInTheListsOrderTheSelectionFollows() {
@@ -590,17 +596,21 @@ class TResultListTest : public QObject {
     QVERIFY(ListAndWait(*form));
     QCOMPARE(RowPaths(*form),
              (std::vector<std::string>{tree.PathOf("sparse.img"), tree.PathOf("written.bin")}));
-    QCOMPARE(form->ListView1->model()->headerData(0, Qt::Horizontal).toString(), "Size");
+    QCOMPARE(form->ListView1->horizontalHeader()->sortIndicatorSection(),
+             int{TResultModel::kSizeColumn});
     form->OnDiskChk->setChecked(true);
     QVERIFY(ListAndWait(*form));
     QCOMPARE(RowPaths(*form),
              (std::vector<std::string>{tree.PathOf("written.bin"), tree.PathOf("sparse.img")}));
     QCOMPARE(form->RunState().FileList.Entries().front().Size(), 0);
-    QCOMPARE(form->ListView1->model()->headerData(0, Qt::Horizontal).toString(), "Space on disk");
-    QCOMPARE(Rows(*form).last().section(" | ", 0, 0), "0 bytes");
+    // Both sizes shown, the sort follows the ranking.
+    QCOMPARE(form->ListView1->horizontalHeader()->sortIndicatorSection(),
+             int{TResultModel::kSpaceColumn});
+    QCOMPARE(Rows(*form).last().section(" | ", 0, 1), "10.5 MB | 0 bytes");
     form->BytesChk->setChecked(true);
-    QCOMPARE(Rows(*form).first().section(" | ", 0, 0),
-             QString::fromStdString(FormatGrouped(102'400, 0, ReadLocaleSettings())));
+    QCOMPARE(Rows(*form).first().section(" | ", 0, 1),
+             QString::fromStdString(FormatGrouped(100'000, 0, ReadLocaleSettings()) + " | " +
+                                    FormatGrouped(102'400, 0, ReadLocaleSettings())));
   }
 };
 
