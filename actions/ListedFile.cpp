@@ -89,15 +89,18 @@ TListedFile ListedFileOf(const TEntryKey& entry) {
 }
 
 int64_t ReleasableBytes(const TListedFile& file) {
-  if (file.Links > 1) {
+  if (file.Links > 1 || file.Layer == TOverlayLayer::Lower) {
     return 0;
   }
   return file.SpaceOnDisk >= 0 ? file.SpaceOnDisk : file.Size;
 }
 
 void TReleasableTally::Add(std::optional<TFileIdentity> identity, uint32_t links,
-                           int64_t spaceOnDisk) {
-  if (links <= 1) {
+                           int64_t spaceOnDisk, TOverlayLayer layer) {
+  FAtMost |= layer == TOverlayLayer::Unknown;
+  if (layer == TOverlayLayer::Lower) {
+    ++FInLowerLayer;
+  } else if (links <= 1) {
     FBytes += spaceOnDisk;
   } else if (!identity) {
     ++FUnknown;
@@ -110,7 +113,7 @@ void TReleasableTally::Add(std::optional<TFileIdentity> identity, uint32_t links
 }
 
 TReleasable TReleasableTally::Result() const {
-  TReleasable releasable{FBytes, FUnknown};
+  TReleasable releasable{FBytes, FUnknown, FInLowerLayer, FAtMost};
   for (const auto& [identity, linked] : FLinked) {
     if (linked.Names >= linked.Links) {
       releasable.Bytes += linked.SpaceOnDisk;
@@ -124,7 +127,8 @@ TReleasable TReleasableTally::Result() const {
 TReleasable ReleasableBytes(const std::vector<TListedFile>& files) {
   TReleasableTally tally;
   for (const TListedFile& file : files) {
-    tally.Add(file.Identity, file.Links, file.SpaceOnDisk >= 0 ? file.SpaceOnDisk : file.Size);
+    tally.Add(file.Identity, file.Links, file.SpaceOnDisk >= 0 ? file.SpaceOnDisk : file.Size,
+              file.Layer);
   }
   return tally.Result();
 }

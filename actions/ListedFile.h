@@ -15,6 +15,9 @@
 
 namespace quarrow {
 
+// Where a file on an overlay lies (see OverlayLayerOf).
+enum class TOverlayLayer { None, Upper, Lower, Unknown };
+
 // A file as the ranked list holds it: what an action on it expects to find at its path.
 struct TListedFile {
   TListedFile() = default;
@@ -29,15 +32,17 @@ struct TListedFile {
   // Which file the walk met, where the front end knows it: a file of another identity at the path
   // is another file, however alike.
   std::optional<TFileIdentity> Identity;
-  int64_t SpaceOnDisk = -1;  // -1 where not known
-  uint32_t Links = 1;        // as the walk met it
+  int64_t SpaceOnDisk = -1;                   // -1 where not known
+  uint32_t Links = 1;                         // as the walk met it
+  TOverlayLayer Layer = TOverlayLayer::None;  // as last looked at
 };
 
 // The file of a ranked entry, with the identity, space on disk and links the walk met.
 TListedFile ListedFileOf(const TEntryKey& entry);
 
 // The space removing the file's last name would give back: its space on disk (its size where that
-// is not known), none while it has other links.
+// is not known), none while it has other links or lies in an overlay's lower layer; at most that
+// where its layer is unknown.
 int64_t ReleasableBytes(const TListedFile& file);
 
 // What removing all of the files added would give back: a file whose names are all among them
@@ -45,11 +50,14 @@ int64_t ReleasableBytes(const TListedFile& file);
 struct TReleasable {
   int64_t Bytes = 0;
   size_t HeldElsewhere = 0;
+  size_t InLowerLayer = 0;  // of an overlay: they free nothing
+  bool AtMost = false;      // some lie on an overlay in a layer not known
 };
 class TReleasableTally {
  public:
   // `identity` may be unknown only where `links` is 1.
-  void Add(std::optional<TFileIdentity> identity, uint32_t links, int64_t spaceOnDisk);
+  void Add(std::optional<TFileIdentity> identity, uint32_t links, int64_t spaceOnDisk,
+           TOverlayLayer layer = TOverlayLayer::None);
   TReleasable Result() const;
 
  private:
@@ -60,6 +68,8 @@ class TReleasableTally {
   };
   int64_t FBytes = 0;
   size_t FUnknown = 0;
+  size_t FInLowerLayer = 0;
+  bool FAtMost = false;
   std::map<std::pair<uint64_t, uint64_t>, TLinked> FLinked;
 };
 TReleasable ReleasableBytes(const std::vector<TListedFile>& files);

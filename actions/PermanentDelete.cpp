@@ -11,7 +11,9 @@
 
 #include "actions/ActingSeams.h"
 #include "actions/FileDescriptor.h"
+#include "actions/OverlayLayer.h"
 #include "engine/ShownPath.h"
+#include "platform/MountTable.h"
 
 namespace quarrow {
 
@@ -20,12 +22,12 @@ namespace {
 constexpr int kNameAttempts = 100;
 
 TDeleteOutcome Failed(const std::string& text) {
-  return {text, 0, false};
+  return {text, 0, false, false};
 }
 
 TDeleteOutcome Deleted(const TFoundFile& found) {
   const bool otherLinks = found.Status.st_nlink > 1;
-  return {"", otherLinks ? 0 : int64_t{found.Status.st_blocks} * 512, otherLinks};
+  return {"", otherLinks ? 0 : int64_t{found.Status.st_blocks} * 512, otherLinks, false};
 }
 
 std::string HolderName() {
@@ -127,7 +129,13 @@ TDeleteOutcome DeletePermanently(const TListedFile& file) {
     return Failed(found.Failure);
   }
   if (RenameCopiesUp(found.Folder.Get())) {
-    return DeleteInPlace(found);
+    const bool lower = OverlayLayerOf(found, ReadMountTable()) == TOverlayLayer::Lower;
+    TDeleteOutcome outcome = DeleteInPlace(found);
+    if (outcome.Failure.empty() && lower) {
+      outcome.FreedBytes = 0;
+      outcome.InLowerLayer = true;
+    }
+    return outcome;
   }
   std::string holderName;
   TFileDescriptor holder;

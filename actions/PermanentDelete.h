@@ -13,6 +13,7 @@ struct TDeleteOutcome {
   // The space on disk it gave back: none while other links hold it.
   int64_t FreedBytes = 0;
   bool OtherLinks = false;
+  bool InLowerLayer = false;  // of an overlay: only hidden, nothing freed
 };
 
 // Deletes the listed file for good, for where the desktop's trash cannot hold it (see

@@ -14,6 +14,7 @@
 
 #include "actions/ActingSeams.h"
 #include "actions/FileDescriptor.h"
+#include "actions/OverlayLayer.h"
 #include "actions/TrashInfo.h"
 #include "engine/ShownPath.h"
 #include "platform/MountTable.h"
@@ -31,7 +32,7 @@ std::string NoDesktopTrashFailure(const TMount& mount) {
 }
 
 TTrashOutcome Failed(const std::string& text) {
-  return {text, "", 0, false, false};
+  return {text, "", 0, false, false, false};
 }
 
 TTrashOutcome Failed(const std::string& text, int error) {
@@ -111,8 +112,12 @@ TTrashOutcome MoveInto(const TTrashFolder& trash, const TFoundFile& found) {
     }
     if (error == 0) {
       const bool otherLinks = found.Status.st_nlink > 1;
-      return {"", trash.Path + "/files/" + trashName,
-              otherLinks ? 0 : int64_t{found.Status.st_blocks} * 512, otherLinks, false};
+      return {"",
+              trash.Path + "/files/" + trashName,
+              otherLinks ? 0 : int64_t{found.Status.st_blocks} * 512,
+              otherLinks,
+              false,
+              false};
     }
     unlinkat(trash.Info.Get(), infoName.c_str(), 0);
     if (error != EEXIST) {
@@ -168,7 +173,13 @@ TTrashOutcome MoveToTrash(const TListedFile& file, const std::string& homeTrash)
     return Failed("No trash on the file's filesystem can take it (" + ShownPath(trash.Path) + ")",
                   error);
   }
-  return MoveInto(trash, found);
+  const bool lower = OverlayLayerOf(found, ReadMountTable()) == TOverlayLayer::Lower;
+  TTrashOutcome outcome = MoveInto(trash, found);
+  if (outcome.Failure.empty() && lower) {
+    outcome.FreedBytes = 0;
+    outcome.InLowerLayer = true;
+  }
+  return outcome;
 }
 
 }  // namespace quarrow

@@ -15,6 +15,7 @@ struct TTrashOutcome {
   // The space on disk it gives back once the trash is emptied: none while other links hold it.
   int64_t FreedBytes = 0;
   bool OtherLinks = false;
+  bool InLowerLayer = false;  // of an overlay: emptying the trash frees nothing
   // The failure was the trash's want of room (no space or quota left for its information or the
   // move): Delete Permanently, which needs none, can still free the file's space.
   bool NoRoom = false;

@@ -19,11 +19,19 @@ std::string Bytes(int64_t count, const TLocaleSettings& locale) {
 
 constexpr const char* kOtherLinks = "frees no space, other links to the file remain";
 constexpr const char* kOnceEmptied = " once the trash is emptied";
+constexpr const char* kLowerLayer = "the file lies in a read-only lower layer of the overlay";
 
 // What the action would give back, where it gives back anything once done (`later` says when).
 std::string FreesLine(const TListedFile& file, const char* later, const TLocaleSettings& locale) {
   if (file.Links > 1) {
     return "It frees no space: other links to the file remain.";
+  }
+  if (file.Layer == TOverlayLayer::Lower) {
+    return std::string("It frees no space: ") + kLowerLayer + ".";
+  }
+  if (file.Layer == TOverlayLayer::Unknown) {
+    return "It frees at most " + Bytes(ReleasableBytes(file), locale) + " on disk" + later +
+           ": nothing where " + kLowerLayer + ".";
   }
   return "It frees " + Bytes(ReleasableBytes(file), locale) + " on disk" + later + ".";
 }
@@ -51,12 +59,17 @@ std::string FilesAndTotal(const std::vector<TListedFile>& files, const char* lat
   const bool onDisk = !files.empty() && files.front().OnDisk;
   const TReleasable freed = ReleasableBytes(files);
   text += "\n" + SizeText(total, locale) + " in all (" + Bytes(total, locale) +
-          (onDisk ? " on disk)" : ")") + "\nThey free " + SizeText(freed.Bytes, locale) +
-          " on disk (" + Bytes(freed.Bytes, locale) + ")" + later;
+          (onDisk ? " on disk)" : ")") + "\nThey free " + (freed.AtMost ? "at most " : "") +
+          SizeText(freed.Bytes, locale) + " on disk (" + Bytes(freed.Bytes, locale) + ")" + later;
   if (freed.HeldElsewhere > 0) {
     text += "; " + FormatGrouped(static_cast<int64_t>(freed.HeldElsewhere), 0, locale) +
             (freed.HeldElsewhere == 1 ? " of them has other links and frees nothing"
                                       : " of them have other links and free nothing");
+  }
+  if (freed.InLowerLayer > 0) {
+    text += "; " + FormatGrouped(static_cast<int64_t>(freed.InLowerLayer), 0, locale) +
+            (freed.InLowerLayer == 1 ? " of them lies" : " of them lie") +
+            " in a read-only lower layer of the overlay, freeing nothing";
   }
   return text + ".";
 }
@@ -77,6 +90,9 @@ std::string TrashedNotice(const TListedFile& file, const TTrashOutcome& outcome,
   if (outcome.OtherLinks) {
     return moved + kOtherLinks;
   }
+  if (outcome.InLowerLayer) {
+    return moved + "frees no space, " + kLowerLayer;
+  }
   return moved + "frees " + Bytes(outcome.FreedBytes, locale) + " once the trash is emptied";
 }
 
@@ -89,6 +105,9 @@ std::string DeleteQuestion(const TListedFile& file, const TLocaleSettings& local
 std::string DeletedNotice(const TListedFile& file, const TDeleteOutcome& outcome,
                           const TLocaleSettings& locale) {
   const std::string deleted = "Deleted permanently: " + ShownPath(file.Path) + " – ";
+  if (outcome.InLowerLayer) {
+    return deleted + "frees no space, " + kLowerLayer;
+  }
   return deleted +
          (outcome.OtherLinks ? kOtherLinks : "frees " + Bytes(outcome.FreedBytes, locale));
 }

@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "actions/OverlayLayer.h"
 #include "actions/PermanentDelete.h"
 #include "actions/RevealPath.h"
 #include "actions/Trash.h"
@@ -161,7 +162,8 @@ void TResultActions::MoveToTrash() {
   if (list == nullptr || rows.empty()) {
     return;
   }
-  const std::vector<TListedFile> files = SelectedFiles();
+  std::vector<TListedFile> files = SelectedFiles();
+  NoteOverlayLayers(files);
   // Where the desktop keeps no trash, or the trash has no room, the files are offered for
   // deleting instead, asked apart.
   std::vector<size_t> toTrash;

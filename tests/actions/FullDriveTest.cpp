@@ -12,12 +12,16 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "actions/ActingSeams.h"
 #include "actions/ListedFile.h"
+#include "actions/OverlayLayer.h"
 #include "actions/PermanentDelete.h"
 #include "actions/Trash.h"
+#include "actions/TrashTexts.h"
 #include "platform/DirEntry.h"
+#include "platform/LocaleSettings.h"
 #include "tests/support/TempTree.h"
 
 namespace quarrow {
@@ -188,8 +192,27 @@ TEST_F(FullDriveTest, OnAnOverlayAFileLargerThanTheRoomLeftIsDeleted) {
   if (!overlay.Mounted()) {
     GTEST_SKIP() << "no overlay can be mounted here";
   }
-  const TDeleteOutcome outcome = DeletePermanently(Listed(merged + "/sub/image"));
-  EXPECT_EQ(outcome.Failure, "");
+  Put(merged + "/sub/written", 8192);
+  std::vector<TListedFile> files{Listed(merged + "/sub/image"), Listed(merged + "/sub/written")};
+  NoteOverlayLayers(files);
+  EXPECT_EQ(files[0].Layer, TOverlayLayer::Lower);
+  EXPECT_EQ(files[1].Layer, TOverlayLayer::Upper);
+  TLocaleSettings locale;
+  EXPECT_TRUE(DeleteQuestion({files[0]}, locale)
+                  .ends_with("\nIt frees no space: the file lies in a read-only lower layer of "
+                             "the overlay."))
+      << DeleteQuestion({files[0]}, locale);
+  EXPECT_TRUE(DeleteQuestion({files[1]}, locale).ends_with("\nIt frees 8192 bytes on disk."))
+      << DeleteQuestion({files[1]}, locale);
+
+  const TDeleteOutcome image = DeletePermanently(files[0]);
+  EXPECT_EQ(image.Failure, "");
+  EXPECT_TRUE(image.InLowerLayer);
+  EXPECT_EQ(image.FreedBytes, 0);
+  const TDeleteOutcome written = DeletePermanently(files[1]);
+  EXPECT_EQ(written.Failure, "");
+  EXPECT_FALSE(written.InLowerLayer);
+  EXPECT_EQ(written.FreedBytes, 8192);
   EXPECT_EQ(Names(merged + "/sub"), std::set<std::string>());
   EXPECT_TRUE(std::filesystem::exists(lower + "/sub/image")) << "the lower layer is untouched";
 }
