@@ -1,4 +1,6 @@
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -45,12 +47,14 @@
 #include "actions/Trash.h"
 #include "actions/TrashTexts.h"
 #include "engine/ReportText.h"
+#include "engine/SizeText.h"
 #include "platform/NumberFormat.h"
 #include "tests/support/Locales.h"
 #include "tests/support/ScratchMount.h"
 #include "tests/support/TempTree.h"
 #include "tests/ui/FormFixture.h"
 #include "ui/ResultActions.h"
+#include "ui/SelectionText.h"
 
 namespace quarrow::test {
 
@@ -387,8 +391,10 @@ class TResultListTest : public QObject {
     TListFixture list;
     list.Select({0, 2});
     QTest::keyClick(list.View, Qt::Key_Delete);
-    const std::vector<TListedFile> asked{{list.PathOf("big.iso"), 3000, 0, false},
-                                         {list.PathOf("new?line"), 1000, 0, false}};
+    const std::vector<TListedFile> asked{ListedFileOf(list.Model->Entry(0)),
+                                         ListedFileOf(list.Model->Entry(2))};
+    QCOMPARE(asked[0].Path, list.PathOf("big.iso"));
+    QCOMPARE(asked[1].Path, list.PathOf("new?line"));
     QCOMPARE(list.Asked.Questions,
              QStringList{QString::fromStdString(TrashQuestion(asked, list.FLocale))});
     QVERIFY(list.Asked.Questions[0].startsWith("Move these 2 files to the trash?"));
@@ -481,6 +487,79 @@ class TResultListTest : public QObject {
     QCOMPARE(list.Model->rowCount(), 4);
     QCOMPARE(list.Shown().front(), "new\nline");
     QVERIFY(list.Notice.startsWith("Deleted permanently: "));
+  }
+
+  // On a full drive whose trash is on it, the one question says that the trash has no room and
+  // offers to delete; the space comes back.
+  void OnAFullDriveOneQuestionOffersToDeleteInstead() {
+    TListFixture list;
+    const std::string full = list.PathOf("full");
+    const TScratchMount scratch(full, "tmpfs");
+    if (!scratch.Mounted()) {
+      QSKIP("no filesystem can be mounted here");
+    }
+    QVERIFY(mount("tmpfs", full.c_str(), "tmpfs", MS_REMOUNT, "size=1m,mode=0755") == 0);
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(full + "/data"));
+    list.AddFile(full + "/big.bin", 200'000);
+    for (int at = 0;
+         std::ofstream(full + "/filler" + std::to_string(at)) << std::string(1 << 16, 'f'); ++at) {
+    }
+    struct statvfs before {};
+    statvfs(full.c_str(), &before);
+    list.Asked.Confirms = true;
+    list.Select({0});
+    QCOMPARE(list.Model->Entry(0).Path(), full + "/big.bin");
+
+    QTest::keyClick(list.View, Qt::Key_Delete);
+
+    QCOMPARE(list.Asked.Questions.size(), 1);
+    QVERIFY2(list.Asked.Questions[0].startsWith("The trash has no room for this file"),
+             qPrintable(list.Asked.Questions[0]));
+    QVERIFY(list.Asked.Questions[0].contains("big.bin"));
+    QVERIFY2(list.Asked.Errors.isEmpty(), qPrintable(list.Asked.Errors.join("\n")));
+    QVERIFY(!QFile::exists(QString::fromStdString(full + "/big.bin")));
+    QVERIFY(list.Notice.startsWith("Deleted permanently: "));
+    struct statvfs after {};
+    statvfs(full.c_str(), &after);
+    QVERIFY(after.f_bfree > before.f_bfree);
+  }
+
+  // A hard link is listed under each name, marked, and its space counted once, only when every
+  // name of it is selected.
+  void AFileOfSeveralLinksIsMarkedAndFreesSpaceOnlyWithAllItsNames() {
+    TListFixture list;
+    std::ofstream(list.PathOf("pair.bin"), std::ios::binary) << std::string(5000, 'p');
+    QVERIFY(link(list.PathOf("pair.bin").c_str(), list.PathOf("sub/pair-link.bin").c_str()) == 0);
+    struct stat status {};
+    for (const std::string name : {"pair.bin", "sub/pair-link.bin"}) {
+      lstat(list.PathOf(name).c_str(), &status);
+      const size_t cut = list.PathOf(name).rfind('/') + 1;
+      list.List.Offer(status.st_size, status.st_mtime, list.PathOf(name).substr(0, cut),
+                      list.PathOf(name).substr(cut), TListFixture::FactsOf(status));
+    }
+    list.Model->SetListOf(list.List, false);
+    const std::string space = SizeText(int64_t{status.st_blocks} * 512, list.FLocale);
+    QCOMPARE(list.Shown()[0], std::string("sub/pair-link.bin"));
+    QCOMPARE(list.Shown()[1], std::string("pair.bin"));
+    for (const int row : {0, 1}) {
+      QCOMPARE(list.Cell(row, TResultModel::kSpaceColumn),
+               QString::fromStdString(space + " (2 links)"));
+    }
+    QCOMPARE(list.Cell(2, TResultModel::kSpaceColumn),
+             QString::fromStdString(SizeText(list.Model->Entry(2).SpaceOnDisk(), list.FLocale)));
+    const struct {
+      std::vector<int> Rows;
+      std::string Text;
+    } cases[] = {
+        {{0}, "1 file selected: 5.0 kB; deleting frees 0 bytes"},
+        {{0, 1}, "2 files selected: 10.0 kB; deleting frees " + space},
+        {{1, 2},
+         "2 files selected: 8.0 kB; deleting frees " +
+             SizeText(list.Model->Entry(2).SpaceOnDisk(), list.FLocale)},
+    };
+    for (const auto& c : cases) {
+      QCOMPARE(SelectionText(*list.Model, c.Rows, list.FLocale).Text, c.Text);
+    }
   }
 
   void TheQuestionBeforeAMoveDefaultsToCancel() {
