@@ -6,9 +6,12 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <functional>
 #include <system_error>
+#include <type_traits>
 
 #include "actions/ActingSeams.h"
 #include "engine/ShownPath.h"

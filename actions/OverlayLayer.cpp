@@ -5,7 +5,11 @@
 #include <sys/statfs.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <string>
 #include <string_view>
+
+#include "actions/FileDescriptor.h"
 
 namespace quarrow {
 

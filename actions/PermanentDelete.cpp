@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <random>
 
 #include "actions/ActingSeams.h"
 #include "actions/FileDescriptor.h"
 #include "actions/OverlayLayer.h"
 #include "engine/ShownPath.h"
+#include "platform/DirEntry.h"
 #include "platform/MountTable.h"
 
 namespace quarrow {

@@ -1,6 +1,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
