@@ -14,6 +14,7 @@
 #include "engine/ListingRun.h"
 #include "engine/RunRequest.h"
 #include "engine/RunState.h"
+#include "engine/WalkTuning.h"
 #include "platform/LocaleSettings.h"
 #include "tests/support/RecordingObserver.h"
 #include "tests/support/TempTree.h"

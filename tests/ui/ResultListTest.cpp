@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -34,6 +35,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -561,6 +563,29 @@ class TResultListTest : public QObject {
     for (const auto& c : cases) {
       QCOMPARE(SelectionText(*list.Model, c.Rows, list.FLocale).Text, c.Text);
     }
+  }
+
+  // The file at a listed path was replaced since the run by one alike in size and time: it is
+  // neither shown in the file manager nor opened, and the error box says why.
+  void AFileReplacedSinceTheRunIsNeitherShownNorOpened() {
+    TListFixture list;
+    const std::string path = list.PathOf("big.iso");
+    struct stat listed {};
+    lstat(path.c_str(), &listed);
+    QVERIFY(rename(path.c_str(), list.PathOf("big.old").c_str()) == 0);
+    std::ofstream(path, std::ios::binary) << std::string(3000, 'y');
+    const timespec times[2] = {{0, UTIME_OMIT}, listed.st_mtim};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+    for (const char* action : {"Show in File Manager", "Open"}) {
+      list.Asked.Errors.clear();
+      list.Select({0});
+      TListFixture::Choose(list.RightClick(0), action);
+      QCOMPARE(list.Asked.Errors,
+               QStringList{"The file has changed since the list was made: another file has taken "
+                           "its name."});
+    }
+    QVERIFY(list.Asked.Revealed.empty());
+    QVERIFY(list.Asked.Opened.empty());
   }
 
   void TheQuestionBeforeAMoveDefaultsToCancel() {
