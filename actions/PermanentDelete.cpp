@@ -83,11 +83,14 @@ bool RenameCopiesUp(int folderFd) {
   return fstatfs(folderFd, &filesystem) == 0 && filesystem.f_type == OVERLAYFS_SUPER_MAGIC;
 }
 
-TDeleteOutcome DeleteThrough(const TFoundFile& found, int holderFd, const std::string& holderPath) {
+// `noRoom` tells where the move itself wanted room (a filesystem that copies on rename).
+TDeleteOutcome DeleteThrough(const TFoundFile& found, int holderFd, const std::string& holderPath,
+                             bool& noRoom) {
   BeforeStep(TActingStep::Move);
   if (const int error =
           RenameWithoutReplacing(found.Folder.Get(), found.Name, holderFd, found.Name);
       error != 0) {
+    noRoom = IsNoRoom(error);
     return Failed("The file cannot be deleted: " + Reason(error));
   }
   BeforeStep(TActingStep::Moved);
@@ -146,11 +149,12 @@ TDeleteOutcome DeletePermanently(const TListedFile& file) {
                            : Failed("The file cannot be deleted: " + Reason(error));
   }
   const std::string folder = found.RealFolder == "/" ? "" : found.RealFolder;
+  bool noRoom = false;
   const TDeleteOutcome outcome =
-      DeleteThrough(found, holder.Get(), folder + "/" + holderName + "/" + found.Name);
+      DeleteThrough(found, holder.Get(), folder + "/" + holderName + "/" + found.Name, noRoom);
   // Left only where a file that could not be put back is in it.
   unlinkat(found.Folder.Get(), holderName.c_str(), AT_REMOVEDIR);
-  return outcome;
+  return noRoom ? DeleteInPlace(found) : outcome;
 }
 
 }  // namespace quarrow

@@ -150,27 +150,40 @@ TEST_F(FullDriveTest, WithNoBlockLeftTheTrashSaysItHasNoRoomAndDeletingFreesTheS
   EXPECT_TRUE(TrashHasRoom(top + "/filler0"));
 }
 
-// Where a quota or a folder's link count stops the private folder, the delete goes on in place;
-// where permission does, it would stop the delete as well, and nothing happens.
+// Where a quota or a folder's link count stops the private folder, or want of room the move into
+// it, the delete goes on in place; where permission does, it would stop the delete as well, and
+// nothing happens.
 TEST_F(FullDriveTest, OnlyWantOfRoomTurnsTheDeleteToTheFormThatNeedsNone) {
   const struct {
+    bool AtTheMove;  // else at making the folder
     int Error;
     const char* Failure;
   } cases[] = {
-      {EDQUOT, ""},
-      {EMLINK, ""},
-      {EACCES, "The file cannot be deleted: Permission denied"},
+      {false, EDQUOT, ""},
+      {false, EMLINK, ""},
+      {false, EACCES, "The file cannot be deleted: Permission denied"},
+      {true, ENOSPC, ""},
+      {true, EPERM, "The file cannot be deleted: Operation not permitted"},
   };
   for (const auto& c : cases) {
     const std::string path = FTree.PathOf("file" + std::to_string(c.Error));
     Put(path, 100);
-    ActingSeams().MakeFolder = [&](int, const char*, unsigned) {
+    const auto fail = [&] {
       errno = c.Error;
       return -1;
     };
+    if (c.AtTheMove) {
+      ActingSeams().Rename = [&](int, const char*, int, const char*, unsigned) { return fail(); };
+    } else {
+      ActingSeams().MakeFolder = [&](int, const char*, unsigned) { return fail(); };
+    }
     EXPECT_EQ(DeletePermanently(Listed(path)).Failure, c.Failure) << c.Error;
     ActingSeams() = {};
     EXPECT_EQ(std::filesystem::exists(path), *c.Failure != '\0') << c.Error;
+    EXPECT_EQ(Names(FTree.Root()).count(path.substr(FTree.Root().size())), *c.Failure != '\0');
+  }
+  for (const std::string& name : Names(FTree.Root())) {
+    EXPECT_TRUE(name.starts_with("file")) << name << " left behind";
   }
 }
 

@@ -33,6 +33,8 @@
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -46,6 +48,7 @@
 #include <utility>
 #include <vector>
 
+#include "actions/ActingSeams.h"
 #include "actions/CsvExport.h"
 #include "actions/Trash.h"
 #include "actions/TrashTexts.h"
@@ -525,6 +528,37 @@ class TResultListTest : public QObject {
     struct statvfs after {};
     statvfs(full.c_str(), &after);
     QVERIFY(after.f_bfree > before.f_bfree);
+  }
+
+  // Where the drive seemed to have room but the move into the trash finds none, the next
+  // question offers to delete instead.
+  void WhereTheMoveFindsNoRoomTheNextQuestionOffersToDelete() {
+    TListFixture list;
+    ActingSeams().Rename = [](int fromFd, const char* from, int toFd, const char* to,
+                              unsigned flags) {
+      char folder[PATH_MAX];
+      const ssize_t length =
+          readlink(("/proc/self/fd/" + std::to_string(toFd)).c_str(), folder, sizeof folder);
+      if (length > 0 && std::string_view(folder, static_cast<size_t>(length)).ends_with("/files")) {
+        errno = ENOSPC;
+        return -1;
+      }
+      return renameat2(fromFd, from, toFd, to, flags);
+    };
+    list.Asked.Confirms = true;
+    list.Select({0});
+    QTest::keyClick(list.View, Qt::Key_Delete);
+    ActingSeams() = {};
+
+    QCOMPARE(list.Asked.Questions.size(), 2);
+    QVERIFY(list.Asked.Questions[0].startsWith("Move this file to the trash?"));
+    QVERIFY(list.Asked.Questions[1].startsWith("The trash has no room for this file"));
+    QVERIFY(list.Asked.Questions[1].contains("big.iso"));
+    QVERIFY2(list.Asked.Errors.isEmpty(), qPrintable(list.Asked.Errors.join("\n")));
+    QVERIFY(!QFile::exists(QString::fromStdString(list.PathOf("big.iso"))));
+    QVERIFY(!QFile::exists(QString::fromStdString(list.TrashedAs("big.iso"))));
+    QVERIFY(list.Notice.startsWith("Deleted permanently: "));
+    QCOMPARE(list.Model->rowCount(), 4);
   }
 
   // A hard link is listed under each name, marked, and its space counted once, only when every
