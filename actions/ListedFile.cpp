@@ -106,7 +106,7 @@ void TReleasableTally::Add(std::optional<TFileIdentity> identity, uint32_t links
   } else if (links <= 1) {
     FBytes += spaceOnDisk;
   } else if (!identity) {
-    ++FUnknown;
+    ++FHeldElsewhere;
   } else {
     TLinked& linked = FLinked[{identity->Device, identity->Inode}];
     ++linked.Names;
@@ -116,7 +116,7 @@ void TReleasableTally::Add(std::optional<TFileIdentity> identity, uint32_t links
 }
 
 TReleasable TReleasableTally::Result() const {
-  TReleasable releasable{FBytes, FUnknown, FInLowerLayer, FAtMost};
+  TReleasable releasable{FBytes, FHeldElsewhere, FInLowerLayer, FAtMost};
   for (const auto& [identity, linked] : FLinked) {
     if (linked.Names >= linked.Links) {
       releasable.Bytes += linked.SpaceOnDisk;

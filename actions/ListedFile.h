@@ -68,7 +68,7 @@ class TReleasableTally {
     int64_t SpaceOnDisk = 0;
   };
   int64_t FBytes = 0;
-  size_t FUnknown = 0;
+  size_t FHeldElsewhere = 0;
   size_t FInLowerLayer = 0;
   bool FAtMost = false;
   std::map<std::pair<uint64_t, uint64_t>, TLinked> FLinked;

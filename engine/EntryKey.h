@@ -80,6 +80,8 @@ class TEntryKey {
   uint64_t Device() const { return Facts().Device; }
   uint64_t Inode() const { return Facts().Inode; }
   uint32_t Links() const { return Facts().Links; }
+  // The file's size and the space it takes on disk (st_blocks x 512), as the walk met them: one of
+  // them is Size().
   int64_t FileSize() const;
   int64_t SpaceOnDisk() const;
   // The first eight bytes of the tail, A-Z folded to a-z, the first byte highest: keys are in
