@@ -77,8 +77,9 @@ bool IsNoRoom(int error) {
   return error == ENOSPC || error == EDQUOT || error == EMLINK;
 }
 
-// On an overlay a rename copies a file of a lower layer up first: as much room as the file takes.
-bool RenameCopiesUp(int folderFd) {
+// Whether the folder is on an overlay, where a rename copies a file of a lower layer up first: as
+// much room as the file takes.
+bool OnOverlay(int folderFd) {
   struct statfs filesystem {};
   return fstatfs(folderFd, &filesystem) == 0 && filesystem.f_type == OVERLAYFS_SUPER_MAGIC;
 }
@@ -133,10 +134,12 @@ TDeleteOutcome DeletePermanently(const TListedFile& file) {
   if (!found.Failure.empty()) {
     return Failed(found.Failure);
   }
-  if (RenameCopiesUp(found.Folder.Get())) {
-    const bool lower = OverlayLayerOf(found, ReadMountTable()) == TOverlayLayer::Lower;
+  // A file of the upper layer is renamed as on any filesystem.
+  const TOverlayLayer layer =
+      OnOverlay(found.Folder.Get()) ? OverlayLayerOf(found, ReadMountTable()) : TOverlayLayer::None;
+  if (layer == TOverlayLayer::Lower || layer == TOverlayLayer::Unknown) {
     TDeleteOutcome outcome = DeleteInPlace(found);
-    if (outcome.Failure.empty() && lower) {
+    if (outcome.Failure.empty() && layer == TOverlayLayer::Lower) {
       outcome.FreedBytes = 0;
       outcome.InLowerLayer = true;
     }
