@@ -1,27 +1,63 @@
 #include "actions/ListedFile.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
 #include <stdio.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdlib>
+#include <climits>
+#include <functional>
 #include <system_error>
+#include <type_traits>
 
+#include "actions/ActingSeams.h"
 #include "engine/ShownPath.h"
 
 namespace quarrow {
 
 namespace {
 
-std::string RealPath(const std::string& path, int& error) {
-  char* real = realpath(path.c_str(), nullptr);
-  if (real == nullptr) {
-    error = errno;
-    return {};
+constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+// A component at a time, for kernels without openat2: each opened from the one before, none
+// followed where it is a link.
+TFileDescriptor OpenComponentWise(const std::string& path, int& error) {
+  TFileDescriptor folder(open("/", kFolderFlags));
+  for (size_t start = 1; folder && start < path.size();) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    const std::string component = path.substr(start, end - start);
+    start = end + 1;
+    if (component.empty()) {
+      continue;
+    }
+    TFileDescriptor next(openat(folder.Get(), component.c_str(), kFolderFlags | O_NOFOLLOW));
+    if (!next) {
+      error = errno;
+      struct stat status {};
+      if (error == ENOTDIR &&
+          fstatat(folder.Get(), component.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+          S_ISLNK(status.st_mode)) {
+        error = ELOOP;
+      }
+      return {};
+    }
+    folder = std::move(next);
   }
-  std::string resolved = real;
-  std::free(real);
-  return resolved;
+  if (!folder && error == 0) {
+    error = errno;
+  }
+  return folder;
+}
+
+// The path the kernel keeps for the open folder, which has no links and no "." or "..".
+std::string PathOfOpen(int fd, const std::string& given) {
+  char path[PATH_MAX];
+  const std::string link = "/proc/self/fd/" + std::to_string(fd);
+  const ssize_t length = readlink(link.c_str(), path, sizeof path);
+  return length > 0 && path[0] == '/' ? std::string(path, static_cast<size_t>(length)) : given;
 }
 
 // Empty while the file is the one listed; else how it has changed.
@@ -43,6 +79,62 @@ std::string ChangeOf(const struct stat& status, const TListedFile& file) {
 }
 
 }  // namespace
+
+TListedFile ListedFileOf(const TEntryKey& entry) {
+  const TEntryFacts facts = entry.Facts();
+  TListedFile file(std::string(entry.Path()), entry.Size(), entry.Mtime(), facts.RankedOnDisk);
+  if (facts.Inode != 0) {
+    file.Identity = TFileIdentity{facts.Device, facts.Inode};
+    file.SpaceOnDisk = entry.SpaceOnDisk();
+    file.Links = facts.Links;
+  }
+  return file;
+}
+
+int64_t ReleasableBytes(const TListedFile& file) {
+  if (file.Links > 1 || file.Layer == TOverlayLayer::Lower) {
+    return 0;
+  }
+  return file.SpaceOnDisk >= 0 ? file.SpaceOnDisk : file.Size;
+}
+
+void TReleasableTally::Add(std::optional<TFileIdentity> identity, uint32_t links,
+                           int64_t spaceOnDisk, TOverlayLayer layer) {
+  FAtMost |= layer == TOverlayLayer::Unknown;
+  if (layer == TOverlayLayer::Lower) {
+    ++FInLowerLayer;
+  } else if (links <= 1) {
+    FBytes += spaceOnDisk;
+  } else if (!identity) {
+    ++FHeldElsewhere;
+  } else {
+    TLinked& linked = FLinked[{identity->Device, identity->Inode}];
+    ++linked.Names;
+    linked.Links = links;
+    linked.SpaceOnDisk = spaceOnDisk;
+  }
+}
+
+TReleasable TReleasableTally::Result() const {
+  TReleasable releasable{FBytes, FHeldElsewhere, FInLowerLayer, FAtMost};
+  for (const auto& [identity, linked] : FLinked) {
+    if (linked.Names >= linked.Links) {
+      releasable.Bytes += linked.SpaceOnDisk;
+    } else {
+      releasable.HeldElsewhere += linked.Names;
+    }
+  }
+  return releasable;
+}
+
+TReleasable ReleasableBytes(const std::vector<TListedFile>& files) {
+  TReleasableTally tally;
+  for (const TListedFile& file : files) {
+    tally.Add(file.Identity, file.Links, file.SpaceOnDisk >= 0 ? file.SpaceOnDisk : file.Size,
+              file.Layer);
+  }
+  return tally.Result();
+}
 
 std::string Reason(int error) {
   return std::error_code(error, std::generic_category()).message();
@@ -68,7 +160,10 @@ bool HoldsFile(int folderFd, const std::string& name, const TFileIdentity& ident
 }
 
 int RenameWithoutReplacing(int fromFd, const std::string& from, int toFd, const std::string& to) {
-  if (renameat2(fromFd, from.c_str(), toFd, to.c_str(), RENAME_NOREPLACE) == 0) {
+  const auto& rename = ActingSeams().Rename;
+  const int renamed = rename ? rename(fromFd, from.c_str(), toFd, to.c_str(), RENAME_NOREPLACE)
+                             : renameat2(fromFd, from.c_str(), toFd, to.c_str(), RENAME_NOREPLACE);
+  if (renamed == 0) {
     return 0;
   }
   if (errno != EINVAL) {
@@ -81,6 +176,25 @@ int RenameWithoutReplacing(int fromFd, const std::string& from, int toFd, const 
   return renameat(fromFd, from.c_str(), toFd, to.c_str()) == 0 ? 0 : errno;
 }
 
+TFileDescriptor OpenFolderWithoutLinks(const std::string& path, int& error) {
+  error = 0;
+  if (!ActingSeams().WithoutOpenat2) {
+    open_how how{};
+    how.flags = kFolderFlags;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    const long fd = syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how);
+    if (fd >= 0) {
+      return TFileDescriptor(static_cast<int>(fd));
+    }
+    // ENOSYS before Linux 5.6; EPERM where a seccomp filter turns it away.
+    if (errno != ENOSYS && errno != EPERM) {
+      error = errno;
+      return {};
+    }
+  }
+  return OpenComponentWise(path, error);
+}
+
 TFoundFile FindAsListed(const TListedFile& file) {
   TFoundFile found;
   const size_t slash = file.Path.find_last_of('/');
@@ -90,19 +204,20 @@ TFoundFile FindAsListed(const TListedFile& file) {
     found.Failure = "Not the path of a file: " + ShownPath(file.Path);
     return found;
   }
+  const std::string folder = slash == 0 ? "/" : file.Path.substr(0, slash);
   int error = 0;
-  found.RealFolder = RealPath(slash == 0 ? "/" : file.Path.substr(0, slash), error);
-  if (!found.RealFolder.empty()) {
-    found.Folder =
-        TFileDescriptor(open(found.RealFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    error = found.Folder && fstatat(found.Folder.Get(), found.Name.c_str(), &found.Status,
-                                    AT_SYMLINK_NOFOLLOW) == 0
+  found.Folder = OpenFolderWithoutLinks(folder, error);
+  if (found.Folder) {
+    found.RealFolder = PathOfOpen(found.Folder.Get(), folder);
+    error = fstatat(found.Folder.Get(), found.Name.c_str(), &found.Status, AT_SYMLINK_NOFOLLOW) == 0
                 ? 0
                 : errno;
   }
   std::string change;
   if (error == ENOENT || error == ENOTDIR) {
     change = "it is no longer there";
+  } else if (error == ELOOP) {
+    change = "a folder on its path is now a link";
   } else if (error != 0) {
     found.Failure = "The file cannot be checked: " + Reason(error);
   } else {

@@ -2,15 +2,22 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "actions/FileDescriptor.h"
+#include "engine/EntryKey.h"
 #include "platform/DirEntry.h"
 
 namespace quarrow {
+
+// Where a file on an overlay lies (see OverlayLayerOf).
+enum class TOverlayLayer { None, Upper, Lower, Unknown };
 
 // A file as the ranked list holds it: what an action on it expects to find at its path.
 struct TListedFile {
@@ -26,19 +33,65 @@ struct TListedFile {
   // Which file the walk met, where the front end knows it: a file of another identity at the path
   // is another file, however alike.
   std::optional<TFileIdentity> Identity;
+  int64_t SpaceOnDisk = -1;                   // -1 where not known
+  uint32_t Links = 1;                         // as the walk met it
+  TOverlayLayer Layer = TOverlayLayer::None;  // as last looked at
 };
+
+// The file of a ranked entry, with the identity, space on disk and links the walk met.
+TListedFile ListedFileOf(const TEntryKey& entry);
+
+// The space removing the file's last name would give back: its space on disk (its size where that
+// is not known), none while it has other links or lies in an overlay's lower layer; at most that
+// where its layer is unknown.
+int64_t ReleasableBytes(const TListedFile& file);
+
+// What removing all of the files added would give back: a file whose names are all among them
+// counts once, as the last one removed frees it; `HeldElsewhere` counts the files with a name left.
+struct TReleasable {
+  int64_t Bytes = 0;
+  size_t HeldElsewhere = 0;
+  size_t InLowerLayer = 0;  // of an overlay: they free nothing
+  bool AtMost = false;      // some lie on an overlay in a layer not known
+};
+class TReleasableTally {
+ public:
+  // `identity` may be unknown only where `links` is 1.
+  void Add(std::optional<TFileIdentity> identity, uint32_t links, int64_t spaceOnDisk,
+           TOverlayLayer layer = TOverlayLayer::None);
+  TReleasable Result() const;
+
+ private:
+  struct TLinked {
+    uint32_t Names = 0;  // among those added
+    uint32_t Links = 0;
+    int64_t SpaceOnDisk = 0;
+  };
+  int64_t FBytes = 0;
+  size_t FHeldElsewhere = 0;
+  size_t FInLowerLayer = 0;
+  bool FAtMost = false;
+  std::map<std::pair<uint64_t, uint64_t>, TLinked> FLinked;
+};
+TReleasable ReleasableBytes(const std::vector<TListedFile>& files);
 
 // The listed file where it was listed: its folder, opened, and its status as checked; else why it
 // is not there as listed ("The file has changed since the list was made: ...").
 struct TFoundFile {
   std::string Failure;
-  std::string RealFolder;  // the folder's path without links
+  std::string RealFolder;  // the folder's path, reached without following a link
   std::string Name;
   TFileDescriptor Folder;
   struct stat Status {};
 };
 
+// The folder and the file are reached without following a link in any part of the path: a link
+// where the walk met a folder leads elsewhere ("a folder on its path is now a link").
 TFoundFile FindAsListed(const TListedFile& file);
+
+// The folder at the absolute path `path`, reached without following a link in any component: its
+// descriptor (O_PATH), or none with `error` set (ELOOP where a component is a link).
+TFileDescriptor OpenFolderWithoutLinks(const std::string& path, int& error);
 
 // The identity of the file checked.
 TFileIdentity IdentityOf(const struct stat& status);
@@ -47,7 +100,8 @@ TFileIdentity IdentityOf(const struct stat& status);
 bool HoldsFile(int folderFd, const std::string& name, const TFileIdentity& identity);
 
 // Renames an entry unless the new name is taken: 0, EEXIST where it is, or the errno of the
-// rename. A filesystem that cannot refuse to replace has the name checked first.
+// rename. A filesystem that cannot refuse to replace (EINVAL for the flag) has the name checked
+// first; the check and the rename are then two steps.
 int RenameWithoutReplacing(int fromFd, const std::string& from, int toFd, const std::string& to);
 
 // The text of an errno, in the system's words.

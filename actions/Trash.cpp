@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,7 +12,9 @@
 #include <string_view>
 #include <system_error>
 
+#include "actions/ActingSeams.h"
 #include "actions/FileDescriptor.h"
+#include "actions/OverlayLayer.h"
 #include "actions/TrashInfo.h"
 #include "engine/ShownPath.h"
 #include "platform/MountTable.h"
@@ -29,11 +32,13 @@ std::string NoDesktopTrashFailure(const TMount& mount) {
 }
 
 TTrashOutcome Failed(const std::string& text) {
-  return {text, "", 0, false};
+  return {text, "", 0, false, false, false};
 }
 
 TTrashOutcome Failed(const std::string& text, int error) {
-  return Failed(text + ": " + Reason(error));
+  TTrashOutcome outcome = Failed(text + ": " + Reason(error));
+  outcome.NoRoom = error == ENOSPC || error == EDQUOT;
+  return outcome;
 }
 
 int WriteAll(int fd, const std::string& text) {
@@ -97,14 +102,22 @@ TTrashOutcome MoveInto(const TTrashFolder& trash, const TFoundFile& found) {
       return Failed("The trash's information file cannot be written in " + ShownPath(trash.Path),
                     error);
     }
+    BeforeStep(TActingStep::Move);
     error = RenameWithoutReplacing(found.Folder.Get(), found.Name, trash.Files.Get(), trashName);
+    if (error == 0) {
+      BeforeStep(TActingStep::Moved);
+    }
     if (error == 0 && !HoldsFile(trash.Files.Get(), trashName, IdentityOf(found.Status))) {
       return PutBack(trash, trashName, infoName, found);
     }
     if (error == 0) {
       const bool otherLinks = found.Status.st_nlink > 1;
-      return {"", trash.Path + "/files/" + trashName,
-              otherLinks ? 0 : int64_t{found.Status.st_blocks} * 512, otherLinks};
+      return {"",
+              trash.Path + "/files/" + trashName,
+              otherLinks ? 0 : int64_t{found.Status.st_blocks} * 512,
+              otherLinks,
+              false,
+              false};
     }
     unlinkat(trash.Info.Get(), infoName.c_str(), 0);
     if (error != EEXIST) {
@@ -115,6 +128,22 @@ TTrashOutcome MoveInto(const TTrashFolder& trash, const TFoundFile& found) {
 }
 
 }  // namespace
+
+bool TrashHasRoom(const std::string& path) {
+  TListedFile file;
+  file.Path = path;
+  const TFoundFile found = FindAsListed(file);
+  struct statvfs filesystem {};
+  if (!found.Folder || fstatvfs(found.Folder.Get(), &filesystem) != 0) {
+    return true;
+  }
+  // Root may use the blocks and inodes kept back for it.
+  const bool root = geteuid() == 0;
+  const auto blocks = root ? filesystem.f_bfree : filesystem.f_bavail;
+  const auto inodes = root ? filesystem.f_ffree : filesystem.f_favail;
+  // A filesystem that counts no inodes (f_files 0) makes them as needed.
+  return blocks > 0 && (filesystem.f_files == 0 || inodes > 0);
+}
 
 bool DesktopTrashHolds(const std::string& path, const std::string& homeTrash) {
   TListedFile file;
@@ -144,7 +173,13 @@ TTrashOutcome MoveToTrash(const TListedFile& file, const std::string& homeTrash)
     return Failed("No trash on the file's filesystem can take it (" + ShownPath(trash.Path) + ")",
                   error);
   }
-  return MoveInto(trash, found);
+  const bool lower = OverlayLayerOf(found, ReadMountTable()) == TOverlayLayer::Lower;
+  TTrashOutcome outcome = MoveInto(trash, found);
+  if (outcome.Failure.empty() && lower) {
+    outcome.FreedBytes = 0;
+    outcome.InLowerLayer = true;
+  }
+  return outcome;
 }
 
 }  // namespace quarrow

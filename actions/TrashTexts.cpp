@@ -17,14 +17,33 @@ std::string Bytes(int64_t count, const TLocaleSettings& locale) {
   return FormatGrouped(count, 0, locale) + (count == 1 ? " byte" : " bytes");
 }
 
-std::string FileAndSize(const TListedFile& file, const TLocaleSettings& locale) {
-  return ShownPath(file.Path) + "\n" + Bytes(file.Size, locale) + (file.OnDisk ? " on disk" : "");
+constexpr const char* kOtherLinks = "frees no space, other links to the file remain";
+constexpr const char* kOnceEmptied = " once the trash is emptied";
+constexpr const char* kLowerLayer = "the file lies in a read-only lower layer of the overlay";
+
+// What the action would give back, where it gives back anything once done (`later` says when).
+std::string FreesLine(const TListedFile& file, const char* later, const TLocaleSettings& locale) {
+  if (file.Links > 1) {
+    return "It frees no space: other links to the file remain.";
+  }
+  if (file.Layer == TOverlayLayer::Lower) {
+    return std::string("It frees no space: ") + kLowerLayer + ".";
+  }
+  if (file.Layer == TOverlayLayer::Unknown) {
+    return "It frees at most " + Bytes(ReleasableBytes(file), locale) + " on disk" + later +
+           ": nothing where " + kLowerLayer + ".";
+  }
+  return "It frees " + Bytes(ReleasableBytes(file), locale) + " on disk" + later + ".";
 }
 
-constexpr const char* kOtherLinks = "frees no space, other links to the file remain";
+std::string FileAndSize(const TListedFile& file, const char* later, const TLocaleSettings& locale) {
+  return ShownPath(file.Path) + "\n" + Bytes(file.Size, locale) + (file.OnDisk ? " on disk" : "") +
+         "\n" + FreesLine(file, later, locale);
+}
 
-// "N files", the first few of them by path, and their total size.
-std::string FilesAndTotal(const std::vector<TListedFile>& files, const TLocaleSettings& locale) {
+// "N files", the first few of them by path, their total size and what they free.
+std::string FilesAndTotal(const std::vector<TListedFile>& files, const char* later,
+                          const TLocaleSettings& locale) {
   std::string text;
   int64_t total = 0;
   for (size_t at = 0; at < files.size(); ++at) {
@@ -38,8 +57,21 @@ std::string FilesAndTotal(const std::vector<TListedFile>& files, const TLocaleSe
             " more\n";
   }
   const bool onDisk = !files.empty() && files.front().OnDisk;
-  return text + "\n" + SizeText(total, locale) + " in all (" + Bytes(total, locale) +
-         (onDisk ? " on disk)" : ")");
+  const TReleasable freed = ReleasableBytes(files);
+  text += "\n" + SizeText(total, locale) + " in all (" + Bytes(total, locale) +
+          (onDisk ? " on disk)" : ")") + "\nThey free " + (freed.AtMost ? "at most " : "") +
+          SizeText(freed.Bytes, locale) + " on disk (" + Bytes(freed.Bytes, locale) + ")" + later;
+  if (freed.HeldElsewhere > 0) {
+    text += "; " + FormatGrouped(static_cast<int64_t>(freed.HeldElsewhere), 0, locale) +
+            (freed.HeldElsewhere == 1 ? " of them has other links and frees nothing"
+                                      : " of them have other links and free nothing");
+  }
+  if (freed.InLowerLayer > 0) {
+    text += "; " + FormatGrouped(static_cast<int64_t>(freed.InLowerLayer), 0, locale) +
+            (freed.InLowerLayer == 1 ? " of them lies" : " of them lie") +
+            " in a read-only lower layer of the overlay, freeing nothing";
+  }
+  return text + ".";
 }
 
 std::string Files(size_t count, const TLocaleSettings& locale) {
@@ -49,7 +81,7 @@ std::string Files(size_t count, const TLocaleSettings& locale) {
 }  // namespace
 
 std::string TrashQuestion(const TListedFile& file, const TLocaleSettings& locale) {
-  return "Move this file to the trash?\n\n" + FileAndSize(file, locale);
+  return "Move this file to the trash?\n\n" + FileAndSize(file, kOnceEmptied, locale);
 }
 
 std::string TrashedNotice(const TListedFile& file, const TTrashOutcome& outcome,
@@ -58,18 +90,24 @@ std::string TrashedNotice(const TListedFile& file, const TTrashOutcome& outcome,
   if (outcome.OtherLinks) {
     return moved + kOtherLinks;
   }
+  if (outcome.InLowerLayer) {
+    return moved + "frees no space, " + kLowerLayer;
+  }
   return moved + "frees " + Bytes(outcome.FreedBytes, locale) + " once the trash is emptied";
 }
 
 std::string DeleteQuestion(const TListedFile& file, const TLocaleSettings& locale) {
   return "This file cannot be moved to the trash: the desktop keeps no trash on this part of "
          "the system.\n\nDelete it permanently? It cannot be brought back.\n\n" +
-         FileAndSize(file, locale);
+         FileAndSize(file, "", locale);
 }
 
 std::string DeletedNotice(const TListedFile& file, const TDeleteOutcome& outcome,
                           const TLocaleSettings& locale) {
   const std::string deleted = "Deleted permanently: " + ShownPath(file.Path) + " – ";
+  if (outcome.InLowerLayer) {
+    return deleted + "frees no space, " + kLowerLayer;
+  }
   return deleted +
          (outcome.OtherLinks ? kOtherLinks : "frees " + Bytes(outcome.FreedBytes, locale));
 }
@@ -79,7 +117,7 @@ std::string TrashQuestion(const std::vector<TListedFile>& files, const TLocaleSe
     return TrashQuestion(files.front(), locale);
   }
   return "Move these " + Files(files.size(), locale) + " to the trash?\n\n" +
-         FilesAndTotal(files, locale);
+         FilesAndTotal(files, kOnceEmptied, locale);
 }
 
 std::string DeleteQuestion(const std::vector<TListedFile>& files, const TLocaleSettings& locale) {
@@ -89,7 +127,20 @@ std::string DeleteQuestion(const std::vector<TListedFile>& files, const TLocaleS
   return "These " + Files(files.size(), locale) +
          " cannot be moved to the trash: the desktop keeps no trash on this part of the "
          "system.\n\nDelete them permanently? They cannot be brought back.\n\n" +
-         FilesAndTotal(files, locale);
+         FilesAndTotal(files, "", locale);
+}
+
+std::string TrashFullQuestion(const std::vector<TListedFile>& files,
+                              const TLocaleSettings& locale) {
+  if (files.size() == 1) {
+    return "The trash has no room for this file: its drive is full.\n\nDelete it permanently "
+           "instead? It cannot be brought back; deleting needs no free space.\n\n" +
+           FileAndSize(files.front(), "", locale);
+  }
+  return "The trash has no room for these " + Files(files.size(), locale) +
+         ": their drive is full.\n\nDelete them permanently instead? They cannot be brought "
+         "back; deleting needs no free space.\n\n" +
+         FilesAndTotal(files, "", locale);
 }
 
 std::string TrashedNotice(size_t moved, int64_t freedBytes, const TLocaleSettings& locale) {

@@ -13,8 +13,9 @@
 
 namespace quarrow {
 
-// The question before a move: the file's path (as ShownPath shows it) and its listed
-// size, grouped.
+// The question before a move: the file's path (as ShownPath shows it), its listed size, grouped,
+// and what it frees once the trash is emptied (its space on disk; nothing while other links
+// remain).
 std::string TrashQuestion(const TListedFile& file, const TLocaleSettings& locale);
 
 // The notice after a move: what was moved, and the space that emptying the trash gives back.
@@ -23,17 +24,19 @@ std::string TrashedNotice(const TListedFile& file, const TTrashOutcome& outcome,
 
 // The question where the desktop's trash cannot hold the file (see DesktopTrashHolds), for the
 // button "Delete Permanently": why there is no trash, then the file and its size as in
-// TrashQuestion.
+// TrashQuestion, and what deleting frees.
 std::string DeleteQuestion(const TListedFile& file, const TLocaleSettings& locale);
 
 // The notice after a permanent delete: what was deleted, and the space it gave back.
 std::string DeletedNotice(const TListedFile& file, const TDeleteOutcome& outcome,
                           const TLocaleSettings& locale);
 
-// The questions before moving or deleting several files at once: how many, the first few paths
-// and the total size. For one file, the questions above.
+// The questions before moving or deleting several files at once: how many, the first few paths,
+// the total size and what they free. For one file, the questions above.
 std::string TrashQuestion(const std::vector<TListedFile>& files, const TLocaleSettings& locale);
 std::string DeleteQuestion(const std::vector<TListedFile>& files, const TLocaleSettings& locale);
+// For "Delete Permanently" where the trash has no room (see TrashHasRoom, TTrashOutcome::NoRoom).
+std::string TrashFullQuestion(const std::vector<TListedFile>& files, const TLocaleSettings& locale);
 
 // The notices after moving or deleting several files: how many, and the space it gives back.
 std::string TrashedNotice(size_t moved, int64_t freedBytes, const TLocaleSettings& locale);

@@ -69,11 +69,23 @@ size_t DateCharacters(std::string_view dateText) {
   }));
 }
 
+template <typename T>
+char* Packed(char* out, T value) {
+  std::memcpy(out, &value, sizeof value);
+  return out + sizeof value;
+}
+
+template <typename T>
+const char* Unpacked(const char* in, T& value) {
+  std::memcpy(&value, in, sizeof value);
+  return in + sizeof value;
+}
+
 }  // namespace
 
 TEntryKey TEntryKey::Build(int64_t size, int64_t mtime, std::string_view dateText,
                            std::string_view folderPath, std::string_view name,
-                           std::pmr::memory_resource* memory) {
+                           std::pmr::memory_resource* memory, const TEntryFacts& facts) {
   TEntryKey key;
   key.FSize = size;
   key.FMtime = mtime;
@@ -82,16 +94,42 @@ TEntryKey TEntryKey::Build(int64_t size, int64_t mtime, std::string_view dateTex
   key.FPathStart = static_cast<uint32_t>(padding + dateText.size());
   key.FTailLength = static_cast<uint32_t>(key.FPathStart + folderPath.size() + name.size());
   key.FMemory = memory;
-  key.FTail = static_cast<char*>(memory->allocate(key.FTailLength, 1));
+  key.FTail = static_cast<char*>(memory->allocate(key.FTailLength + kFactsBytes, 1));
   char* out = std::fill_n(key.FTail, padding, ' ');
   out = std::copy(dateText.begin(), dateText.end(), out);
   out = std::copy(folderPath.begin(), folderPath.end(), out);
-  std::copy(name.begin(), name.end(), out);
+  out = std::copy(name.begin(), name.end(), out);
+  out = Packed(out, facts.Device);
+  out = Packed(out, facts.Inode);
+  out = Packed(out, facts.OtherSize);
+  out = Packed(out, facts.Links);
+  *out = facts.RankedOnDisk ? 1 : 0;
   for (size_t at = 0; at < sizeof key.FFoldedStart; ++at) {
     const auto byte = at < key.FTailLength ? static_cast<unsigned char>(key.FTail[at]) : 0;
     key.FFoldedStart = key.FFoldedStart << 8 | kFold[byte];
   }
   return key;
+}
+
+TEntryFacts TEntryKey::Facts() const {
+  TEntryFacts facts;
+  const char* in = FTail + FTailLength;
+  in = Unpacked(in, facts.Device);
+  in = Unpacked(in, facts.Inode);
+  in = Unpacked(in, facts.OtherSize);
+  in = Unpacked(in, facts.Links);
+  facts.RankedOnDisk = *in != 0;
+  return facts;
+}
+
+int64_t TEntryKey::FileSize() const {
+  const TEntryFacts facts = Facts();
+  return facts.RankedOnDisk ? facts.OtherSize : FSize;
+}
+
+int64_t TEntryKey::SpaceOnDisk() const {
+  const TEntryFacts facts = Facts();
+  return facts.RankedOnDisk ? FSize : facts.OtherSize;
 }
 
 std::string TEntryKey::SizeField() const {

@@ -9,11 +9,23 @@
 
 namespace quarrow {
 
+// What the walk knew of a ranked file besides its key: which file it was, so that an action acts
+// only on that file; how many names it has; and the size it is not ranked by.
+struct TEntryFacts {
+  uint64_t Device = 0;
+  uint64_t Inode = 0;     // 0 where not known
+  int64_t OtherSize = 0;  // the space on disk of a file ranked by its size, else its size
+  uint32_t Links = 1;
+  bool RankedOnDisk = false;
+  bool operator==(const TEntryFacts&) const = default;
+};
+
 // The record of one ranked file. Its text is a 16-digit zero-padded size field, a date field of at
 // least 17 characters, not bytes (the date text right-aligned; a longer text is kept whole) and
 // the full path.
 // The size and the last-write time (seconds since the epoch) are held as numbers, the rest in one
-// block from the given memory, which stays in place when the key is moved.
+// block from the given memory, which stays in place when the key is moved; its facts follow the
+// text in that block, so that sorting moves no more bytes for them.
 class TEntryKey {
  public:
   static constexpr size_t kSizeWidth = 16;
@@ -22,7 +34,8 @@ class TEntryKey {
   // `memory` must outlive the key.
   static TEntryKey Build(int64_t size, int64_t mtime, std::string_view dateText,
                          std::string_view folderPath, std::string_view name,
-                         std::pmr::memory_resource* memory = std::pmr::new_delete_resource());
+                         std::pmr::memory_resource* memory = std::pmr::new_delete_resource(),
+                         const TEntryFacts& facts = {});
 
   // Inline, as are the first steps of the order: sorting a million keys is mostly moves and
   // comparisons decided by the size or the first eight bytes.
@@ -47,7 +60,7 @@ class TEntryKey {
   }
   ~TEntryKey() {
     if (FTail) {
-      FMemory->deallocate(FTail, FTailLength, 1);
+      FMemory->deallocate(FTail, FTailLength + kFactsBytes, 1);
     }
   }
 
@@ -64,6 +77,14 @@ class TEntryKey {
   std::string_view Tail() const { return {FTail, FTailLength}; }
   // The whole key: size field, date field, path.
   std::string Text() const;
+  TEntryFacts Facts() const;
+  uint64_t Device() const { return Facts().Device; }
+  uint64_t Inode() const { return Facts().Inode; }
+  uint32_t Links() const { return Facts().Links; }
+  // The file's size and the space it takes on disk (st_blocks x 512), as the walk met them: one of
+  // them is Size().
+  int64_t FileSize() const;
+  int64_t SpaceOnDisk() const;
   // The first eight bytes of the tail, A-Z folded to a-z, the first byte highest: keys are in
   // the order of their size and folded start where those differ.
   uint64_t FoldedStart() const { return FFoldedStart; }
@@ -84,6 +105,9 @@ class TEntryKey {
   }
 
  private:
+  // The facts as packed after the tail: device, inode, other size, links, ranked on disk.
+  static constexpr size_t kFactsBytes = 8 + 8 + 8 + 4 + 1;
+
   TEntryKey() = default;
   // The order of two keys of one size and one folded start.
   static bool TailsInOrder(const TEntryKey& left, const TEntryKey& right);

@@ -22,6 +22,7 @@ struct TDirEntry {
   // Whether a filesystem is mounted on the entry; known only where the kernel says so.
   bool MountRootKnown = false;
   bool IsMountRoot = false;
+  uint32_t Links = 1;  // the names the file has; kept beside the flags, in what they leave free
   uint64_t Device = 0;
   uint64_t Inode = 0;
   int64_t Size = 0;    // bytes

@@ -50,6 +50,7 @@
 #include "ui/Contrast.h"
 #include "ui/DriveSelector.h"
 #include "ui/ResultActions.h"
+#include "ui/SelectionText.h"
 
 namespace quarrow {
 
@@ -273,9 +274,10 @@ void TForm1::SetUpList() {
   ListView1->setAccessibleName("Largest files");
   ListView1->setAccessibleDescription(Label3->text());
   QHeaderView* header = ListView1->horizontalHeader();
-  header->resizeSection(TResultModel::kSizeColumn, FScale.Px(110));
+  header->resizeSection(TResultModel::kSizeColumn, FScale.Px(100));
+  header->resizeSection(TResultModel::kSpaceColumn, FScale.Px(110));
   header->resizeSection(TResultModel::kModifiedColumn, FScale.Px(150));
-  header->resizeSection(TResultModel::kNameColumn, FScale.Px(330));
+  header->resizeSection(TResultModel::kNameColumn, FScale.Px(230));
 }
 
 void TForm1::SetUpNotice() {
@@ -545,19 +547,9 @@ void TForm1::SetStatus(const QString& text) {
 }
 
 void TForm1::ShowSelection() {
-  const std::vector<int> rows = ListView1->SelectedRows();
-  int64_t total = 0;
-  for (const int row : rows) {
-    total += FModel->Entry(row).Size();
-  }
-  SelectionLbl->setText(
-      rows.empty() ? QString()
-                   : FromBytes(FormatGrouped(static_cast<int64_t>(rows.size()), 0, FLocale) +
-                               (rows.size() == 1 ? " file selected: " : " files selected: ") +
-                               SizeText(total, FLocale)));
-  SelectionLbl->setToolTip(rows.empty() ? QString()
-                                        : FromBytes(ExactSizeText(total, FLocale) +
-                                                    (FModel->OnDisk() ? " on disk" : "")));
+  const TSelectionText text = SelectionText(*FModel, ListView1->SelectedRows(), FLocale);
+  SelectionLbl->setText(FromBytes(text.Text));
+  SelectionLbl->setToolTip(FromBytes(text.ToolTip));
   PlaceStatusRow();
 }
 

@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "actions/OverlayLayer.h"
 #include "actions/PermanentDelete.h"
 #include "actions/RevealPath.h"
 #include "actions/Trash.h"
@@ -65,15 +66,33 @@ std::vector<TListedFile> TResultActions::SelectedFiles() const {
   std::vector<TListedFile> files;
   const TResultModel& model = *FView->Model();
   for (const int row : FView->SelectedRows()) {
-    const TEntryKey& entry = model.Entry(row);
-    files.push_back({std::string(entry.Path()), entry.Size(), entry.Mtime(), model.OnDisk()});
+    files.push_back(ListedFileOf(model.Entry(row)));
+  }
+  return files;
+}
+
+std::vector<TListedFile> TResultActions::FilesAsListed() const {
+  std::vector<TListedFile> files;
+  std::vector<std::pair<std::string, std::string>> failures;
+  for (TListedFile& file : SelectedFiles()) {
+    std::string failure = FindAsListed(file).Failure;
+    if (failure.empty()) {
+      files.push_back(std::move(file));
+    } else {
+      failures.emplace_back(file.Path, std::move(failure));
+    }
+  }
+  if (failures.size() == 1 && files.empty()) {
+    FDesktop.ErrorBox(Window(), FromBytes(failures.front().second) + '.');
+  } else if (!failures.empty()) {
+    FDesktop.ErrorBox(Window(), FromBytes(NotMovedText(failures, files.size() + failures.size())));
   }
   return files;
 }
 
 void TResultActions::ShowInFileManager() {
   std::vector<std::string> paths;
-  for (TListedFile& file : SelectedFiles()) {
+  for (TListedFile& file : FilesAsListed()) {
     paths.push_back(std::move(file.Path));
   }
   if (paths.empty()) {
@@ -85,7 +104,7 @@ void TResultActions::ShowInFileManager() {
 }
 
 void TResultActions::Open() {
-  const std::vector<TListedFile> files = SelectedFiles();
+  const std::vector<TListedFile> files = FilesAsListed();
   if (files.size() > kOpenedWithoutAsking &&
       !FDesktop.Confirm(Window(), QString("Open these %1 files?").arg(files.size()), "Open")) {
     return;
@@ -143,21 +162,32 @@ void TResultActions::MoveToTrash() {
   if (list == nullptr || rows.empty()) {
     return;
   }
-  const std::vector<TListedFile> files = SelectedFiles();
-  // Where the desktop keeps no trash, the files are offered for deleting instead, asked apart.
+  std::vector<TListedFile> files = SelectedFiles();
+  NoteOverlayLayers(files);
+  // Where the desktop keeps no trash, or the trash has no room, the files are offered for
+  // deleting instead, asked apart.
   std::vector<size_t> toTrash;
   std::vector<size_t> toDelete;
-  for (size_t at = 0; at < files.size(); ++at) {
-    (DesktopTrashHolds(files[at].Path) ? toTrash : toDelete).push_back(at);
-  }
   TTakenOut taken;
+  for (size_t at = 0; at < files.size(); ++at) {
+    if (!DesktopTrashHolds(files[at].Path)) {
+      toDelete.push_back(at);
+    } else {
+      (TrashHasRoom(files[at].Path) ? toTrash : taken.NoRoom).push_back(at);
+    }
+  }
+  const auto deleteFile = [](const TListedFile& file) { return DeletePermanently(file); };
   if (!toTrash.empty()) {
     TakeOut(files, toTrash, rows, taken, &TrashQuestion, "Move to Trash",
             [](const TListedFile& file) { return quarrow::MoveToTrash(file); });
   }
   if (!toDelete.empty()) {
-    TakeOut(files, toDelete, rows, taken, &DeleteQuestion, "Delete Permanently",
-            [](const TListedFile& file) { return DeletePermanently(file); });
+    TakeOut(files, toDelete, rows, taken, &DeleteQuestion, "Delete Permanently", deleteFile);
+  }
+  if (!taken.NoRoom.empty()) {
+    std::sort(taken.NoRoom.begin(), taken.NoRoom.end());
+    const std::vector<size_t> full = std::move(taken.NoRoom);
+    TakeOut(files, full, rows, taken, &TrashFullQuestion, "Delete Permanently", deleteFile);
   }
   for (const size_t at : taken.Files) {
     list->Remove(files[at].Path, files[at].Size);
@@ -190,6 +220,12 @@ void TResultActions::TakeOut(const std::vector<TListedFile>& files,
   size_t done = 0;
   for (const size_t at : chosen) {
     auto outcome = act(files[at]);
+    if constexpr (std::is_same_v<decltype(outcome), TTrashOutcome>) {
+      if (outcome.NoRoom) {
+        taken.NoRoom.push_back(at);
+        continue;
+      }
+    }
     if (!outcome.Failure.empty()) {
       taken.Failures.emplace_back(files[at].Path, std::move(outcome.Failure));
       continue;

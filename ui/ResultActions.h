@@ -52,8 +52,9 @@ class TResultActions final : public QObject {
   // Only between runs, and once the user has confirmed for all selected files at once: moves each
   // to the trash, takes the moved out of the list, says in the notice line what was moved and
   // what it frees, and names in the error box those that had changed or could not be moved.
-  // Files where the desktop keeps no trash are offered for Delete Permanently in a question of
-  // their own.
+  // Files where the desktop keeps no trash, or where the trash has no room (told before the move
+  // where the drive is seen full, else by the move), are offered for Delete Permanently in a
+  // question of their own.
   void MoveToTrash();
   // The menu for the selection, at `place` on the screen.
   void ShowMenu(const QPoint& place);
@@ -65,10 +66,14 @@ class TResultActions final : public QObject {
     std::vector<size_t> Ranks;  // in the list
     std::vector<std::pair<std::string, std::string>> Failures;
     std::string Notice;
+    // Of the files selected, those the trash has no room for: offered for deleting.
+    std::vector<size_t> NoRoom;
   };
   using TQuestion = std::string (*)(const std::vector<TListedFile>&, const TLocaleSettings&);
 
   std::vector<TListedFile> SelectedFiles() const;
+  // The selected files still at their paths as listed; the error box names the others.
+  std::vector<TListedFile> FilesAsListed() const;
   // Asks once for the `chosen` of `files` (shown in `rows`), then acts on each.
   template <typename TAct>
   void TakeOut(const std::vector<TListedFile>& files, const std::vector<size_t>& chosen,

@@ -55,6 +55,10 @@ int FoldedCompare(std::string_view left, std::string_view right) {
   return plain < 0 ? -1 : plain > 0 ? 1 : 0;
 }
 
+bool IsSizeColumn(int column) {
+  return column == TResultModel::kSizeColumn || column == TResultModel::kSpaceColumn;
+}
+
 }  // namespace
 
 TResultModel::TResultModel(const TLocaleSettings& locale, QObject* parent)
@@ -64,13 +68,12 @@ void TResultModel::SetList(std::shared_ptr<const TFileList> list, bool onDisk) {
   beginResetModel();
   FList = std::move(list);
   FEntries = FList == nullptr ? nullptr : &FList->Entries();
-  const bool headerChanges = FOnDisk != onDisk;
+  if (FSortColumn == RankedColumn()) {
+    FSortColumn = onDisk ? kSpaceColumn : kSizeColumn;
+  }
   FOnDisk = onDisk;
   Order();
   endResetModel();
-  if (headerChanges) {
-    emit headerDataChanged(Qt::Horizontal, kSizeColumn, kSizeColumn);
-  }
 }
 
 void TResultModel::SetListOf(const TFileList& list, bool onDisk) {
@@ -85,7 +88,7 @@ void TResultModel::Clear() {
 void TResultModel::SetExactBytes(bool exact) {
   FExactBytes = exact;
   if (rowCount() > 0) {
-    emit dataChanged(index(0, kSizeColumn), index(rowCount() - 1, kSizeColumn));
+    emit dataChanged(index(0, kSizeColumn), index(rowCount() - 1, kSpaceColumn));
   }
 }
 
@@ -110,10 +113,17 @@ int TResultModel::columnCount(const QModelIndex& parent) const {
 
 QString TResultModel::Text(int row, int column) const {
   const TEntryKey& entry = Entry(row);
+  const auto sizeText = [&](int64_t size) {
+    return FExactBytes ? FormatGrouped(size, 0, FLocale) : SizeText(size, FLocale);
+  };
   switch (column) {
     case kSizeColumn:
-      return FromBytes(FExactBytes ? FormatGrouped(entry.Size(), 0, FLocale)
-                                   : SizeText(entry.Size(), FLocale));
+      return FromBytes(sizeText(entry.FileSize()));
+    case kSpaceColumn: {
+      const uint32_t links = entry.Links();
+      return FromBytes(sizeText(entry.SpaceOnDisk()) +
+                       (links > 1 ? " (" + std::to_string(links) + " links)" : ""));
+    }
     case kModifiedColumn: {
       const std::string_view date = entry.DateField();
       return FromBytes(date.substr(std::min(date.find_first_not_of(' '), date.size())));
@@ -128,7 +138,15 @@ QString TResultModel::Text(int row, int column) const {
 QString TResultModel::ToolTip(int row, int column) const {
   const TEntryKey& entry = Entry(row);
   if (column == kSizeColumn) {
-    return FromBytes(ExactSizeText(entry.Size(), FLocale) + (FOnDisk ? " on disk" : ""));
+    return FromBytes(ExactSizeText(entry.FileSize(), FLocale));
+  }
+  if (column == kSpaceColumn) {
+    const uint32_t links = entry.Links();
+    return FromBytes(ExactSizeText(entry.SpaceOnDisk(), FLocale) + " on disk" +
+                     (links > 1
+                          ? "; the file has " + std::to_string(links) +
+                                " links: removing this one frees no space while the others remain"
+                          : ""));
   }
   return Shown(entry.Path());
 }
@@ -144,7 +162,7 @@ QVariant TResultModel::data(const QModelIndex& index, int role) const {
       return ToolTip(index.row(), index.column());
     case Qt::TextAlignmentRole:
       return QVariant::fromValue(Qt::AlignVCenter |
-                                 (index.column() == kSizeColumn ? Qt::AlignRight : Qt::AlignLeft));
+                                 (IsSizeColumn(index.column()) ? Qt::AlignRight : Qt::AlignLeft));
     default:
       return {};
   }
@@ -156,19 +174,21 @@ QVariant TResultModel::headerData(int section, Qt::Orientation orientation, int 
   }
   if (role == Qt::TextAlignmentRole) {
     return QVariant::fromValue(Qt::AlignVCenter |
-                               (section == kSizeColumn ? Qt::AlignRight : Qt::AlignLeft));
+                               (IsSizeColumn(section) ? Qt::AlignRight : Qt::AlignLeft));
   }
   if (role == Qt::InitialSortOrderRole) {
     // Largest and newest first, names and folders from A.
-    return section == kSizeColumn || section == kModifiedColumn ? Qt::DescendingOrder
-                                                                : Qt::AscendingOrder;
+    return IsSizeColumn(section) || section == kModifiedColumn ? Qt::DescendingOrder
+                                                               : Qt::AscendingOrder;
   }
   if (role != Qt::DisplayRole) {
     return {};
   }
   switch (section) {
     case kSizeColumn:
-      return FOnDisk ? "Space on disk" : "Size";
+      return "Size";
+    case kSpaceColumn:
+      return "Space on disk";
     case kModifiedColumn:
       return "Modified";
     case kNameColumn:
@@ -213,12 +233,12 @@ void TResultModel::Order() {
   FOrder.clear();
   FNameStarts.clear();
   const size_t count = FEntries == nullptr ? 0 : FEntries->size();
-  if (count == 0 || (FSortColumn == kSizeColumn && FSortOrder == Qt::DescendingOrder)) {
+  if (count == 0 || (FSortColumn == RankedColumn() && FSortOrder == Qt::DescendingOrder)) {
     return;
   }
   FOrder.resize(count);
   std::iota(FOrder.begin(), FOrder.end(), 0u);
-  if (FSortColumn == kSizeColumn) {
+  if (FSortColumn == RankedColumn()) {
     std::reverse(FOrder.begin(), FOrder.end());
     return;
   }
@@ -231,12 +251,17 @@ void TResultModel::Order() {
     }
   }
   const auto compare = [&](uint32_t left, uint32_t right) {
+    const auto compareNumbers = [](int64_t a, int64_t b) { return a < b ? -1 : a > b ? 1 : 0; };
     switch (FSortColumn) {
-      case kModifiedColumn: {
-        const int64_t a = entries[count - 1 - left].Mtime();
-        const int64_t b = entries[count - 1 - right].Mtime();
-        return a < b ? -1 : a > b ? 1 : 0;
-      }
+      case kModifiedColumn:
+        return compareNumbers(entries[count - 1 - left].Mtime(),
+                              entries[count - 1 - right].Mtime());
+      case kSizeColumn:
+        return compareNumbers(entries[count - 1 - left].FileSize(),
+                              entries[count - 1 - right].FileSize());
+      case kSpaceColumn:
+        return compareNumbers(entries[count - 1 - left].SpaceOnDisk(),
+                              entries[count - 1 - right].SpaceOnDisk());
       case kNameColumn:
         return FoldedCompare(path(left).substr(FNameStarts[left]),
                              path(right).substr(FNameStarts[right]));
@@ -285,7 +310,7 @@ void TResultModel::RemoveRanks(const std::vector<size_t>& ranks) {
     endRemoveRows();
     last = first;
   }
-  if (FSortColumn == kSizeColumn && FSortOrder == Qt::DescendingOrder) {
+  if (FSortColumn == RankedColumn() && FSortOrder == Qt::DescendingOrder) {
     FOrder.clear();
   }
 }

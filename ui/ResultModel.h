@@ -16,19 +16,21 @@
 
 namespace quarrow {
 
-// The ranked list as rows of a table: Size, Modified, Name, Folder. A row's texts are made only
-// when a view asks for them, so a million rows cost the list and one index each at most. Largest
-// first at the start; sorted by any column, ties always in the list's own order (largest first).
+// The ranked list as rows of a table: Size, Space on disk (with a mark for a file of several
+// links), Modified, Name, Folder. A row's texts are made only when a view asks for them, so a
+// million rows cost the list and one index each at most. Largest first at the start; sorted by
+// any column, ties always in the list's own order (largest first).
 class TResultModel final : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  enum TColumn { kSizeColumn, kModifiedColumn, kNameColumn, kFolderColumn, kColumns };
+  enum TColumn { kSizeColumn, kSpaceColumn, kModifiedColumn, kNameColumn, kFolderColumn, kColumns };
 
   TResultModel(const TLocaleSettings& locale, QObject* parent);
 
   // Shows `list`, which must not change while shown, except through RemoveRanks. `onDisk` says
-  // that its sizes are the space its files take on disk. The current sort stays.
+  // that it is ranked by the space its files take on disk. The current sort stays, but for a sort
+  // by the size it was ranked by, which goes to the size it is now ranked by.
   void SetList(std::shared_ptr<const TFileList> list, bool onDisk);
   // Shows the run state's own list, which the model does not own: cleared before it changes.
   void SetListOf(const TFileList& list, bool onDisk);
@@ -37,6 +39,10 @@ class TResultModel final : public QAbstractTableModel {
   void SetExactBytes(bool exact);
   bool ExactBytes() const { return FExactBytes; }
   bool OnDisk() const { return FOnDisk; }
+  // The column of the size the list is ranked by, whose order is the list's own.
+  int RankedColumn() const { return FOnDisk ? kSpaceColumn : kSizeColumn; }
+  int SortColumn() const { return FSortColumn; }
+  Qt::SortOrder SortOrder() const { return FSortOrder; }
   // The list shown; null when none is.
   const TFileList* List() const { return FList.get(); }
 

@@ -56,6 +56,12 @@ TResultView::TResultView(TResultModel* model, QWidget* parent) : QTableView(pare
   horizontalHeader()->setSectionsMovable(false);
   horizontalHeader()->setSortIndicator(TResultModel::kSizeColumn, Qt::DescendingOrder);
   setSortingEnabled(true);
+  // A new ranking moves a sort by the size ranked by to the size now ranked by.
+  connect(model, &QAbstractItemModel::modelReset, this, [this] {
+    if (horizontalHeader()->sortIndicatorSection() != FModel->SortColumn()) {
+      horizontalHeader()->setSortIndicator(FModel->SortColumn(), FModel->SortOrder());
+    }
+  });
   connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
     if (index.isValid()) {
       emit RevealRequested();

@@ -22,7 +22,7 @@ constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW;
 // and larger buffers of names held per level and handed to other workers.
 constexpr size_t kListingBuffer = 32 * 1024;
 constexpr unsigned kStatMask =
-    STATX_TYPE | STATX_INO | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_MNT_ID;
+    STATX_TYPE | STATX_INO | STATX_NLINK | STATX_SIZE | STATX_BLOCKS | STATX_MTIME | STATX_MNT_ID;
 
 struct TLinuxDirent64 {
   uint64_t Ino;
@@ -150,6 +150,7 @@ int TOpenFolder::Stat(const char* name, TDirEntry& entry) const {
                       (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
   entry.Device = makedev(info.stx_dev_major, info.stx_dev_minor);
   entry.Inode = info.stx_ino;
+  entry.Links = info.stx_nlink;
   entry.Size = static_cast<int64_t>(info.stx_size);
   entry.Blocks = static_cast<int64_t>(info.stx_blocks);
   entry.MTime = info.stx_mtime.tv_sec;

@@ -10,12 +10,15 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -24,6 +27,7 @@
 #include <thread>
 #include <vector>
 
+#include "actions/ActingSeams.h"
 #include "actions/ListedFile.h"
 #include "actions/PermanentDelete.h"
 #include "actions/Trash.h"
@@ -128,6 +132,8 @@ class TrashTest : public ::testing::Test {
       ASSERT_EQ(chown(path.c_str(), kNobody, kNobody), 0) << path;
     }
   }
+
+  void TearDown() override { ActingSeams() = {}; }
 
   test::TTempTree FTree;
 };
@@ -534,33 +540,134 @@ TEST_F(TrashTest, WhereTheDesktopKeepsNoTrashNothingIsMoved) {
             home + "/Trash/files/file");
 }
 
+// The other side's steps, taken at the action's own steps: between the check and the move two
+// names are exchanged, and after the move a new file takes the freed name. Whatever they do, only
+// the file checked is trashed or deleted, and every other file is where it was put, whole; each
+// way of acting (the trash, a delete through its private folder, a delete in place where no room
+// is left), with the kernel's rename and with one that refuses its flags as some filesystems do.
 TEST_F(TrashTest, DeletingPermanentlyRemovesOnlyTheFileChecked) {
-  const std::string folder = FTree.PathOf("swapped");
-  Put(folder + "/victim", "listed");
-  Put(folder + "/other", "another, larger file");
-  struct stat other {};
-  lstat((folder + "/other").c_str(), &other);
-  const TListedFile listed = Listed(folder + "/victim");
-  TDeleteOutcome outcome;
-  {
-    const TNameSwapper swapper(folder + "/victim", folder + "/other");
-    for (int attempt = 0; attempt < 200; ++attempt) {
-      outcome = DeletePermanently(listed);
-      if (outcome.Failure.empty()) {
-        break;
+  enum class TAct { Trash, Delete, DeleteInPlace };
+  const struct {
+    const char* Case;
+    bool Exchange;  // before the move, the listed name and the other's
+    bool Newcomer;  // after the move, a new file at the listed name
+  } cases[] = {
+      {"left alone", false, false},
+      {"exchanged before the move", true, false},
+      {"exchanged, and the name taken again before the put-back", true, true},
+  };
+  const std::function<int(int, const char*, int, const char*, unsigned)> renames[] = {
+      nullptr,
+      [](int fromFd, const char* from, int toFd, const char* to, unsigned flags) {
+        if (flags != 0) {
+          errno = EINVAL;
+          return -1;
+        }
+        return renameat(fromFd, from, toFd, to);
+      },
+  };
+  int run = 0;
+  for (const TAct act : {TAct::Trash, TAct::Delete, TAct::DeleteInPlace}) {
+    for (const auto& rename : renames) {
+      for (const auto& c : cases) {
+        if (act == TAct::DeleteInPlace && c.Newcomer) {
+          continue;  // nothing is moved
+        }
+        const std::string what = std::string(act == TAct::Trash    ? "trash"
+                                             : act == TAct::Delete ? "delete"
+                                                                   : "delete in place") +
+                                 (rename ? ", flags refused, " : ", ") + c.Case;
+        const std::string folder = FTree.PathOf("run" + std::to_string(++run));
+        Put(folder + "/victim", "listed");
+        Put(folder + "/other", "another, larger file");
+        const std::string victim = folder + "/victim";
+        const std::string other = folder + "/other";
+        struct stat listedStatus {};
+        struct stat otherStatus {};
+        lstat(victim.c_str(), &listedStatus);
+        lstat(other.c_str(), &otherStatus);
+        TListedFile listed = Listed(victim);
+        listed.Identity = TFileIdentity{listedStatus.st_dev, listedStatus.st_ino};
+
+        ActingSeams() = {};
+        ActingSeams().Rename = rename;
+        if (act == TAct::DeleteInPlace) {
+          ActingSeams().MakeFolder = [](int, const char*, unsigned) {
+            errno = ENOSPC;
+            return -1;
+          };
+        }
+        ActingSeams().BeforeStep = [&](TActingStep step) {
+          if ((step == TActingStep::Move || step == TActingStep::Unlink) && c.Exchange) {
+            ASSERT_EQ(renameat2(AT_FDCWD, victim.c_str(), AT_FDCWD, other.c_str(), RENAME_EXCHANGE),
+                      0);
+          }
+          if (step == TActingStep::Moved && c.Newcomer) {
+            Put(victim, "newcomer");
+          }
+        };
+        const std::string failure = act == TAct::Trash ? MoveToTrash(listed, HomeTrash()).Failure
+                                                       : DeletePermanently(listed).Failure;
+        ActingSeams() = {};
+
+        // Where each file is now, by the name that holds it.
+        std::map<ino_t, std::string> places;
+        for (const std::string& place : {victim, other}) {
+          struct stat status {};
+          if (lstat(place.c_str(), &status) == 0) {
+            places[status.st_ino] = place.substr(folder.size() + 1) + ": " + Contents(place);
+          }
+        }
+        std::set<std::string> holders;
+        for (const std::string& name : Names(folder)) {
+          if (name != "victim" && name != "other") {
+            holders.insert(name);
+          }
+        }
+        const std::set<std::string> trashed = Names(HomeTrash() + "/files");
+        if (!c.Exchange) {
+          EXPECT_EQ(failure, "") << what;
+          EXPECT_EQ(
+              places,
+              (std::map<ino_t, std::string>{{otherStatus.st_ino, "other: another, larger file"}}))
+              << what;
+          EXPECT_EQ(holders, std::set<std::string>()) << what;
+        } else if (!c.Newcomer) {
+          EXPECT_EQ(failure,
+                    "The file has changed since the list was made: another file has taken its "
+                    "name")
+              << what;
+          EXPECT_EQ(places, (std::map<ino_t, std::string>{
+                                {listedStatus.st_ino, "other: listed"},
+                                {otherStatus.st_ino, "victim: another, larger file"}}))
+              << what;
+          EXPECT_EQ(holders, std::set<std::string>()) << what;
+          EXPECT_EQ(trashed, std::set<std::string>()) << what;
+        } else {
+          // The other file stays where the move took it, named in the failure; the newcomer
+          // keeps the name.
+          ASSERT_EQ(places.size(), 2u) << what;
+          EXPECT_EQ(places[listedStatus.st_ino], "other: listed") << what;
+          const std::string keptIn = act == TAct::Trash ? HomeTrash() + "/files"
+                                     : holders.empty()  ? std::string("?")
+                                                        : folder + "/" + *holders.begin();
+          EXPECT_EQ(failure,
+                    "The file has changed since the list was made: another file has taken its "
+                    "name; that file could not be put back and is now " +
+                        std::string(act == TAct::Trash ? "in the trash as " : "in ") + keptIn +
+                        "/victim")
+              << what;
+          EXPECT_EQ(Contents(keptIn + "/victim"), "another, larger file") << what;
+          EXPECT_EQ(Contents(victim), "newcomer") << what;
+          EXPECT_EQ(holders.size(), act == TAct::Trash ? 0u : 1u) << what;
+        }
+        if (act != TAct::Trash) {
+          EXPECT_FALSE(Exists(HomeTrash())) << what << ": nothing went to a trash";
+        }
+        std::filesystem::remove_all(HomeTrash());
       }
-      EXPECT_TRUE(outcome.Failure.starts_with("The file has changed since the list was made: "))
-          << outcome.Failure;
     }
   }
-  ASSERT_EQ(outcome.Failure, "") << "never deleted in 200 tries";
-  const std::set<std::string> left = Names(folder);
-  ASSERT_EQ(left.size(), 1u) << "one file left, and no folder of the delete's own";
-  struct stat kept {};
-  lstat((folder + "/" + *left.begin()).c_str(), &kept);
-  EXPECT_EQ(kept.st_ino, other.st_ino) << "the other file is the one left";
-  EXPECT_EQ(Contents(folder + "/" + *left.begin()), "another, larger file");
-  EXPECT_FALSE(Exists(HomeTrash())) << "nothing went to a trash";
 }
 
 TEST_F(TrashTest, DeletingPermanentlyTellsWhatItFreesAndWhatStopsIt) {

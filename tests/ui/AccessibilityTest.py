@@ -138,7 +138,7 @@ def check(root):
     table = find(frame, pyatspi.ROLE_TABLE, "Largest files").queryTable()
     wait_for("three rows", lambda: table.nRows == 3)
     headers = [table.getColumnHeader(column).name for column in range(table.nColumns)]
-    if headers != ["Size", "Modified", "Name", "Folder"]:
+    if headers != ["Size", "Space on disk", "Modified", "Name", "Folder"]:
         fail("column headers " + repr(headers))
     rows = []
     for row in range(table.nRows):
@@ -148,12 +148,13 @@ def check(root):
                 fail("a cell's role is " + cell.getRoleName())
         rows.append(", ".join(cell.name for cell in cells))
     # The short date is the locale's; the time is the file's, in UTC.
-    date = rows[0].split(", ")[1]
+    date = rows[0].split(", ")[2]
     if not date.endswith(" 22:13"):
         fail("date read " + repr(date))
-    expected = ["9.8 GB, %s, big.iso, %s" % (date, root),
-                "2.0 MB, %s, report.pdf, %s" % (date, os.path.join(root, "docs")),
-                "1.5 kB, %s, new?line.txt, %s" % (date, root)]
+    # Truncated to their sizes, the files take no space on disk.
+    expected = ["9.8 GB, 0 bytes, %s, big.iso, %s" % (date, root),
+                "2.0 MB, 0 bytes, %s, report.pdf, %s" % (date, os.path.join(root, "docs")),
+                "1.5 kB, 0 bytes, %s, new?line.txt, %s" % (date, root)]
     if rows != expected:
         fail("rows read %r, expected %r" % (rows, expected))
     status = wait_for("the files examined", lambda: find(frame, pyatspi.ROLE_LABEL,

@@ -95,7 +95,7 @@ class TFormTest : public QObject {
              (std::vector<std::string>{tree.PathOf("big.iso"), tree.PathOf("music/song.flac"),
                                        tree.PathOf("docs/report.pdf")}));
     QCOMPARE(Rows(*form).first(),
-             "4.7 GB | " +
+             "4.7 GB | 0 bytes | " +
                  QString::fromStdString(
                      std::string(form->RunState().FileList.Entries().back().DateField()))
                      .trimmed() +

@@ -137,7 +137,8 @@ class TResultActionsTest : public QObject {
     QTest::mouseClick(viewport, Qt::LeftButton, {}, RowPlace(*form, 1));
     QVERIFY(record.Revealed.empty());
     QCOMPARE(form->ListView1->SelectedRows(), std::vector<int>{1});
-    QCOMPARE(form->SelectionLbl->text(), "1 file selected: 10 bytes");
+    // Made by truncating, the file takes no space on disk.
+    QCOMPARE(form->SelectionLbl->text(), "1 file selected: 10 bytes; deleting frees 0 bytes");
     // As a real double click arrives: press, release, double click, release.
     QTest::mousePress(viewport, Qt::LeftButton, {}, RowPlace(*form, 0));
     QTest::mouseRelease(viewport, Qt::LeftButton, {}, RowPlace(*form, 0));
@@ -147,9 +148,11 @@ class TResultActionsTest : public QObject {
              std::vector<std::vector<std::string>>{{tree.PathOf("big, with comma.iso")}});
 
     QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, RowPlace(*form, 2));
-    QCOMPARE(form->SelectionLbl->text(), "3 files selected: 9.0 MB");
+    QCOMPARE(form->SelectionLbl->text(), "3 files selected: 9.0 MB; deleting frees 0 bytes");
     QCOMPARE(form->SelectionLbl->toolTip(),
-             QString::fromStdString(ExactSizeText(9'000'015, ReadLocaleSettings())));
+             QString::fromStdString(ExactSizeText(9'000'015, ReadLocaleSettings()) +
+                                    "; deleting frees " + ExactSizeText(0, ReadLocaleSettings()) +
+                                    " on disk (moved to the trash, once it is emptied)"));
     QTest::keyClick(form->ListView1, Qt::Key_Return);
     QCOMPARE(record.Revealed.size(), size_t{2});
     QCOMPARE(record.Revealed[1],

@@ -1,4 +1,8 @@
+#include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -29,8 +33,11 @@
 #include <QVariant>
 #include <QWidget>
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -41,16 +48,19 @@
 #include <utility>
 #include <vector>
 
+#include "actions/ActingSeams.h"
 #include "actions/CsvExport.h"
 #include "actions/Trash.h"
 #include "actions/TrashTexts.h"
 #include "engine/ReportText.h"
+#include "engine/SizeText.h"
 #include "platform/NumberFormat.h"
 #include "tests/support/Locales.h"
 #include "tests/support/ScratchMount.h"
 #include "tests/support/TempTree.h"
 #include "tests/ui/FormFixture.h"
 #include "ui/ResultActions.h"
+#include "ui/SelectionText.h"
 
 namespace quarrow::test {
 
@@ -84,7 +94,8 @@ class TListFixture {
       lstat(FTree.PathOf(name).c_str(), &status);
       const std::string path = FTree.PathOf(name);
       const size_t cut = path.rfind('/') + 1;
-      List.Offer(status.st_size, status.st_mtime, path.substr(0, cut), path.substr(cut));
+      List.Offer(status.st_size, status.st_mtime, path.substr(0, cut), path.substr(cut),
+                 FactsOf(status));
     }
     Model->SetListOf(List, false);
     FWindow.resize(900, 400);
@@ -100,8 +111,14 @@ class TListFixture {
     struct stat status {};
     lstat(path.c_str(), &status);
     const size_t cut = path.rfind('/') + 1;
-    List.Offer(status.st_size, status.st_mtime, path.substr(0, cut), path.substr(cut));
+    List.Offer(status.st_size, status.st_mtime, path.substr(0, cut), path.substr(cut),
+               FactsOf(status));
     Model->SetListOf(List, false);
+  }
+  // What a walk knows of the file besides its key.
+  static TEntryFacts FactsOf(const struct stat& status) {
+    return {status.st_dev, status.st_ino, int64_t{status.st_blocks} * 512,
+            static_cast<uint32_t>(status.st_nlink), false};
   }
   std::string TrashedAs(const std::string& name) const {
     return FTrashHome.PathOf("Trash/files/" + name);
@@ -240,15 +257,14 @@ class TResultListTest : public QObject {
     QCOMPARE(list.Cell(0, TResultModel::kModifiedColumn),
              QString::fromStdString(std::string(list.List.Entries().back().DateField())).trimmed());
     QCOMPARE(list.Model->index(0, 0).data(Qt::ToolTipRole).toString(), "3,000 bytes");
-    QCOMPARE(list.Model->index(1, 2).data(Qt::ToolTipRole).toString(),
+    QCOMPARE(list.Model->index(1, TResultModel::kNameColumn).data(Qt::ToolTipRole).toString(),
              QString::fromStdString(list.PathOf("new?line")));
 
     list.Model->SetExactBytes(true);
     QCOMPARE(list.Cell(0, TResultModel::kSizeColumn), "3,000");
-    list.Model->SetListOf(list.List, true);
-    QCOMPARE(list.Model->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(),
+    QCOMPARE(list.Model->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
              "Space on disk");
-    QVERIFY(list.Model->index(0, 0).data(Qt::ToolTipRole).toString().endsWith(" bytes on disk"));
+    QVERIFY(list.Model->index(0, 1).data(Qt::ToolTipRole).toString().endsWith(" bytes on disk"));
   }
 
   void AClickOnAHeaderSortsStablyTiesInTheListsOrderTheSelectionFollows() {
@@ -381,8 +397,10 @@ class TResultListTest : public QObject {
     TListFixture list;
     list.Select({0, 2});
     QTest::keyClick(list.View, Qt::Key_Delete);
-    const std::vector<TListedFile> asked{{list.PathOf("big.iso"), 3000, 0, false},
-                                         {list.PathOf("new?line"), 1000, 0, false}};
+    const std::vector<TListedFile> asked{ListedFileOf(list.Model->Entry(0)),
+                                         ListedFileOf(list.Model->Entry(2))};
+    QCOMPARE(asked[0].Path, list.PathOf("big.iso"));
+    QCOMPARE(asked[1].Path, list.PathOf("new?line"));
     QCOMPARE(list.Asked.Questions,
              QStringList{QString::fromStdString(TrashQuestion(asked, list.FLocale))});
     QVERIFY(list.Asked.Questions[0].startsWith("Move these 2 files to the trash?"));
@@ -475,6 +493,133 @@ class TResultListTest : public QObject {
     QCOMPARE(list.Model->rowCount(), 4);
     QCOMPARE(list.Shown().front(), "new\nline");
     QVERIFY(list.Notice.startsWith("Deleted permanently: "));
+  }
+
+  // On a full drive whose trash is on it, the one question says that the trash has no room and
+  // offers to delete; the space comes back.
+  void OnAFullDriveOneQuestionOffersToDeleteInstead() {
+    TListFixture list;
+    const std::string full = list.PathOf("full");
+    const TScratchMount scratch(full, "tmpfs");
+    if (!scratch.Mounted()) {
+      QSKIP("no filesystem can be mounted here");
+    }
+    QVERIFY(mount("tmpfs", full.c_str(), "tmpfs", MS_REMOUNT, "size=1m,mode=0755") == 0);
+    qputenv("XDG_DATA_HOME", QByteArray::fromStdString(full + "/data"));
+    list.AddFile(full + "/big.bin", 200'000);
+    for (int at = 0;
+         std::ofstream(full + "/filler" + std::to_string(at)) << std::string(1 << 16, 'f'); ++at) {
+    }
+    struct statvfs before {};
+    statvfs(full.c_str(), &before);
+    list.Asked.Confirms = true;
+    list.Select({0});
+    QCOMPARE(list.Model->Entry(0).Path(), full + "/big.bin");
+
+    QTest::keyClick(list.View, Qt::Key_Delete);
+
+    QCOMPARE(list.Asked.Questions.size(), 1);
+    QVERIFY2(list.Asked.Questions[0].startsWith("The trash has no room for this file"),
+             qPrintable(list.Asked.Questions[0]));
+    QVERIFY(list.Asked.Questions[0].contains("big.bin"));
+    QVERIFY2(list.Asked.Errors.isEmpty(), qPrintable(list.Asked.Errors.join("\n")));
+    QVERIFY(!QFile::exists(QString::fromStdString(full + "/big.bin")));
+    QVERIFY(list.Notice.startsWith("Deleted permanently: "));
+    struct statvfs after {};
+    statvfs(full.c_str(), &after);
+    QVERIFY(after.f_bfree > before.f_bfree);
+  }
+
+  // Where the drive seemed to have room but the move into the trash finds none, the next
+  // question offers to delete instead.
+  void WhereTheMoveFindsNoRoomTheNextQuestionOffersToDelete() {
+    TListFixture list;
+    ActingSeams().Rename = [](int fromFd, const char* from, int toFd, const char* to,
+                              unsigned flags) {
+      char folder[PATH_MAX];
+      const ssize_t length =
+          readlink(("/proc/self/fd/" + std::to_string(toFd)).c_str(), folder, sizeof folder);
+      if (length > 0 && std::string_view(folder, static_cast<size_t>(length)).ends_with("/files")) {
+        errno = ENOSPC;
+        return -1;
+      }
+      return renameat2(fromFd, from, toFd, to, flags);
+    };
+    list.Asked.Confirms = true;
+    list.Select({0});
+    QTest::keyClick(list.View, Qt::Key_Delete);
+    ActingSeams() = {};
+
+    QCOMPARE(list.Asked.Questions.size(), 2);
+    QVERIFY(list.Asked.Questions[0].startsWith("Move this file to the trash?"));
+    QVERIFY(list.Asked.Questions[1].startsWith("The trash has no room for this file"));
+    QVERIFY(list.Asked.Questions[1].contains("big.iso"));
+    QVERIFY2(list.Asked.Errors.isEmpty(), qPrintable(list.Asked.Errors.join("\n")));
+    QVERIFY(!QFile::exists(QString::fromStdString(list.PathOf("big.iso"))));
+    QVERIFY(!QFile::exists(QString::fromStdString(list.TrashedAs("big.iso"))));
+    QVERIFY(list.Notice.startsWith("Deleted permanently: "));
+    QCOMPARE(list.Model->rowCount(), 4);
+  }
+
+  // A hard link is listed under each name, marked, and its space counted once, only when every
+  // name of it is selected.
+  void AFileOfSeveralLinksIsMarkedAndFreesSpaceOnlyWithAllItsNames() {
+    TListFixture list;
+    std::ofstream(list.PathOf("pair.bin"), std::ios::binary) << std::string(5000, 'p');
+    QVERIFY(link(list.PathOf("pair.bin").c_str(), list.PathOf("sub/pair-link.bin").c_str()) == 0);
+    struct stat status {};
+    for (const std::string name : {"pair.bin", "sub/pair-link.bin"}) {
+      lstat(list.PathOf(name).c_str(), &status);
+      const size_t cut = list.PathOf(name).rfind('/') + 1;
+      list.List.Offer(status.st_size, status.st_mtime, list.PathOf(name).substr(0, cut),
+                      list.PathOf(name).substr(cut), TListFixture::FactsOf(status));
+    }
+    list.Model->SetListOf(list.List, false);
+    const std::string space = SizeText(int64_t{status.st_blocks} * 512, list.FLocale);
+    QCOMPARE(list.Shown()[0], std::string("sub/pair-link.bin"));
+    QCOMPARE(list.Shown()[1], std::string("pair.bin"));
+    for (const int row : {0, 1}) {
+      QCOMPARE(list.Cell(row, TResultModel::kSpaceColumn),
+               QString::fromStdString(space + " (2 links)"));
+    }
+    QCOMPARE(list.Cell(2, TResultModel::kSpaceColumn),
+             QString::fromStdString(SizeText(list.Model->Entry(2).SpaceOnDisk(), list.FLocale)));
+    const struct {
+      std::vector<int> Rows;
+      std::string Text;
+    } cases[] = {
+        {{0}, "1 file selected: 5.0 kB; deleting frees 0 bytes"},
+        {{0, 1}, "2 files selected: 10.0 kB; deleting frees " + space},
+        {{1, 2},
+         "2 files selected: 8.0 kB; deleting frees " +
+             SizeText(list.Model->Entry(2).SpaceOnDisk(), list.FLocale)},
+    };
+    for (const auto& c : cases) {
+      QCOMPARE(SelectionText(*list.Model, c.Rows, list.FLocale).Text, c.Text);
+    }
+  }
+
+  // The file at a listed path was replaced since the run by one alike in size and time: it is
+  // neither shown in the file manager nor opened, and the error box says why.
+  void AFileReplacedSinceTheRunIsNeitherShownNorOpened() {
+    TListFixture list;
+    const std::string path = list.PathOf("big.iso");
+    struct stat listed {};
+    lstat(path.c_str(), &listed);
+    QVERIFY(rename(path.c_str(), list.PathOf("big.old").c_str()) == 0);
+    std::ofstream(path, std::ios::binary) << std::string(3000, 'y');
+    const timespec times[2] = {{0, UTIME_OMIT}, listed.st_mtim};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+    for (const char* action : {"Show in File Manager", "Open"}) {
+      list.Asked.Errors.clear();
+      list.Select({0});
+      TListFixture::Choose(list.RightClick(0), action);
+      QCOMPARE(list.Asked.Errors,
+               QStringList{"The file has changed since the list was made: another file has taken "
+                           "its name."});
+    }
+    QVERIFY(list.Asked.Revealed.empty());
+    QVERIFY(list.Asked.Opened.empty());
   }
 
   void TheQuestionBeforeAMoveDefaultsToCancel() {
@@ -590,17 +735,21 @@ class TResultListTest : public QObject {
     QVERIFY(ListAndWait(*form));
     QCOMPARE(RowPaths(*form),
              (std::vector<std::string>{tree.PathOf("sparse.img"), tree.PathOf("written.bin")}));
-    QCOMPARE(form->ListView1->model()->headerData(0, Qt::Horizontal).toString(), "Size");
+    QCOMPARE(form->ListView1->horizontalHeader()->sortIndicatorSection(),
+             int{TResultModel::kSizeColumn});
     form->OnDiskChk->setChecked(true);
     QVERIFY(ListAndWait(*form));
     QCOMPARE(RowPaths(*form),
              (std::vector<std::string>{tree.PathOf("written.bin"), tree.PathOf("sparse.img")}));
     QCOMPARE(form->RunState().FileList.Entries().front().Size(), 0);
-    QCOMPARE(form->ListView1->model()->headerData(0, Qt::Horizontal).toString(), "Space on disk");
-    QCOMPARE(Rows(*form).last().section(" | ", 0, 0), "0 bytes");
+    // Both sizes shown, the sort follows the ranking.
+    QCOMPARE(form->ListView1->horizontalHeader()->sortIndicatorSection(),
+             int{TResultModel::kSpaceColumn});
+    QCOMPARE(Rows(*form).last().section(" | ", 0, 1), "10.5 MB | 0 bytes");
     form->BytesChk->setChecked(true);
-    QCOMPARE(Rows(*form).first().section(" | ", 0, 0),
-             QString::fromStdString(FormatGrouped(102'400, 0, ReadLocaleSettings())));
+    QCOMPARE(Rows(*form).first().section(" | ", 0, 1),
+             QString::fromStdString(FormatGrouped(100'000, 0, ReadLocaleSettings()) + " | " +
+                                    FormatGrouped(102'400, 0, ReadLocaleSettings())));
   }
 };
 

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/RunRequest.h"
@@ -55,7 +56,10 @@ int main(int argc, char** argv) {
   };
   int64_t mtime = 1'700'000'000;
   for (const auto& [path, size] : files) {
-    tree->File(path, size, mtime -= 86'400 * 17 + 3'600 * 5 + 60 * 7);
+    // Whole 4 KiB blocks on disk; the disk image is sparse, a third of it written.
+    const int64_t blocks = (size + 4095) / 4096 * 8;
+    tree->File(path, size, mtime -= 86'400 * 17 + 3'600 * 5 + 60 * 7,
+               std::string_view(path).ends_with(".qcow2") ? blocks / 3 : blocks);
   }
   tree->GeneratedFolders("usr/share/", 200'000);
   tree->ListingBlocksAfter("usr/share/", 60'000);
