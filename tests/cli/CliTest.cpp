@@ -829,6 +829,9 @@ TEST_F(CliTest, AFailedRunKeepsTheCsvFileAndAClosedWayIsNoWrongCall) {
 // A user at the process limit gets the whole report all the same: what a thread that cannot start
 // would have done is done by the one the program has.
 TEST_F(CliTest, AtTheProcessLimitTheReportIsWhole) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the leak check at the program's exit needs a thread of its own";
+#endif
   FTree.Folder("bin");
   std::filesystem::copy_file(QUARROW_CLI, FTree.PathOf("bin/quarrow-cli"));
   const TRunOptions free{.Program = FTree.PathOf("bin/quarrow-cli")};
