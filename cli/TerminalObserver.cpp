@@ -11,13 +11,13 @@
 
 #include "engine/ProgressText.h"
 #include "engine/ReportText.h"
+#include "engine/RunTexts.h"
 #include "platform/ProgramStart.h"
 
 namespace quarrow {
 
 namespace {
 
-constexpr double kRedrawInterval = 0.1;
 // Columns the progress line leaves free: the terminal echoes Ctrl-C as "^C" after it, and an echo
 // that wrapped to the next row would leave the line above out of the erasure's reach.
 constexpr size_t kEchoRoom = 3;
@@ -56,14 +56,13 @@ int TTerminalObserver::ShowResult(TTextOutput* report) const {
     });
   }
   std::fprintf(stderr, "%s\n", RunTimeText(FRunSeconds, FLocale).c_str());
-  ShowUnreadFolders(FOutcome->UnreadFolders);
+  ShowUnreadFolders(FOutcome->UnreadFolders, FLocale);
   return error;
 }
 
-void TTerminalObserver::ShowUnreadFolders(int64_t count) {
+void TTerminalObserver::ShowUnreadFolders(int64_t count, const TLocaleSettings& locale) {
   if (count != 0) {
-    std::fprintf(stderr, "%lld %s could not be read\n", static_cast<long long>(count),
-                 count == 1 ? "folder" : "folders");
+    std::fprintf(stderr, "%s\n", UnreadFoldersText(count, locale).c_str());
   }
 }
 
@@ -71,11 +70,6 @@ void TTerminalObserver::ShowProgress(const TScanProgress& progress) {
   if (!FShowProgress) {
     return;
   }
-  const double now = FSinceStart.Seconds();
-  if (now - FLastDrawn < kRedrawInterval) {
-    return;
-  }
-  FLastDrawn = now;
   const std::string line = FitWidth(ProgressText(progress, FLocale),
                                     std::max(ErrorStreamColumns(), kEchoRoom + 1) - kEchoRoom);
   std::fprintf(stderr, "\r%s\x1b[K", line.c_str());

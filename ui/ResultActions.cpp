@@ -24,6 +24,7 @@
 #include "actions/TrashTexts.h"
 #include "engine/EntryKey.h"
 #include "engine/ReportText.h"
+#include "engine/RunTexts.h"
 #include "ui/ResultModel.h"
 
 namespace quarrow {
@@ -43,10 +44,8 @@ template <typename F>
 void TResultActions::Guarded(F action) {
   try {
     action();
-  } catch (const std::bad_alloc&) {
-    FDesktop.ErrorBox(Window(), "Out of memory.");
   } catch (const std::exception& failure) {
-    FDesktop.ErrorBox(Window(), QString::fromLocal8Bit(failure.what()) + '.');
+    FDesktop.ErrorBox(Window(), FromBytes(FailureText(failure)) + '.');
   }
 }
 

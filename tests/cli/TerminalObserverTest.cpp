@@ -15,6 +15,7 @@
 
 #include "cli/TerminalObserver.h"
 #include "platform/LocaleSettings.h"
+#include "tests/support/Locales.h"
 #include "tests/support/TempTree.h"
 
 namespace quarrow {
@@ -40,14 +41,16 @@ std::string StandardErrorOf(const std::function<void()>& work) {
 }
 
 TEST(TerminalObserver, TellsTheFoldersThatCouldNotBeReadWhenThereAreAny) {
+  const TLocaleSettings locale = test::Locale(",", ".");
   const std::pair<int64_t, std::string> cases[] = {
       {0, ""},
       {1, "1 folder could not be read\n"},
       {2, "2 folders could not be read\n"},
-      {12345, "12345 folders could not be read\n"},
+      {12345, "12,345 folders could not be read\n"},
   };
   for (const auto& [count, text] : cases) {
-    EXPECT_EQ(StandardErrorOf([count = count] { TTerminalObserver::ShowUnreadFolders(count); }),
+    EXPECT_EQ(StandardErrorOf(
+                  [&, count = count] { TTerminalObserver::ShowUnreadFolders(count, locale); }),
               text)
         << count;
   }

@@ -1,57 +1,66 @@
 #include <gtest/gtest.h>
 
-#include "windows/RunMailbox.h"
+#include <cstdint>
+
+#include "engine/RunMailbox.h"
+#include "engine/RunNews.h"
+#include "engine/RunObserver.h"
 
 namespace quarrow {
 namespace {
 
-constexpr UINT kNews = WM_APP + 7;
-
-// A window that only takes messages, and how many of the news are waiting for it.
-struct TMessageWindow {
-  HWND Handle =
-      CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-  ~TMessageWindow() { DestroyWindow(Handle); }
-  int Waiting() const {
-    int count = 0;
-    MSG message;
-    while (PeekMessageW(&message, Handle, kNews, kNews, PM_REMOVE)) {
-      ++count;
-    }
-    return count;
-  }
+// A window that counts how often it was woken, and can refuse a wake as a full queue does.
+struct TWakeCount {
+  int Wakes = 0;
+  bool Refuse = false;
+  TRunMailbox Mailbox{[this] {
+    ++Wakes;
+    return !Refuse;
+  }};
 };
 
-TEST(RunMailbox, OneMessageUntilTheNewsIsTakenAndTheLatestProgressOnly) {
-  const TMessageWindow window;
-  ASSERT_NE(window.Handle, nullptr);
-  TRunMailbox mailbox(window.Handle, kNews);
+void TellProgress(TRunMailbox& mailbox, int64_t count) {
+  mailbox.Update([&](TRunNews& news) {
+    news.Progress = TScanProgress();
+    news.Progress->FileCount = count;
+  });
+}
+
+TEST(RunMailbox, OneWakeUntilTheNewsIsTakenAndTheLatestProgressOnly) {
+  TWakeCount window;
   for (int64_t count = 1; count <= 3; ++count) {
-    mailbox.Update([&](TRunNews& news) {
-      news.Progress = TScanProgress();
-      news.Progress->FileCount = count;
-    });
+    TellProgress(window.Mailbox, count);
   }
-  EXPECT_EQ(window.Waiting(), 1);
-  TRunNews news = mailbox.Take();
+  EXPECT_EQ(window.Wakes, 1);
+  TRunNews news = window.Mailbox.Take();
   ASSERT_TRUE(news.Progress);
   EXPECT_EQ(news.Progress->FileCount, 3);
   EXPECT_FALSE(news.Ended);
 
-  mailbox.Update([](TRunNews& next) { next.Ended = true; });
-  EXPECT_EQ(window.Waiting(), 1);
-  news = mailbox.Take();
+  window.Mailbox.Update([](TRunNews& next) { next.Ended = true; });
+  EXPECT_EQ(window.Wakes, 2);
+  news = window.Mailbox.Take();
   EXPECT_TRUE(news.Ended);
   EXPECT_FALSE(news.Progress);
 }
 
-TEST(RunMailbox, NothingIsPostedOnceClosed) {
-  const TMessageWindow window;
-  TRunMailbox mailbox(window.Handle, kNews);
-  mailbox.Close();
-  mailbox.Update([](TRunNews& news) { news.Ended = true; });
-  EXPECT_EQ(window.Waiting(), 0);
-  EXPECT_TRUE(mailbox.Take().Ended);
+TEST(RunMailbox, AWakeThatCouldNotBeAskedIsAskedAgainAtTheNextNews) {
+  TWakeCount window;
+  window.Refuse = true;
+  TellProgress(window.Mailbox, 1);
+  window.Refuse = false;
+  TellProgress(window.Mailbox, 2);
+  TellProgress(window.Mailbox, 3);
+  EXPECT_EQ(window.Wakes, 2);
+  EXPECT_EQ(window.Mailbox.Take().Progress->FileCount, 3);
+}
+
+TEST(RunMailbox, NobodyIsWokenOnceClosed) {
+  TWakeCount window;
+  window.Mailbox.Close();
+  window.Mailbox.Update([](TRunNews& news) { news.Ended = true; });
+  EXPECT_EQ(window.Wakes, 0);
+  EXPECT_TRUE(window.Mailbox.Take().Ended);
 }
 
 }  // namespace
