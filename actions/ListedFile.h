@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "actions/FileDescriptor.h"
+#include "actions/linux/FileDescriptor.h"
 #include "platform/DirEntry.h"
 
 namespace quarrow {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "ui/Desktop.h"
-#include "ui/DriveList.h"
+#include "platform/linux/DriveList.h"
 #include "ui/Form1.h"
 #include "ui/ResultView.h"
 

@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "actions/FileManagerLauncher.h"
+#include "actions/linux/FileManagerLauncher.h"
 
 namespace quarrow {
 

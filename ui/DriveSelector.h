@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/DriveList.h"
+#include "platform/linux/DriveList.h"
 
 namespace quarrow {
 

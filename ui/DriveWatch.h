@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/DriveList.h"
+#include "platform/linux/DriveList.h"
 
 namespace quarrow {
 

@@ -30,7 +30,7 @@
 #include "platform/LocaleSettings.h"
 #include "ui/DesignScale.h"
 #include "ui/Desktop.h"
-#include "ui/DriveList.h"
+#include "platform/linux/DriveList.h"
 #include "ui/ResultActions.h"
 #include "ui/ResultModel.h"
 #include "ui/ResultView.h"

@@ -18,10 +18,10 @@
 #include <type_traits>
 #include <utility>
 
-#include "actions/PermanentDelete.h"
+#include "actions/linux/PermanentDelete.h"
 #include "actions/RevealPath.h"
-#include "actions/Trash.h"
-#include "actions/TrashTexts.h"
+#include "actions/linux/Trash.h"
+#include "actions/linux/TrashTexts.h"
 #include "engine/EntryKey.h"
 #include "engine/ReportText.h"
 #include "engine/RunTexts.h"

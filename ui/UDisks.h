@@ -7,7 +7,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
-#include "ui/DeviceFacts.h"
+#include "platform/linux/DeviceFacts.h"
 
 namespace quarrow {
 

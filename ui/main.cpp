@@ -12,7 +12,7 @@
 #include "platform/ProgramStart.h"
 #include "ui/Arguments.h"
 #include "ui/Desktop.h"
-#include "ui/DriveList.h"
+#include "platform/linux/DriveList.h"
 #include "ui/DriveWatch.h"
 #include "ui/Form1.h"
 #include "ui/NoDisplay.h"

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "platform/windows/WideText.h"
-#include "windows/Explorer.h"
+#include "actions/windows/Explorer.h"
 #include "windows/MessageBoxes.h"
-#include "windows/RecycleBin.h"
+#include "actions/windows/RecycleBin.h"
 
 namespace quarrow {
 

@@ -22,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-#include "actions/FileManagerLauncher.h"
+#include "actions/linux/FileManagerLauncher.h"
 #include "actions/RevealPath.h"
 #include "tests/actions/PrivateBus.h"
 #include "tests/support/ProcessProbe.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "actions/ListedFile.h"
-#include "actions/Trash.h"
-#include "actions/TrashTexts.h"
+#include "actions/linux/Trash.h"
+#include "actions/linux/TrashTexts.h"
 #include "platform/LocaleSettings.h"
 
 namespace quarrow {

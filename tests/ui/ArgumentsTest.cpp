@@ -120,5 +120,5 @@ class TArgumentsTest : public QObject {
 QTEST_MAIN(quarrow::test::TArgumentsTest)
 #include "ArgumentsTest.moc"
 #include "tests/support/TempTree.h"
-#include "ui/DriveList.h"
+#include "platform/linux/DriveList.h"
 #include "ui/Form1.h"

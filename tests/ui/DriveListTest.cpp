@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "tests/support/TempTree.h"
-#include "ui/DriveList.h"
+#include "platform/linux/DriveList.h"
 #include "ui/DriveSelector.h"
 #include "ui/DriveWatch.h"
 
@@ -291,4 +291,4 @@ class TDriveListTest : public QObject {
 QTEST_MAIN(quarrow::test::TDriveListTest)
 #include "DriveListTest.moc"
 #include "platform/MountTable.h"
-#include "ui/DeviceFacts.h"
+#include "platform/linux/DeviceFacts.h"

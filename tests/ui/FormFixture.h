@@ -28,7 +28,7 @@
 #include "tests/support/RecordingObserver.h"
 #include "tests/support/TempTree.h"
 #include "ui/Desktop.h"
-#include "ui/DriveList.h"
+#include "platform/linux/DriveList.h"
 #include "ui/Form1.h"
 #include "ui/ResultModel.h"
 #include "ui/ResultView.h"

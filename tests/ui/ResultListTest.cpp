@@ -42,8 +42,8 @@
 #include <vector>
 
 #include "actions/CsvExport.h"
-#include "actions/Trash.h"
-#include "actions/TrashTexts.h"
+#include "actions/linux/Trash.h"
+#include "actions/linux/TrashTexts.h"
 #include "engine/ReportText.h"
 #include "platform/NumberFormat.h"
 #include "tests/support/Locales.h"

@@ -16,7 +16,7 @@
 #include "engine/RunRequest.h"
 #include "tests/support/FakeFolderSource.h"
 #include "ui/Desktop.h"
-#include "ui/DriveList.h"
+#include "platform/linux/DriveList.h"
 #include "ui/Form1.h"
 #include "ui/ResultView.h"
 

@@ -144,5 +144,5 @@ class TUDisksTest : public QObject {
 
 QTEST_MAIN(quarrow::test::TUDisksTest)
 #include "UDisksTest.moc"
-#include "ui/DeviceFacts.h"
-#include "ui/DriveList.h"
+#include "platform/linux/DeviceFacts.h"
+#include "platform/linux/DriveList.h"

@@ -170,6 +170,6 @@ class TWindowTest : public QObject {
 QTEST_MAIN(quarrow::test::TWindowTest)
 #include "WindowTest.moc"
 #include "tests/support/TempTree.h"
-#include "ui/DriveList.h"
+#include "platform/linux/DriveList.h"
 #include "ui/Form1.h"
 #include "ui/ResultView.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "actions/RevealPath.h"
-#include "windows/Explorer.h"
+#include "actions/windows/Explorer.h"
 
 namespace quarrow {
 namespace {

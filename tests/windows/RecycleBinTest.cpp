@@ -3,7 +3,7 @@
 #include "platform/MountTable.h"
 #include "platform/windows/LongPath.h"
 #include "tests/support/TempTree.h"
-#include "windows/RecycleBin.h"
+#include "actions/windows/RecycleBin.h"
 
 namespace quarrow {
 namespace {

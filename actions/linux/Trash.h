@@ -4,7 +4,7 @@
 #include <string>
 
 #include "actions/ListedFile.h"
-#include "actions/TrashFolder.h"
+#include "actions/linux/TrashFolder.h"
 
 namespace quarrow {
 

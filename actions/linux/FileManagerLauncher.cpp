@@ -1,4 +1,4 @@
-#include "actions/FileManagerLauncher.h"
+#include "actions/linux/FileManagerLauncher.h"
 
 #include <QByteArray>
 #include <QDBusError>

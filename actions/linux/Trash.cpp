@@ -1,4 +1,4 @@
-#include "actions/Trash.h"
+#include "actions/linux/Trash.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -11,8 +11,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "actions/FileDescriptor.h"
-#include "actions/TrashInfo.h"
+#include "actions/linux/FileDescriptor.h"
+#include "actions/linux/TrashInfo.h"
 #include "engine/ShownPath.h"
 #include "platform/MountTable.h"
 

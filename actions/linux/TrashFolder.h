@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "actions/FileDescriptor.h"
+#include "actions/linux/FileDescriptor.h"
 #include "platform/MountTable.h"
 
 namespace quarrow {

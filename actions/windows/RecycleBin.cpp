@@ -1,4 +1,4 @@
-#include "windows/RecycleBin.h"
+#include "actions/windows/RecycleBin.h"
 
 #include <shellapi.h>
 

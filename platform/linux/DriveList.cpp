@@ -1,4 +1,4 @@
-#include "ui/DriveList.h"
+#include "platform/linux/DriveList.h"
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "actions/ListedFile.h"
-#include "actions/PermanentDelete.h"
-#include "actions/Trash.h"
+#include "actions/linux/PermanentDelete.h"
+#include "actions/linux/Trash.h"
 #include "platform/LocaleSettings.h"
 
 namespace quarrow {

@@ -1,4 +1,4 @@
-#include "actions/TrashFolder.h"
+#include "actions/linux/TrashFolder.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "actions/SystemMount.h"
+#include "actions/linux/SystemMount.h"
 
 namespace quarrow {
 

@@ -1,4 +1,4 @@
-#include "actions/TrashInfo.h"
+#include "actions/linux/TrashInfo.h"
 
 #include <climits>
 #include <cstring>

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/MountTable.h"
-#include "ui/DeviceFacts.h"
+#include "platform/linux/DeviceFacts.h"
 
 namespace quarrow {
 

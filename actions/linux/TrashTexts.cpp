@@ -1,4 +1,4 @@
-#include "actions/TrashTexts.h"
+#include "actions/linux/TrashTexts.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "actions/PermanentDelete.h"
+#include "actions/linux/PermanentDelete.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <random>
 
-#include "actions/FileDescriptor.h"
+#include "actions/linux/FileDescriptor.h"
 #include "engine/ShownPath.h"
 
 namespace quarrow {

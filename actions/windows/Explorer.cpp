@@ -1,4 +1,4 @@
-#include "windows/Explorer.h"
+#include "actions/windows/Explorer.h"
 
 #include <shellapi.h>
 

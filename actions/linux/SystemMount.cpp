@@ -1,4 +1,4 @@
-#include "actions/SystemMount.h"
+#include "actions/linux/SystemMount.h"
 
 #include <array>
 #include <string>
