@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "ui/Desktop.h"
 #include "platform/linux/DriveList.h"
+#include "ui/Desktop.h"
 #include "ui/Form1.h"
 #include "ui/ResultView.h"
 

@@ -18,8 +18,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "actions/linux/PermanentDelete.h"
 #include "actions/RevealPath.h"
+#include "actions/linux/PermanentDelete.h"
 #include "actions/linux/Trash.h"
 #include "actions/linux/TrashTexts.h"
 #include "engine/EntryKey.h"

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-#include "platform/windows/WideText.h"
 #include "actions/windows/Explorer.h"
-#include "windows/MessageBoxes.h"
 #include "actions/windows/RecycleBin.h"
+#include "platform/windows/WideText.h"
+#include "windows/MessageBoxes.h"
 
 namespace quarrow {
 

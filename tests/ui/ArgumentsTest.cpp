@@ -119,6 +119,6 @@ class TArgumentsTest : public QObject {
 
 QTEST_MAIN(quarrow::test::TArgumentsTest)
 #include "ArgumentsTest.moc"
-#include "tests/support/TempTree.h"
 #include "platform/linux/DriveList.h"
+#include "tests/support/TempTree.h"
 #include "ui/Form1.h"

@@ -20,8 +20,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/TempTree.h"
 #include "platform/linux/DriveList.h"
+#include "tests/support/TempTree.h"
 #include "ui/DriveSelector.h"
 #include "ui/DriveWatch.h"
 

@@ -14,9 +14,9 @@
 #include <utility>
 
 #include "engine/RunRequest.h"
+#include "platform/linux/DriveList.h"
 #include "tests/support/FakeFolderSource.h"
 #include "ui/Desktop.h"
-#include "platform/linux/DriveList.h"
 #include "ui/Form1.h"
 #include "ui/ResultView.h"
 

@@ -169,7 +169,7 @@ class TWindowTest : public QObject {
 
 QTEST_MAIN(quarrow::test::TWindowTest)
 #include "WindowTest.moc"
-#include "tests/support/TempTree.h"
 #include "platform/linux/DriveList.h"
+#include "tests/support/TempTree.h"
 #include "ui/Form1.h"
 #include "ui/ResultView.h"

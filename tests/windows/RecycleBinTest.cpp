@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "actions/windows/RecycleBin.h"
 #include "platform/MountTable.h"
 #include "platform/windows/LongPath.h"
 #include "tests/support/TempTree.h"
-#include "actions/windows/RecycleBin.h"
 
 namespace quarrow {
 namespace {
