@@ -70,10 +70,13 @@ TRunRequest RequestFor(const std::shared_ptr<test::TFakeFolderSource>& source) {
   return request;
 }
 
-int Results(const std::vector<TRunNews>& taken) {
-  int results = 0;
+// The results among the news taken: a run tells one, in the news that says it ended or before.
+std::vector<TRunSummary> Results(const std::vector<TRunNews>& taken) {
+  std::vector<TRunSummary> results;
   for (const TRunNews& news : taken) {
-    results += news.Result ? 1 : 0;
+    if (news.Result) {
+      results.push_back(*news.Result);
+    }
   }
   return results;
 }
@@ -92,14 +95,12 @@ TEST(RunHost, ARunGoesOnItsOwnThreadAndItsEndIsToldOnce) {
   host.Start(RequestFor(source));
   EXPECT_TRUE(host.Running());
   const std::vector<TRunNews> taken = window.TakeUntilEnded(host);
-  ASSERT_FALSE(taken.empty());
-  EXPECT_EQ(Results(taken), 1);
-  const TRunNews& last = taken.back();
-  ASSERT_TRUE(last.Result);
-  EXPECT_EQ(last.Result->FileCount, 3);
-  EXPECT_FALSE(last.Result->Stopped);
-  EXPECT_TRUE(last.Result->RunTime.starts_with("Run time: ")) << last.Result->RunTime;
-  EXPECT_EQ(last.Failure, "");
+  const std::vector<TRunSummary> results = Results(taken);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].FileCount, 3);
+  EXPECT_FALSE(results[0].Stopped);
+  EXPECT_TRUE(results[0].RunTime.starts_with("Run time: ")) << results[0].RunTime;
+  EXPECT_EQ(taken.back().Failure, "");
   EXPECT_FALSE(host.Running());
   EXPECT_EQ(host.State().FileList.Count(), 3u);
   EXPECT_TRUE(window.WokenOnlyFromAnotherThread());
@@ -117,10 +118,10 @@ TEST(RunHost, AStopEndsARunWhoseFolderReadNeverReturns) {
   ASSERT_TRUE(source->WaitUntilBlocked());
   host.Stop();
   const std::vector<TRunNews> taken = window.TakeUntilEnded(host);
-  ASSERT_FALSE(taken.empty());
-  ASSERT_TRUE(taken.back().Result);
-  EXPECT_TRUE(taken.back().Result->Stopped);
-  EXPECT_EQ(taken.back().Result->FileCount, host.State().FileCount);
+  const std::vector<TRunSummary> results = Results(taken);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_TRUE(results[0].Stopped);
+  EXPECT_EQ(results[0].FileCount, host.State().FileCount);
   EXPECT_FALSE(host.Running());
   source->Release();  // the worker left behind ends; its run is long gone
 }
@@ -134,7 +135,7 @@ TEST(RunHost, RunningOutOfMemoryIsToldAsTheRunsFailureWithoutAResult) {
   host.Start(RequestFor(source));
   const std::vector<TRunNews> taken = window.TakeUntilEnded(host);
   ASSERT_FALSE(taken.empty());
-  EXPECT_EQ(Results(taken), 0);
+  EXPECT_TRUE(Results(taken).empty());
   EXPECT_EQ(taken.back().Failure, "Out of memory");
   EXPECT_FALSE(host.Running());
 }
