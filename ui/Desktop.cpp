@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "actions/linux/FileManagerLauncher.h"
+#include "actions/FileManager.h"
 
 namespace quarrow {
 

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "ui/MountedDrives.h"
+
 namespace quarrow {
 
 namespace {

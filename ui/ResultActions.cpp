@@ -18,10 +18,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "actions/RevealPath.h"
-#include "actions/linux/PermanentDelete.h"
-#include "actions/linux/Trash.h"
-#include "actions/linux/TrashTexts.h"
+#include "actions/Bin.h"
+#include "actions/FileManager.h"
 #include "engine/EntryKey.h"
 #include "engine/ReportText.h"
 #include "engine/RunTexts.h"

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
-#include "actions/windows/Explorer.h"
-#include "actions/windows/RecycleBin.h"
+#include "actions/Bin.h"
+#include "actions/FileManager.h"
 #include "platform/windows/WideText.h"
 #include "windows/MessageBoxes.h"
 
@@ -88,7 +88,9 @@ TLineTarget TLineActions::TargetOf(int line) const {
 }
 
 void TLineActions::ShowInExplorer(int line) {
-  quarrow::ShowInExplorer(FMemo, TargetOf(line).Path);
+  if (const int code = quarrow::ShowInExplorer(FMemo, TargetOf(line).Path); code != 0) {
+    ShowMessage(FMemo, ExplorerErrorText(code));
+  }
 }
 
 void TLineActions::Open(int line) {
@@ -112,7 +114,7 @@ void TLineActions::MoveToRecycleBin(int line) {
   if (target.Entry == nullptr) {
     return;
   }
-  const TListedEntry file{target.Path, target.Entry->Size(), target.Entry->Mtime()};
+  const TListedFile file{target.Path, target.Entry->Size(), target.Entry->Mtime()};
   const auto checked = ListedFileIdentity(file);
   if (!checked) {
     ErrorBox(Owner(), ChangedText(file));

@@ -1,4 +1,4 @@
-#include "actions/ListedFile.h"
+#include "actions/linux/FoundFile.h"
 
 #include <fcntl.h>
 #include <stdio.h>

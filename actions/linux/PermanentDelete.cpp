@@ -8,6 +8,7 @@
 #include <random>
 
 #include "actions/linux/FileDescriptor.h"
+#include "actions/linux/FoundFile.h"
 #include "engine/ShownPath.h"
 
 namespace quarrow {

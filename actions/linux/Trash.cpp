@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "actions/linux/FileDescriptor.h"
+#include "actions/linux/FoundFile.h"
 #include "actions/linux/TrashInfo.h"
 #include "engine/ShownPath.h"
 #include "platform/MountTable.h"

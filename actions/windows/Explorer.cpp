@@ -3,7 +3,6 @@
 #include <shellapi.h>
 
 #include "platform/windows/WideText.h"
-#include "windows/MessageBoxes.h"
 
 namespace quarrow {
 
@@ -46,14 +45,12 @@ std::wstring ExplorerProgram() {
   return folder + L"\\explorer.exe";
 }
 
-void ShowInExplorer(HWND owner, const std::string& path) {
+int ShowInExplorer(HWND owner, const std::string& path) {
   const std::wstring program = ExplorerProgram();
   const std::wstring parameters = ExplorerParameters(WideFromUtf8(path));
   const auto result = reinterpret_cast<INT_PTR>(
       ShellExecuteW(owner, L"open", program.c_str(), parameters.c_str(), nullptr, SW_SHOWNORMAL));
-  if (result >= 1 && result <= 32) {
-    ShowMessage(owner, ExplorerErrorText(static_cast<int>(result)));
-  }
+  return result >= 1 && result <= 32 ? static_cast<int>(result) : 0;
 }
 
 }  // namespace quarrow

@@ -18,8 +18,9 @@ std::wstring ExplorerErrorText(int code);
 // explorer.exe in the Windows folder.
 std::wstring ExplorerProgram();
 
-// Starts Explorer on `path` (UTF-8) with `owner` as the shell's owner window; a start that failed
-// is told in a message box. An empty path starts Explorer with nothing to select.
-void ShowInExplorer(HWND owner, const std::string& path);
+// Starts Explorer on `path` (UTF-8) with `owner` as the shell's owner window. An empty path starts
+// Explorer with nothing to select. Returns 0 once started, else the shell's code (1 to 32) for
+// ExplorerErrorText.
+int ShowInExplorer(HWND owner, const std::string& path);
 
 }  // namespace quarrow

@@ -29,7 +29,7 @@ std::wstring Shown(const std::string& path) {
 
 }  // namespace
 
-std::optional<TFileIdentity> ListedFileIdentity(const TListedEntry& file) {
+std::optional<TFileIdentity> ListedFileIdentity(const TListedFile& file) {
   // The entry itself, not what a link leads to: the list ranked the link.
   const HANDLE handle =
       CreateFileW(LongPathOf(file.Path).c_str(), FILE_READ_ATTRIBUTES,
@@ -51,7 +51,7 @@ std::optional<TFileIdentity> ListedFileIdentity(const TListedEntry& file) {
                        (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
 }
 
-TRecycleOutcome MoveToRecycleBin(HWND owner, const TListedEntry& file,
+TRecycleOutcome MoveToRecycleBin(HWND owner, const TListedFile& file,
                                  const TFileIdentity& checked) {
   if (ListedFileIdentity(file) != checked) {
     return {.Moved = false, .Failure = ChangedText(file)};
@@ -78,17 +78,17 @@ TRecycleOutcome MoveToRecycleBin(HWND owner, const TListedEntry& file,
   return {.Moved = true, .Failure = {}};
 }
 
-std::wstring RecycleQuestion(const TListedEntry& file, const TLocaleSettings& locale) {
+std::wstring RecycleQuestion(const TListedFile& file, const TLocaleSettings& locale) {
   return L"Move this file to the Recycle Bin?\n\n" + Shown(file.Path) + L"\n" +
          WideFromUtf8(FormatGrouped(file.Size, 0, locale)) +
          (file.Size == 1 ? L" byte" : L" bytes");
 }
 
-std::wstring RecycledNotice(const TListedEntry& file) {
+std::wstring RecycledNotice(const TListedFile& file) {
   return L"Moved to the Recycle Bin: " + Shown(file.Path);
 }
 
-std::wstring ChangedText(const TListedEntry& file) {
+std::wstring ChangedText(const TListedFile& file) {
   return L"The file is gone or has changed since the list was made; nothing was moved:\n" +
          Shown(file.Path);
 }

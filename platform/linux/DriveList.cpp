@@ -4,7 +4,6 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include <QDBusConnection>
 #include <algorithm>
 #include <charconv>
 #include <filesystem>
@@ -13,9 +12,6 @@
 #include <sstream>
 #include <system_error>
 #include <utility>
-
-#include "ui/BlockLabel.h"
-#include "ui/UDisks.h"
 
 namespace quarrow {
 
@@ -247,9 +243,8 @@ TDeviceFacts ReadDeviceFacts(const std::string& byLabelFolder, const std::string
   return facts;
 }
 
-std::vector<TDrive> MountedDrives(std::string_view mountTable) {
-  std::vector<TMount> mounts;
-  std::map<std::string, TDriveSpace> spaces;
+TMountedPlaces ReadMountedPlaces(std::string_view mountTable) {
+  TMountedPlaces places;
   for (TMount& mount : ParseMountInfo(mountTable)) {
     // Single files bind-mounted into place (as containers do with /etc/hosts) are no drives.
     // Network and FUSE mounts are not asked: one that hangs would hang the window with it.
@@ -258,30 +253,20 @@ std::vector<TDrive> MountedDrives(std::string_view mountTable) {
     if (!asked || IsFolder(mount.MountPoint)) {
       if (asked) {
         if (const auto space = SpaceOf(mount.MountPoint)) {
-          spaces[mount.MountPoint] = *space;
+          places.Spaces[mount.MountPoint] = *space;
         }
       }
       if (mount.Source.starts_with("/dev/")) {
         mount.Source = Canonical(mount.Source);
       }
-      mounts.push_back(std::move(mount));
+      places.Mounts.push_back(std::move(mount));
     }
   }
-  TDeviceFacts facts = ReadUDisksFacts(QDBusConnection::systemBus());
-  AddDeviceFacts(facts, ReadDeviceFacts());
-  for (const TMount& mount : mounts) {
-    // Where udev made no link (a label added since, a system without udev) the device tells.
-    if (mount.Source.starts_with("/dev/") && !facts.Labels.contains(mount.Source)) {
-      if (std::string label = BlockDeviceLabel(mount.Source); !label.empty()) {
-        facts.Labels[mount.Source] = std::move(label);
-      }
-    }
-  }
-  return DrivesOf(mounts, facts, spaces, getuid());
+  return places;
 }
 
-std::vector<TDrive> MountedDrives() {
-  return MountedDrives(ReadTextFile(kMountTable));
+std::string ReadMountTableText() {
+  return ReadTextFile(kMountTable);
 }
 
 int DriveIndexOf(const std::vector<TDrive>& drives, std::string_view absoluteFolder) {

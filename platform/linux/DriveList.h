@@ -56,12 +56,16 @@ std::string DecodeLabelName(std::string_view name);
 TDeviceFacts ReadDeviceFacts(const std::string& byLabelFolder = "/dev/disk/by-label",
                              const std::string& blockFolder = "/sys/class/block");
 
-// The drives of a mount table's text (/proc/self/mountinfo's format): its folders, with the
-// facts about their devices that this system gives: UDisks2 where it runs, udev's links and sysfs,
-// and libblkid for labels still missing.
-std::vector<TDrive> MountedDrives(std::string_view mountTable);
-// The drives of this system.
-std::vector<TDrive> MountedDrives();
+// The mounts of a mount table's text (/proc/self/mountinfo's format) that may be drives, their
+// devices' links resolved, and the space of those that can be asked without the risk of a hang:
+// no network or FUSE mount is asked.
+struct TMountedPlaces {
+  std::vector<TMount> Mounts;
+  std::map<std::string, TDriveSpace> Spaces;
+};
+TMountedPlaces ReadMountedPlaces(std::string_view mountTable);
+// This system's mount table as text.
+std::string ReadMountTableText();
 
 // The drive that holds `absoluteFolder`, as an index into `drives`; -1 when none does.
 int DriveIndexOf(const std::vector<TDrive>& drives, std::string_view absoluteFolder);

@@ -24,6 +24,7 @@
 #include "tests/support/TempTree.h"
 #include "ui/DriveSelector.h"
 #include "ui/DriveWatch.h"
+#include "ui/MountedDrives.h"
 
 namespace quarrow::test {
 

@@ -18,7 +18,7 @@ TEST(RecycleBin, AFileIsKnownOnlyAsListed) {
   const std::string path = listed.substr(0, listed.size() - 1);
   const std::string folder = AsRootPath(tree.PathOf("folder"));
   const struct {
-    TListedEntry File;
+    TListedFile File;
     bool Known;
   } cases[] = {
       {{path, 5000, kMtime}, true},
@@ -37,7 +37,7 @@ TEST(RecycleBin, AFileReplacedAfterTheCheckIsNotMoved) {
   const test::TTempTree tree;
   tree.File("a.bin", 100, kMtime);
   const std::string root = AsRootPath(tree.PathOf("a.bin"));
-  const TListedEntry file{root.substr(0, root.size() - 1), 100, kMtime};
+  const TListedFile file{root.substr(0, root.size() - 1), 100, kMtime};
   const auto checked = ListedFileIdentity(file);
   ASSERT_TRUE(checked);
   // Another file of the same size and time now has the name.
