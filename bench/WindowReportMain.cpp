@@ -18,6 +18,7 @@
 
 int main(int argc, char** argv) {
   using namespace quarrow;
+  using namespace quarrow::qtwindow;
   if (argc != 3) {
     std::fputs("usage: window-report ROOT N\n", stderr);
     return 2;

@@ -8,7 +8,7 @@
 
 #include "actions/FileManager.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 namespace {
 
@@ -46,4 +46,4 @@ TDesktop StandardDesktop() {
   };
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

@@ -12,7 +12,7 @@
 
 #include "platform/MountTable.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 namespace {
 
@@ -133,4 +133,4 @@ std::string SelectedRootPath(const QComboBox& box) {
   return box.currentIndex() < 0 ? std::string() : box.currentData().toByteArray().toStdString();
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

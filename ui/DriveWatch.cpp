@@ -8,7 +8,7 @@
 
 #include "ui/MountedDrives.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 namespace {
 
@@ -67,4 +67,4 @@ void TDriveWatch::Check() {
   }
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

@@ -52,7 +52,7 @@
 #include "ui/DriveSelector.h"
 #include "ui/ResultActions.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 namespace {
 
@@ -625,4 +625,4 @@ void TForm1::ShowNotice() {
                        " – lists the largest files on a drive, largest first");
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

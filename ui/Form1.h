@@ -35,7 +35,7 @@
 #include "ui/ResultModel.h"
 #include "ui/ResultView.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 // The main window: the controls the user drives everything from, and the run state. A run goes on
 // a thread of its own (see TRunHost), what it tells carried over to this one, so the window stays
@@ -147,4 +147,4 @@ class TForm1 final : public QWidget {
   QPointer<QWidget> FFocusDuringRun;
 };
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

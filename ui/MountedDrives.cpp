@@ -11,7 +11,7 @@
 #include "ui/BlockLabel.h"
 #include "ui/UDisks.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 std::vector<TDrive> MountedDrives(std::string_view mountTable) {
   const TMountedPlaces places = ReadMountedPlaces(mountTable);
@@ -32,4 +32,4 @@ std::vector<TDrive> MountedDrives() {
   return MountedDrives(ReadMountTableText());
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

@@ -5,7 +5,7 @@
 
 #include "platform/linux/DriveList.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 // The drives of a mount table's text (/proc/self/mountinfo's format): its folders, with the
 // facts about their devices that this system gives: UDisks2 where it runs, udev's links and sysfs,
@@ -14,4 +14,4 @@ std::vector<TDrive> MountedDrives(std::string_view mountTable);
 // The drives of this system.
 std::vector<TDrive> MountedDrives();
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

@@ -25,7 +25,7 @@
 #include "engine/RunTexts.h"
 #include "ui/ResultModel.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 namespace {
 
@@ -239,4 +239,4 @@ void TResultActions::ShowMenu(const QPoint& place) {
   menu->popup(place);
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

@@ -14,7 +14,7 @@
 #include "engine/FileList.h"
 #include "platform/LocaleSettings.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 // The ranked list as rows of a table: Size, Modified, Name, Folder. A row's texts are made only
 // when a view asks for them, so a million rows cost the list and one index each at most. Largest
@@ -73,4 +73,4 @@ class TResultModel final : public QAbstractTableModel {
   bool FExactBytes = false;
 };
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

@@ -28,6 +28,7 @@ void SetNames() {
 
 int main(int argc, char** argv) {
   using namespace quarrow;
+  using namespace quarrow::qtwindow;
   FailWritesPastTheSizeLimit();
   TArguments arguments;
   {

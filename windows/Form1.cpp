@@ -21,7 +21,7 @@
 #include "windows/MessageBoxes.h"
 #include "windows/NumberField.h"
 
-namespace quarrow {
+namespace quarrow::winwindow {
 
 namespace {
 
@@ -752,4 +752,4 @@ void TForm1::ShowNotice() {
             true);
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::winwindow

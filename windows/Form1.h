@@ -13,7 +13,7 @@
 #include "windows/DriveItems.h"
 #include "windows/LineActions.h"
 
-namespace quarrow {
+namespace quarrow::winwindow {
 
 // The main window: the controls the user drives everything from, and the run state. A run goes on
 // a thread of its own (see TRunHost) that posts its news here, so the window stays live during it;
@@ -102,4 +102,4 @@ class TForm1 {
   std::wstring FSaveName;     // the save dialog's file name, offered again at the next save
 };
 
-}  // namespace quarrow
+}  // namespace quarrow::winwindow

@@ -9,7 +9,7 @@
 #include "platform/windows/WideText.h"
 #include "windows/MessageBoxes.h"
 
-namespace quarrow {
+namespace quarrow::winwindow {
 
 namespace {
 
@@ -215,4 +215,4 @@ void TLineActions::ShowMenu(int line, POINT place) {
   }
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::winwindow

@@ -9,12 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/DriveKind.h"
 #include "platform/MountTable.h"
 #include "platform/linux/DeviceFacts.h"
 
 namespace quarrow {
-
-enum class TDriveKind { Fixed, Removable, Optical, Ram, Network, Folder };
 
 // How large a filesystem is and how much of it is free to the user, in bytes.
 struct TDriveSpace {

@@ -16,6 +16,8 @@
 
 namespace quarrow::test {
 
+using namespace qtwindow;
+
 class TArgumentsTest : public QObject {
   Q_OBJECT
 

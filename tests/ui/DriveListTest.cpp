@@ -28,6 +28,8 @@
 
 namespace quarrow::test {
 
+using namespace qtwindow;
+
 namespace {
 
 TDrive Drive(std::string place, TDriveKind kind, std::string detail = "") {

@@ -35,6 +35,10 @@
 
 namespace quarrow::test {
 
+using qtwindow::TDesktop;
+using qtwindow::TForm1;
+using qtwindow::TResultModel;
+
 // The desktop as a recorder: the boxes the window showed and what it asked to open.
 struct TDesktopRecord {
   QStringList Errors;

@@ -51,6 +51,8 @@
 
 namespace quarrow::test {
 
+using namespace qtwindow;
+
 namespace {
 
 // Answers the save dialog once it is open: `answer` runs inside the dialog, which it must end.

@@ -28,6 +28,8 @@
 
 namespace quarrow::test {
 
+using namespace qtwindow;
+
 namespace {
 
 // Answers the save dialog once it is open: `answer` picks the name and accepts, or rejects.

@@ -54,6 +54,8 @@
 
 namespace quarrow::test {
 
+using namespace qtwindow;
+
 namespace {
 
 // What the desktop was asked.

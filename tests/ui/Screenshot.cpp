@@ -22,6 +22,7 @@
 
 int main(int argc, char** argv) {
   using namespace quarrow;
+  using namespace quarrow::qtwindow;
   if (argc != 2) {
     std::fputs("usage: ui_screenshot FILE.png\n", stderr);
     return 2;

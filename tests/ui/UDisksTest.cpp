@@ -22,6 +22,8 @@
 
 namespace quarrow::test {
 
+using namespace qtwindow;
+
 namespace {
 
 QVariant Device(const char* path) {

@@ -30,6 +30,8 @@
 
 namespace quarrow::test {
 
+using namespace qtwindow;
+
 namespace {
 
 QPalette DarkPalette(QColor window, QColor text, QColor link) {
