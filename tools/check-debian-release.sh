@@ -24,7 +24,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 source tools/packages.sh
 tools/install-packages.sh "${RELEASE_CHECK_PACKAGES[@]}"
-source tools/debian-mirror.sh
+source tools/debian-system.sh
 
 if [ $# -eq 2 ]; then
   mkdir -p "$2"

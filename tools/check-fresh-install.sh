@@ -13,7 +13,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 source tools/packages.sh
 tools/install-packages.sh "${RELEASE_CHECK_PACKAGES[@]}"
-source tools/debian-mirror.sh
+source tools/debian-system.sh
 
 # Nothing is mounted inside, so removing the folder cannot reach the host's files.
 system=$(mktemp -d /var/tmp/quarrow-fresh.XXXXXX)
