@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <exception>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "engine/ListingRun.h"

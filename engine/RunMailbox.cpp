@@ -1,5 +1,7 @@
 #include "engine/RunMailbox.h"
 
+#include "engine/RunObserver.h"
+
 namespace quarrow {
 
 void TRunMailbox::Close() {

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <optional>
 
+#include "platform/DriveKind.h"
 #include "platform/MountTable.h"
 
 namespace quarrow::qtwindow {

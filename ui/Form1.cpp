@@ -36,6 +36,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -47,6 +48,7 @@
 #include "engine/ReportText.h"
 #include "engine/RunTexts.h"
 #include "engine/SizeText.h"
+#include "platform/DriveKind.h"
 #include "platform/NumberFormat.h"
 #include "ui/Contrast.h"
 #include "ui/DriveSelector.h"

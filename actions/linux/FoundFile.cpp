@@ -4,7 +4,9 @@
 #include <stdio.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <system_error>
 
 #include "engine/ShownPath.h"

@@ -6,13 +6,16 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/FileList.h"
 #include "engine/RunHost.h"
 #include "engine/RunNews.h"
 #include "engine/RunRequest.h"
+#include "engine/RunState.h"
 #include "platform/LocaleSettings.h"
 #include "tests/support/FakeFolderSource.h"
 

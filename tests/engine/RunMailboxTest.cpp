@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "engine/RunMailbox.h"
 #include "engine/RunNews.h"

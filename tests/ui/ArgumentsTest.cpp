@@ -13,6 +13,7 @@
 
 #include "tests/ui/FormFixture.h"
 #include "ui/Arguments.h"
+#include "ui/Desktop.h"
 
 namespace quarrow::test {
 

@@ -293,5 +293,6 @@ class TDriveListTest : public QObject {
 
 QTEST_MAIN(quarrow::test::TDriveListTest)
 #include "DriveListTest.moc"
+#include "platform/DriveKind.h"
 #include "platform/MountTable.h"
 #include "platform/linux/DeviceFacts.h"

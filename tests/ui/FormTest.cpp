@@ -48,6 +48,7 @@
 #include "platform/NumberFormat.h"
 #include "tests/ui/FormFixture.h"
 #include "ui/DesignScale.h"
+#include "ui/Desktop.h"
 
 namespace quarrow::test {
 

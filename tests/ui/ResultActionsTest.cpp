@@ -25,6 +25,7 @@
 #include "actions/CsvExport.h"
 #include "engine/SizeText.h"
 #include "tests/ui/FormFixture.h"
+#include "ui/Desktop.h"
 
 namespace quarrow::test {
 

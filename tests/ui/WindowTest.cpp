@@ -27,6 +27,7 @@
 #include "tests/ui/FormFixture.h"
 #include "ui/Contrast.h"
 #include "ui/DesignScale.h"
+#include "ui/Desktop.h"
 
 namespace quarrow::test {
 
