@@ -11,13 +11,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/linux/DriveList.h"
 #include "ui/Desktop.h"
-#include "ui/DriveList.h"
 #include "ui/Form1.h"
 #include "ui/ResultView.h"
 
 int main(int argc, char** argv) {
   using namespace quarrow;
+  using namespace quarrow::qtwindow;
   if (argc != 3) {
     std::fputs("usage: window-report ROOT N\n", stderr);
     return 2;

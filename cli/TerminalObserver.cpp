@@ -11,6 +11,7 @@
 
 #include "engine/ProgressText.h"
 #include "engine/ReportText.h"
+#include "engine/RunTexts.h"
 #include "engine/ShownPath.h"
 #include "engine/UnreadFolder.h"
 #include "platform/ProgramStart.h"
@@ -19,7 +20,6 @@ namespace quarrow {
 
 namespace {
 
-constexpr double kRedrawInterval = 0.1;
 // Columns the progress line leaves free: the terminal echoes Ctrl-C as "^C" after it, and an echo
 // that wrapped to the next row would leave the line above out of the erasure's reach.
 constexpr size_t kEchoRoom = 3;
@@ -80,11 +80,6 @@ void TTerminalObserver::ShowProgress(const TScanProgress& progress) {
   if (!FShowProgress) {
     return;
   }
-  const double now = FSinceStart.Seconds();
-  if (now - FLastDrawn < kRedrawInterval) {
-    return;
-  }
-  FLastDrawn = now;
   const std::string line = FitWidth(ProgressText(progress, FLocale),
                                     std::max(ErrorStreamColumns(), kEchoRoom + 1) - kEchoRoom);
   std::fprintf(stderr, "\r%s\x1b[K", line.c_str());

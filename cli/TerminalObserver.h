@@ -12,9 +12,9 @@
 namespace quarrow {
 
 // A run as a terminal shows it: on a terminal, live progress on stderr while the walk goes on,
-// redrawn at most ten times a second and erased when the walk ends; then, once the front end asks
-// (after the walk, so that Ctrl-C no longer stops a walk but ends the program while a slow reader
-// holds up the report), the report and the run time. The run time counts from the observer's
+// redrawn as often as the walk tells it and erased when the walk ends; then, once the front end
+// asks (after the walk, so that Ctrl-C no longer stops a walk but ends the program while a slow
+// reader holds up the report), the report and the run time. The run time counts from the observer's
 // making to the walk's end.
 class TTerminalObserver final : public TRunObserver {
  public:
@@ -42,7 +42,6 @@ class TTerminalObserver final : public TRunObserver {
   const bool FShowProgress;
   bool FProgressShown = false;
   TStopwatch FSinceStart;
-  double FLastDrawn = -1;
   double FRunSeconds = 0;
   std::optional<TRunOutcome> FOutcome;
 };

@@ -25,6 +25,7 @@
 #include "engine/RunRequest.h"
 #include "engine/RunState.h"
 #include "engine/SavedList.h"
+#include "engine/RunTexts.h"
 #include "engine/ShownPath.h"
 #include "platform/FolderRead.h"
 #include "platform/LocaleSettings.h"
@@ -224,8 +225,8 @@ int main(int argc, char** argv) {
   }
   try {
     return Run(args, rootPath, saved ? &*saved : nullptr);
-  } catch (const std::bad_alloc&) {
-    std::fputs("Out of memory.\n", stderr);
+  } catch (const std::bad_alloc& failure) {
+    std::fprintf(stderr, "%s.\n", FailureText(failure).c_str());
     return 1;
   }
 }

@@ -108,11 +108,6 @@ void WriteReport(const TFileList& list, int64_t fileCount, const TLocaleSettings
   write('\n' + SummaryLine(fileCount, locale) + '\n');
 }
 
-std::string UnreadFoldersText(int64_t count, const TLocaleSettings& locale) {
-  return FormatGrouped(count, 0, locale) + (count == 1 ? " folder" : " folders") +
-         " could not be read";
-}
-
 std::string RunTimeText(double seconds, const TLocaleSettings& locale) {
   return "Run time: " + FormatFixed(seconds, 6, 1, locale) + " seconds";
 }

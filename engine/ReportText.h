@@ -30,10 +30,6 @@ std::string ReportText(const TFileList& list, int64_t fileCount, const TLocaleSe
 void WriteReport(const TFileList& list, int64_t fileCount, const TLocaleSettings& locale,
                  const std::function<void(std::string_view)>& write);
 
-// "%.0n folders could not be read", or "1 folder could not be read": the count grouped as every
-// count is. The same words on the terminal and in each window's notice.
-std::string UnreadFoldersText(int64_t count, const TLocaleSettings& locale);
-
 // "Run time: %6.1f seconds".
 std::string RunTimeText(double seconds, const TLocaleSettings& locale);
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the tests of every threaded path (the walk and its workers, the ranked list's sort on
-# several cores, the report's parallel parts, folder reading, the zone cache) with ThreadSanitizer
-# in build-tsan/ and runs them once: a data race, or a thread the tests leave running, fails the run.
+# Builds the tests of every threaded path (the walk and its workers, the windows' run host, the
+# ranked list's sort on several cores, the report's parallel parts, folder reading, the zone cache)
+# with ThreadSanitizer in build-tsan/ and runs them once: a data race, or a thread the tests leave running, fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARROW_WITH_UI=OFF \
@@ -18,5 +18,5 @@ else
   run() { "$@"; }
 fi
 run build-tsan/tests/engine_tests \
-  --gtest_filter='Walk*:ListingRun*:FileList*:ReportText*'
+  --gtest_filter='Walk*:ListingRun*:RunHost*:RunMailbox*:FileList*:ReportText*'
 run build-tsan/tests/platform_tests --gtest_filter='FolderRead*:Descriptors*:LocalTimeCache*'

@@ -22,9 +22,7 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "check-debian-release: run as root (debootstrap, chroot and mount need it)" >&2
   exit 1
 fi
-source tools/packages.sh
-tools/install-packages.sh "${RELEASE_CHECK_PACKAGES[@]}"
-source tools/debian-mirror.sh
+source tools/debian-system.sh
 
 if [ $# -eq 2 ]; then
   mkdir -p "$2"
@@ -62,8 +60,7 @@ mount_in() {
 }
 
 if [ ! -x "$system/usr/bin/apt-get" ]; then
-  mirror="$(debian_mirror)"
-  debootstrap --variant=minbase "$release" "$system" ${mirror:+"$mirror"}
+  debian_system "$release" "$system"
 fi
 mount_in /proc -t proc proc
 mount_in /sys -t sysfs -o ro sysfs

@@ -11,16 +11,13 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "check-fresh-install: run as root (debootstrap and chroot need it)" >&2
   exit 1
 fi
-source tools/packages.sh
-tools/install-packages.sh "${RELEASE_CHECK_PACKAGES[@]}"
-source tools/debian-mirror.sh
+source tools/debian-system.sh
 
 # Nothing is mounted inside, so removing the folder cannot reach the host's files.
 system=$(mktemp -d /var/tmp/quarrow-fresh.XXXXXX)
 chmod 755 "$system"  # the system's root, which apt's own user must pass through
 trap 'rm -rf --one-file-system "$system"' EXIT
-mirror="$(debian_mirror)"
-debootstrap --variant=minbase bookworm "$system" ${mirror:+"$mirror"}
+debian_system bookworm "$system"
 cp "$package" tools/check-install.sh "$system/tmp/"
 chroot "$system" apt-get update -q
 chroot "$system" /tmp/check-install.sh "/tmp/${package##*/}"

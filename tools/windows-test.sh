@@ -10,23 +10,9 @@ source tools/packages.sh
 tools/install-packages.sh "${WINDOWS_PACKAGES[@]}"
 
 build=build-windows
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-export WINEPREFIX="$PWD/$build/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-mkdir -p "$WINEPREFIX"
-
-# ctest waits for a server that a test's Wine started and that holds its output pipe: one server
-# kept running for the whole script, started with its output elsewhere, serves every test instead
-# (one left from an earlier run of this prefix is ended first).
-"$wineserver" -k >/dev/null 2>&1 || true
-"$wineserver" -w
-"$wineserver" -p </dev/null >/dev/null 2>&1
-trap '"$wineserver" -k >/dev/null 2>&1 || true' EXIT
-"$wine" cmd /c exit </dev/null >/dev/null 2>&1
-# A crash must end the program with an error code, not wait in Wine's debugger: the debugger
-# named for crashes does not exist.
-"$wine" reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
-  /t REG_SZ /d no-such-debugger.exe /f </dev/null >/dev/null 2>&1
+export WINEPREFIX="$PWD/$build/wine"
+source tools/wine-prefix.sh
+trap endWine EXIT
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_CROSSCOMPILING_EMULATOR="$wine" \

@@ -1,14 +1,13 @@
 # Sourced by the scripts that drive Windows programs under Wine: a virtual X display and a Wine
-# prefix of their own, both ended when the script exits. Set WINEPREFIX before sourcing; $work is
-# a fresh temporary folder, removed at the exit.
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-mkdir -p "$WINEPREFIX"
+# prefix of their own (wine-prefix.sh), both ended when the script exits, and the steps that drive
+# the window. Set WINEPREFIX before sourcing; $work is a fresh temporary folder, removed at the
+# exit.
 work="$(mktemp -d)"
 xvfb=""
 endSession() {
-  "$wineserver" -k >/dev/null 2>&1 || true
+  if declare -F endWine >/dev/null; then
+    endWine
+  fi
   [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -33,14 +32,8 @@ done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(cat "$work/display")"
 
-# One server for the whole script (one left from an earlier run of this prefix is ended first); a
-# crash ends the program with an error code rather than waiting in a debugger.
-"$wineserver" -k >/dev/null 2>&1 || true
-"$wineserver" -w
-"$wineserver" -p </dev/null >/dev/null 2>&1
-timeout 300 "$wine" cmd /c exit </dev/null >/dev/null 2>&1
-reg 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /t REG_SZ \
-  /d no-such-debugger.exe
+# The prefix and its one server (see wine-prefix.sh), started on this display.
+source tools/wine-prefix.sh
 
 # Starts the window program $1 with the arguments after it and waits for its window: $quarrow,
 # $window.

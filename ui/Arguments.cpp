@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 namespace {
 
@@ -111,4 +111,4 @@ TArguments ParseArguments(const std::vector<std::string>& arguments) {
   return TArguments{TArguments::TAction::Start, folder.string(), {}};
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 // What the window program's command line asks for: `quarrow [FOLDER]`, --help, --version.
 struct TArguments {
@@ -21,4 +21,4 @@ struct TArguments {
 // given, not as decoded text. Needs the application object for the program's name and version.
 TArguments ParseArguments(const std::vector<std::string>& arguments);
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

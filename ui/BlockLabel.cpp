@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 std::string BlockDeviceLabel(const std::string& device) {
   blkid_cache opened = nullptr;
@@ -19,4 +19,4 @@ std::string BlockDeviceLabel(const std::string& device) {
   return label ? std::string(label.get()) : std::string();
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

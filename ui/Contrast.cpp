@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 namespace {
 
@@ -47,4 +47,4 @@ QColor ReadableOn(const QColor& text, const QColor& background, double ratio) {
   return WithLightness(text, to);
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 // The contrast ratio of two colours as accessibility guidelines define it: from 1 (the same
 // luminance) to 21 (black on white).
@@ -12,4 +12,4 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // `ratio`; unchanged when it already does.
 QColor ReadableOn(const QColor& text, const QColor& background, double ratio = 4.5);
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 int TDesignScale::Px(int designPixels) const {
   return static_cast<int>(std::lround(designPixels * FFactor));
@@ -42,4 +42,4 @@ QRect FirstGeometry(QSize wanted, QSize minimum, QMargins frame, QRect room) {
   return framed.marginsRemoved(frame);
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

@@ -5,7 +5,7 @@
 #include <QRect>
 #include <QSize>
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 // The window is designed at 120 pixels per inch; on a screen of another logical density every
 // place, size and font of the design is scaled in proportion.
@@ -37,4 +37,4 @@ class TDesignScale {
 // that the title bar shows. The rectangle of the client area.
 QRect FirstGeometry(QSize wanted, QSize minimum, QMargins frame, QRect room);
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

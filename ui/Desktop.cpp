@@ -6,9 +6,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "actions/FileManagerLauncher.h"
+#include "actions/FileManager.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 namespace {
 
@@ -46,4 +46,4 @@ TDesktop StandardDesktop() {
   };
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

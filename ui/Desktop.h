@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 // What the window asks of the desktop, each part replaceable so that tests see the calls instead
 // of modal boxes, a browser or a file manager.
@@ -31,4 +31,4 @@ struct TDesktop {
 // The real desktop: message boxes, the desktop services' browser and the file manager launcher.
 TDesktop StandardDesktop();
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

@@ -11,9 +11,10 @@
 #include <optional>
 
 #include "engine/ShownPath.h"
+#include "platform/DriveKind.h"
 #include "platform/MountTable.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 namespace {
 
@@ -140,4 +141,4 @@ std::string SelectedRootPath(const QComboBox& box) {
   return box.currentIndex() < 0 ? std::string() : box.currentData().toByteArray().toStdString();
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/DriveList.h"
+#include "platform/linux/DriveList.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 // The item text of a drive: the mount point; fixed, optical and RAM drives add " [label]" when
 // they have one and network drives " source", both in small letters; then, in parentheses, the
@@ -35,4 +35,4 @@ void UpdateDriveSelector(QComboBox& box, const std::vector<TDrive>& drives,
 // The root path of the selected drive, bytes as the mount table gave them; empty when none.
 std::string SelectedRootPath(const QComboBox& box);
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

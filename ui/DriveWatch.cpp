@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <utility>
 
-namespace quarrow {
+#include "ui/MountedDrives.h"
+
+namespace quarrow::qtwindow {
 
 namespace {
 
@@ -65,4 +67,4 @@ void TDriveWatch::Check() {
   }
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/DriveList.h"
+#include "platform/linux/DriveList.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 // Follows a mount table while the window is open and tells when the drives it offers change. The
 // kernel marks /proc/self/mountinfo as having priority data on every mount and unmount, which
@@ -39,4 +39,4 @@ class TDriveWatch final : public QObject {
   std::vector<TDrive> FDrives;
 };
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

@@ -15,6 +15,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QList>
+#include <QMetaObject>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPoint>
@@ -35,7 +36,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <new>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -43,16 +44,18 @@
 #include "actions/RevealPath.h"
 #include "engine/EntryKey.h"
 #include "engine/FileList.h"
+#include "engine/ProgressText.h"
 #include "engine/ReportText.h"
-#include "engine/ShownPath.h"
+#include "engine/RunTexts.h"
 #include "engine/SizeText.h"
+#include "platform/DriveKind.h"
 #include "platform/NumberFormat.h"
 #include "ui/Contrast.h"
 #include "ui/DriveSelector.h"
 #include "ui/ResultActions.h"
 #include "ui/SelectionText.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 namespace {
 
@@ -111,14 +114,17 @@ TForm1::TForm1(std::vector<TDrive> drives, TDesktop desktop, std::string folder)
       FDesktop(std::move(desktop)),
       FFolder(std::move(folder)),
       FLocale(ReadLocaleSettings()),
-      FRunThread(FLocale) {
+      FRunHost(FLocale, [this] {
+        return QMetaObject::invokeMethod(
+            this, [this] { Guarded(&TForm1::TakeRunNews); }, Qt::QueuedConnection);
+      }) {
   FormCreate(drives);
 }
 
 TForm1::~TForm1() {
   // A run that is left behind leaves no busy cursor behind.
   SetBusyCursor(false);
-  // The list may show the run's own ranked list, which goes with FRunThread before the view does;
+  // The list may show the run's own ranked list, which goes with FRunHost before the view does;
   // Qt 6.8 closes the window in QWidget's destructor, and the view asks the model once more then.
   FModel->Clear();
 }
@@ -302,8 +308,9 @@ void TForm1::SetUpResultActions() {
   // While a run fills the list, the rows show copies of it, which nothing is moved out of.
   new TResultActions(
       ListView1, FLocale, FDesktop,
-      {.List = [this] { return Running() ? nullptr : &FRunThread.State().FileList; },
-       .FileCount = [this] { return Running() ? int64_t{RunState().FileCount} : FFileCount; },
+      {.List = [this] { return Running() ? nullptr : &FRunHost.State().FileList; },
+       .FileCount =
+           [this] { return Running() ? int64_t{RunState().FileCount} : FLastRun.FileCount; },
        .Notice = notice});
 }
 
@@ -380,10 +387,8 @@ void TForm1::Bind(QPushButton* button, void (TForm1::*handler)()) {
 void TForm1::Guarded(void (TForm1::*handler)()) {
   try {
     (this->*handler)();
-  } catch (const std::bad_alloc&) {
-    FDesktop.ErrorBox(this, "Out of memory.");
   } catch (const std::exception& failure) {
-    FDesktop.ErrorBox(this, QString::fromLocal8Bit(failure.what()) + '.');
+    FDesktop.ErrorBox(this, FromBytes(FailureText(failure)) + '.');
   }
 }
 
@@ -428,8 +433,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::closeEvent(QCloseEvent* event) {
   // The walk stops; the program ends with the window, leaving behind a run that does not end
-  // in time (see TRunThread).
-  FRunThread.State().Tag = 1;
+  // in time (see TRunHost).
+  FRunHost.Stop();
   QWidget::closeEvent(event);
 }
 
@@ -441,9 +446,7 @@ void TForm1::ListBtnClick() {
   ListBtn->setEnabled(false);
   // Disabled, the button passed its focus on; the run's end gives it back if it is still there.
   FFocusDuringRun = focused ? QApplication::focusWidget() : nullptr;
-  FUnreadFolders = 0;
-  FFileCount = 0;
-  FStopped = false;
+  FLastRun = {};
   // What the notice line said of the last run does not hold for this one.
   ShowNotice();
   FRankedOnDisk = OnDiskChk->isChecked();
@@ -451,17 +454,14 @@ void TForm1::ListBtnClick() {
   request.Options.OnDisk = FRankedOnDisk;
   ClearResult();
   SetRunTimeText("Run time: ");
-  FSinceStart.start();
   ProgressBar1->setRange(0, 0);
   ProgressBar1->show();
   PlaceStatusRow();
   SetStatus("Starting…");
   SetBusyCursor(true);
   ShowStop(true);
-  FRunThread.State().Tag = 0;
   try {
-    FRunThread.Start(*this, this, std::move(request),
-                     [this](const QString& failure) { RunEnded(failure); });
+    FRunHost.Start(std::move(request));
   } catch (...) {
     // No thread for the run: the error box tells, and the button is there for another try.
     ProgressBar1->hide();
@@ -475,12 +475,25 @@ void TForm1::ListBtnClick() {
   FRefresh->start(kFirstRefresh);
 }
 
-void TForm1::RunEnded(const QString& failure) {
+void TForm1::TakeRunNews() {
+  const TRunNews news = FRunHost.TakeNews();
+  if (news.Progress && !news.Result) {
+    ShowProgress(*news.Progress);
+  }
+  if (news.Result) {
+    ShowResult(*news.Result);
+  }
+  if (news.Ended) {
+    RunEnded(news.Failure);
+  }
+}
+
+void TForm1::RunEnded(const std::string& failure) {
   // Also after a failure part-way, the window returns to its state between runs.
   FRefresh->stop();
   ProgressBar1->hide();
   PlaceStatusRow();
-  if (!failure.isEmpty()) {
+  if (!failure.empty()) {
     SetStatus({});
   }
   SetBusyCursor(false);
@@ -490,13 +503,13 @@ void TForm1::RunEnded(const QString& failure) {
     ListBtn->setFocus();
   }
   ShowNotice();
-  if (!failure.isEmpty()) {
-    FDesktop.ErrorBox(this, failure + '.');
+  if (!failure.empty()) {
+    FDesktop.ErrorBox(this, FromBytes(failure) + '.');
   }
 }
 
 void TForm1::StopBtnClick() {
-  FRunThread.State().Tag = 1;
+  FRunHost.Stop();
 }
 
 void TForm1::TimeLblClick() {
@@ -509,7 +522,7 @@ void TForm1::Button1Click() {
   }
   const QString fileName = SaveDialog1->selectedFiles().first();
   if (const int error =
-          SaveCsvFile(*FRunThread.State().Snapshot(), QFile::encodeName(fileName).toStdString());
+          SaveCsvFile(*FRunHost.State().Snapshot(), QFile::encodeName(fileName).toStdString());
       error != 0) {
     FDesktop.ErrorBox(this, QString::fromLocal8Bit(
                                 SaveErrorText(error, QFile::encodeName(fileName).toStdString())) +
@@ -535,7 +548,7 @@ void TForm1::RefreshList() {
   if (!Running()) {
     return;
   }
-  const std::shared_ptr<const TFileList> largest = FRunThread.State().Largest(kLiveRows);
+  const std::shared_ptr<const TFileList> largest = FRunHost.State().Largest(kLiveRows);
   ListView1->KeepSelectionAcross([&] { FModel->SetList(largest, FRankedOnDisk); });
 }
 
@@ -574,18 +587,16 @@ void TForm1::SetRunTimeText(const std::string& text) {
   TimeLbl->adjustSize();
 }
 
-void TForm1::ShowResult(const TShownResult& result) {
+void TForm1::ShowResult(const TRunSummary& result) {
   FRefresh->stop();
   const bool nothingSelected = !ListView1->selectionModel()->hasSelection();
   // The run has ended: its list is the run state's own, in order, and changes no more.
   ListView1->KeepSelectionAcross(
-      [this] { FModel->SetListOf(FRunThread.State().FileList, FRankedOnDisk); });
+      [this] { FModel->SetListOf(FRunHost.State().FileList, FRankedOnDisk); });
   if (nothingSelected) {
     ListView1->scrollToTop();
   }
-  FFileCount = result.FileCount;
-  FUnreadFolders = result.UnreadFolders;
-  FStopped = result.Stopped;
+  FLastRun = result;
   SetStatus(FromBytes(SummaryLine(result.FileCount, FLocale)));
   SetRunTimeText(result.Stopped ? result.RunTime + ", stopped" : result.RunTime);
 }
@@ -596,24 +607,11 @@ void TForm1::ShowProgress(const TScanProgress& progress) {
     ProgressBar1->setValue(static_cast<int>(
         std::min<uint64_t>(999, progress.EntriesSeen * 1000 / progress.ExpectedEntries)));
   }
-  const int64_t seconds = FSinceStart.elapsed() / 1000;
-  std::string text = FormatGrouped(progress.FileCount, 0, FLocale) + " files examined in " +
-                     std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
-                     std::to_string(seconds % 60) + "  ";
-  AppendShownPath(text, progress.Folder);
-  SetStatus(FromBytes(text));
+  SetStatus(FromBytes(TimedProgressText(progress, FRunHost.Seconds(), FLocale)));
 }
 
 void TForm1::ShowNotice() {
-  std::string notice;
-  if (FStopped) {
-    notice =
-        "Stopped after " + FormatGrouped(FFileCount, 0, FLocale) + " files: the largest of those";
-  }
-  if (FUnreadFolders != 0) {
-    notice += (notice.empty() ? "" : "; ") + UnreadFoldersText(FUnreadFolders, FLocale);
-  }
-  if (!notice.empty()) {
+  if (const std::string notice = NoticeText(FLastRun, FLocale); !notice.empty()) {
     StaticText1->setText(FromBytes(notice));
     return;
   }
@@ -621,4 +619,4 @@ void TForm1::ShowNotice() {
                        " – lists the largest files on a drive, largest first");
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

@@ -3,7 +3,6 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFont>
@@ -23,25 +22,25 @@
 #include <string>
 #include <vector>
 
+#include "engine/RunHost.h"
+#include "engine/RunNews.h"
 #include "engine/RunObserver.h"
 #include "engine/RunRequest.h"
 #include "engine/RunState.h"
 #include "platform/LocaleSettings.h"
+#include "platform/linux/DriveList.h"
 #include "ui/DesignScale.h"
 #include "ui/Desktop.h"
-#include "ui/DriveList.h"
-#include "ui/QueuedObserver.h"
 #include "ui/ResultActions.h"
 #include "ui/ResultModel.h"
 #include "ui/ResultView.h"
-#include "ui/RunThread.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 // The main window: the controls the user drives everything from, and the run state. A run goes on
-// a thread of its own, what it tells carried over to this one, so the window stays live during it;
-// only ListBtn waits, so that no run starts inside another.
-class TForm1 final : public QWidget, public TRunView {
+// a thread of its own (see TRunHost), what it tells carried over to this one, so the window stays
+// live during it; only ListBtn waits, so that no run starts inside another.
+class TForm1 final : public QWidget {
   Q_OBJECT
 
  public:
@@ -73,8 +72,8 @@ class TForm1 final : public QWidget, public TRunView {
   QLabel* const SelectionLbl = new QLabel(this);
   QCheckBox* const BytesChk = new QCheckBox(this);
 
-  const TRunState& RunState() const { return FRunThread.State(); }
-  bool Running() const { return FRunThread.Running(); }
+  const TRunState& RunState() const { return FRunHost.State(); }
+  bool Running() const { return FRunHost.Running(); }
   // How runs walk, taken at each start; tests give a fake folder source here.
   TScanOptions ScanOptions;
 
@@ -94,10 +93,6 @@ class TForm1 final : public QWidget, public TRunView {
   void SetRunTimeText(const std::string& text);
   // Shows the largest files the run has found so far; the window does so about once a second.
   void RefreshList();
-
-  // What a run tells, on this window's thread.
-  void ShowProgress(const TScanProgress& progress) override;
-  void ShowResult(const TShownResult& result) override;
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -131,24 +126,25 @@ class TForm1 final : public QWidget, public TRunView {
   void ShowStop(bool visible);
   void SetBusyCursor(bool busy);
   void ShowNotice();
-  void RunEnded(const QString& failure);
+  // What a run tells, on this window's thread.
+  void TakeRunNews();
+  void ShowProgress(const TScanProgress& progress);
+  void ShowResult(const TRunSummary& result);
+  void RunEnded(const std::string& failure);
 
   const TDesignScale FScale;
   TDesktop FDesktop;
   const std::string FFolder;
   const TLocaleSettings FLocale;
-  TRunThread FRunThread;
+  TRunHost FRunHost;
   bool FBusy = false;
   bool FShown = false;
   // What the last run told at its end.
-  int64_t FUnreadFolders = 0;
-  int64_t FFileCount = 0;
-  bool FStopped = false;
+  TRunSummary FLastRun;
   bool FRankedOnDisk = false;  // what the last run ranked, read from OnDiskChk at its start
   TResultModel* const FModel = ListView1->Model();
   QTimer* const FRefresh = new QTimer(this);
-  QElapsedTimer FSinceStart;
   QPointer<QWidget> FFocusDuringRun;
 };
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

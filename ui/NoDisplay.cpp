@@ -11,7 +11,7 @@
 #include <system_error>
 #include <vector>
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 bool HasDisplay() {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
@@ -41,4 +41,4 @@ int RunOnTerminal(const std::string& folder) {
   return 1;
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

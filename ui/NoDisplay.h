@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 // Whether a window can be shown: a display server is named, or Qt is told which platform to use.
 bool HasDisplay();
@@ -12,4 +12,4 @@ bool HasDisplay();
 // empty. Returns only when that cannot be started, with the exit status to end with.
 int RunOnTerminal(const std::string& folder);
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

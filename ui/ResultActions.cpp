@@ -18,16 +18,20 @@
 #include <type_traits>
 #include <utility>
 
-#include "actions/OverlayLayer.h"
-#include "actions/PermanentDelete.h"
+#include "actions/linux/FoundFile.h"
+#include "actions/linux/OverlayLayer.h"
+#include "actions/linux/PermanentDelete.h"
 #include "actions/RevealPath.h"
-#include "actions/Trash.h"
-#include "actions/TrashTexts.h"
+#include "actions/linux/Trash.h"
+#include "actions/linux/TrashTexts.h"
+#include "actions/Bin.h"
+#include "actions/FileManager.h"
 #include "engine/EntryKey.h"
 #include "engine/ReportText.h"
+#include "engine/RunTexts.h"
 #include "ui/ResultModel.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 namespace {
 
@@ -44,10 +48,8 @@ template <typename F>
 void TResultActions::Guarded(F action) {
   try {
     action();
-  } catch (const std::bad_alloc&) {
-    FDesktop.ErrorBox(Window(), "Out of memory.");
   } catch (const std::exception& failure) {
-    FDesktop.ErrorBox(Window(), QString::fromLocal8Bit(failure.what()) + '.');
+    FDesktop.ErrorBox(Window(), FromBytes(FailureText(failure)) + '.');
   }
 }
 
@@ -278,4 +280,4 @@ void TResultActions::ShowMenu(const QPoint& place) {
   menu->popup(place);
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

@@ -17,7 +17,7 @@
 #include "ui/Desktop.h"
 #include "ui/ResultView.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 // What the actions on the list need of the window.
 struct TResultSource {
@@ -90,4 +90,4 @@ class TResultActions final : public QObject {
   const TResultSource FSource;
 };
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

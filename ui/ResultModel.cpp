@@ -12,7 +12,7 @@
 #include "engine/SizeText.h"
 #include "platform/NumberFormat.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 namespace {
 
@@ -326,4 +326,4 @@ int TResultModel::FindRow(int column, const QString& prefix, int from) const {
   return -1;
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

@@ -14,7 +14,7 @@
 #include "engine/FileList.h"
 #include "platform/LocaleSettings.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 // The ranked list as rows of a table: Size, Space on disk (with a mark for a file of several
 // links), Modified, Name, Folder. A row's texts are made only when a view asks for them, so a
@@ -79,4 +79,4 @@ class TResultModel final : public QAbstractTableModel {
   bool FExactBytes = false;
 };
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

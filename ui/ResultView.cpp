@@ -23,7 +23,7 @@
 
 #include "engine/EntryKey.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 namespace {
 
@@ -234,4 +234,4 @@ void TResultView::wheelEvent(QWheelEvent* event) {
   event->accept();
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

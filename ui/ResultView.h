@@ -15,7 +15,7 @@
 
 #include "ui/ResultModel.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 // The result area: the ranked list as a table of rows, selected a row at a time or several
 // (Shift, Ctrl, Ctrl+A). Enter and a double click ask to show the selection in the file manager,
@@ -63,4 +63,4 @@ class TResultView final : public QTableView {
   int FWheelAngle = 0;  // Ctrl+wheel turning not yet a whole step, as touchpads send it
 };
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

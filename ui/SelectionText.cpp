@@ -9,7 +9,7 @@
 #include "platform/DirEntry.h"
 #include "platform/NumberFormat.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 TSelectionText SelectionText(const TResultModel& model, const std::vector<int>& rows,
                              const TLocaleSettings& locale) {
@@ -43,4 +43,4 @@ TSelectionText SelectionText(const TResultModel& model, const std::vector<int>& 
   return text;
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

@@ -6,7 +6,7 @@
 #include "platform/LocaleSettings.h"
 #include "ui/ResultModel.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 // The status row's words for the selected `rows` of `model`: how many, their total as ranked and
 // what deleting them would free (space on disk; nothing for a file with a link left outside the
@@ -18,4 +18,4 @@ struct TSelectionText {
 TSelectionText SelectionText(const TResultModel& model, const std::vector<int>& rows,
                              const TLocaleSettings& locale);
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

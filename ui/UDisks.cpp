@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 namespace {
 
@@ -68,4 +68,4 @@ void AddDeviceFacts(TDeviceFacts& facts, const TDeviceFacts& more) {
   facts.Removable.insert(more.Removable.begin(), more.Removable.end());
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

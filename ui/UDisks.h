@@ -7,9 +7,9 @@
 #include <QVariant>
 #include <QVariantMap>
 
-#include "ui/DeviceFacts.h"
+#include "platform/linux/DeviceFacts.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 // The objects of a D-Bus object manager: each object's interfaces with their properties.
 using TDBusInterfaces = QMap<QString, QVariantMap>;
@@ -23,4 +23,4 @@ TDeviceFacts ReadUDisksFacts(const QDBusConnection& bus, int timeoutMs = 500);
 // `facts` with what `more` adds: labels `facts` has not, devices `more` calls removable.
 void AddDeviceFacts(TDeviceFacts& facts, const TDeviceFacts& more);
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

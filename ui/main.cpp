@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/ProgramStart.h"
+#include "platform/linux/DriveList.h"
 #include "ui/Arguments.h"
 #include "ui/Desktop.h"
-#include "ui/DriveList.h"
 #include "ui/DriveWatch.h"
 #include "ui/Form1.h"
 #include "ui/NoDisplay.h"
@@ -28,6 +28,7 @@ void SetNames() {
 
 int main(int argc, char** argv) {
   using namespace quarrow;
+  using namespace quarrow::qtwindow;
   FailWritesPastTheSizeLimit();
   TArguments arguments;
   {

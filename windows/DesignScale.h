@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace quarrow {
+namespace quarrow::winwindow {
 
 // The window's design is drawn at 120 pixels per inch; on a screen of another density every
 // place, size and font is scaled in proportion.
@@ -17,4 +17,4 @@ struct TDesignScale {
   }
 };
 
-}  // namespace quarrow
+}  // namespace quarrow::winwindow

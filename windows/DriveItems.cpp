@@ -7,7 +7,7 @@
 #include "platform/MountTable.h"
 #include "platform/windows/WideText.h"
 
-namespace quarrow {
+namespace quarrow::winwindow {
 
 namespace {
 
@@ -20,9 +20,9 @@ TDriveKind KindOf(const std::wstring& root) {
     case DRIVE_REMOTE:
       return TDriveKind::Network;
     case DRIVE_CDROM:
-      return TDriveKind::CdRom;
+      return TDriveKind::Optical;
     case DRIVE_RAMDISK:
-      return TDriveKind::RamDisk;
+      return TDriveKind::Ram;
     default:
       return TDriveKind::Unknown;
   }
@@ -51,8 +51,8 @@ std::wstring DriveItemText(wchar_t letter, TDriveKind kind, std::wstring_view la
   std::wstring text = Small(std::wstring(1, letter)) + L":";
   switch (kind) {
     case TDriveKind::Fixed:
-    case TDriveKind::CdRom:
-    case TDriveKind::RamDisk:
+    case TDriveKind::Optical:
+    case TDriveKind::Ram:
       return text + L" [" + Small(labelOrRemote) + L"]";
     case TDriveKind::Network:
       return text + L" " + Small(labelOrRemote);
@@ -79,4 +79,4 @@ TDriveItem FolderItem(const std::string& rootPath) {
   return {rootPath, path, ShellIconOf(path)};
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::winwindow

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-namespace quarrow {
+#include "platform/DriveKind.h"
 
-enum class TDriveKind { Removable, Fixed, Network, CdRom, RamDisk, Folder, Unknown };
+namespace quarrow::winwindow {
 
 // One entry of the drive selector.
 struct TDriveItem {
@@ -26,4 +26,4 @@ std::vector<TDriveItem> ReadDriveItems();
 // A folder offered before the drives (quarrow.exe FOLDER): shown as its root path reads.
 TDriveItem FolderItem(const std::string& rootPath);
 
-}  // namespace quarrow
+}  // namespace quarrow::winwindow

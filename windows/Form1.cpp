@@ -8,20 +8,20 @@
 
 #include <algorithm>
 #include <climits>
-#include <new>
 #include <stdexcept>
 #include <utility>
 
 #include "actions/CsvExport.h"
 #include "engine/ProgressText.h"
 #include "engine/ReportText.h"
+#include "engine/RunTexts.h"
 #include "platform/MountTable.h"
-#include "platform/NumberFormat.h"
 #include "platform/windows/WideText.h"
+#include "windows/MemoText.h"
 #include "windows/MessageBoxes.h"
 #include "windows/NumberField.h"
 
-namespace quarrow {
+namespace quarrow::winwindow {
 
 namespace {
 
@@ -141,7 +141,7 @@ TForm1::~TForm1() {
   if (FHandle != nullptr) {
     DestroyWindow(FHandle);
   }
-  FRunThread.reset();
+  FRunHost.reset();
   for (HFONT* font : {&FArial16, &FArial15, &FLinkFont, &FMemoFont}) {
     ReleaseFont(*font);
   }
@@ -179,10 +179,8 @@ template <typename F>
 void TForm1::Guarded(F handler) {
   try {
     handler();
-  } catch (const std::bad_alloc&) {
-    ErrorBox(FHandle, L"Out of memory.");
   } catch (const std::exception& failure) {
-    ErrorBox(FHandle, Wide(failure.what()) + L".");
+    ErrorBox(FHandle, Wide(FailureText(failure)) + L".");
   }
 }
 
@@ -250,8 +248,8 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return DefWindowProcW(FHandle, message, wParam, lParam);
     case WM_CLOSE:
       // The walk stops; the program ends with the window, leaving behind a run that does not
-      // end in time (see TRunThread).
-      FRunThread->State().Tag = 1;
+      // end in time (see TRunHost).
+      FRunHost->Stop();
       DestroyWindow(FHandle);
       return 0;
     case WM_DESTROY:
@@ -319,10 +317,11 @@ void TForm1::FormCreate() {
   MakeFonts();
   CreateControls();
   ApplyFonts();
-  FRunThread = std::make_unique<TRunThread>(FLocale, FHandle, kRunNews);
+  FRunHost = std::make_unique<TRunHost>(
+      FLocale, [window = FHandle] { return PostMessageW(window, kRunNews, 0, 0) != 0; });
   FLineActions = std::make_unique<TLineActions>(
       Memo1, FLocale,
-      TReportSource{.List = [this] { return Running() ? nullptr : &FRunThread->State().FileList; },
+      TReportSource{.List = [this] { return Running() ? nullptr : &FRunHost->State().FileList; },
                     .Notice = [this](const std::wstring& text) { SetNotice(text, false); }});
   FillDrives(FFolder.empty() ? CurrentDriveRootPath() : FFolder);
   ShowNotice();
@@ -634,9 +633,7 @@ void TForm1::ListBtnClick() {
     return;
   }
   const bool focused = GetFocus() == ListBtn;
-  FFileCount = 0;
-  FUnreadFolders = 0;
-  FStopped = false;
+  FLastRun = {};
   TRunRequest request{.RootPath = RootPath(), .MaxFiles = NumberValue(), .Options = {}};
   SetWindowTextW(Memo1, L"");
   SetBusy(true);
@@ -646,9 +643,8 @@ void TForm1::ListBtnClick() {
   if (focused) {
     SetFocus(StopBtn);
   }
-  FRunThread->State().Tag = 0;
   try {
-    FRunThread->Start(std::move(request));
+    FRunHost->Start(std::move(request));
   } catch (...) {
     // No thread for the run: the error box tells, and the button is there for another try.
     SetBusy(false);
@@ -660,20 +656,20 @@ void TForm1::ListBtnClick() {
 }
 
 void TForm1::TakeRunNews() {
-  TRunNews news = FRunThread->TakeNews();
+  const TRunNews news = FRunHost->TakeNews();
   if (news.Progress && !news.Result) {
     SetNotice(Wide(ProgressText(*news.Progress, FLocale)), false);
   }
   if (news.Result) {
-    SetWindowTextW(Memo1, news.Result->Report.c_str());
+    SetWindowTextW(
+        Memo1, MemoTextOf(ReportText(FRunHost->State().FileList, news.Result->FileCount, FLocale))
+                   .c_str());
     // The caret at the very start, nothing selected, the first line in sight.
     SendMessageW(Memo1, EM_SETSEL, 0, 0);
     SendMessageW(Memo1, EM_SCROLLCARET, 0, 0);
-    SetWindowTextW(TimeLbl, news.Result->RunTime.c_str());
+    SetWindowTextW(TimeLbl, Wide(news.Result->RunTime).c_str());
     SizeLabel(TimeLbl);
-    FFileCount = news.Result->FileCount;
-    FUnreadFolders = news.Result->UnreadFolders;
-    FStopped = news.Result->Stopped;
+    FLastRun = *news.Result;
   }
   if (news.Ended) {
     // Also after a failure part-way, the window returns to its state between runs.
@@ -686,13 +682,13 @@ void TForm1::TakeRunNews() {
     }
     ShowNotice();
     if (!news.Failure.empty()) {
-      ErrorBox(FHandle, news.Failure + L".");
+      ErrorBox(FHandle, Wide(news.Failure) + L".");
     }
   }
 }
 
 void TForm1::StopBtnClick() {
-  FRunThread->State().Tag = 1;
+  FRunHost->Stop();
 }
 
 void TForm1::TimeLblClick() {
@@ -718,7 +714,7 @@ void TForm1::Button1Click() {
     return;
   }
   FSaveName = name.c_str();
-  if (const int error = SaveCsvFile(*FRunThread->State().Snapshot(), Utf8FromWide(FSaveName));
+  if (const int error = SaveCsvFile(*FRunHost->State().Snapshot(), Utf8FromWide(FSaveName));
       error != 0) {
     ErrorBox(FHandle, Wide(SaveErrorText(error)) + L".");
   }
@@ -747,16 +743,8 @@ void TForm1::SetNotice(const std::wstring& text, bool link) {
 }
 
 void TForm1::ShowNotice() {
-  std::wstring status;
-  if (FStopped) {
-    status = L"Stopped after " + Wide(FormatGrouped(FFileCount, 0, FLocale)) +
-             (FFileCount == 1 ? L" file" : L" files") + L": the largest of those";
-  }
-  if (FUnreadFolders != 0) {
-    status += (status.empty() ? L"" : L"; ") + Wide(UnreadFoldersText(FUnreadFolders, FLocale));
-  }
-  if (!status.empty()) {
-    SetNotice(status, false);
+  if (const std::string notice = NoticeText(FLastRun, FLocale); !notice.empty()) {
+    SetNotice(Wide(notice), false);
     return;
   }
   SetNotice(Wide("Quarrow " QUARROW_VERSION " \xE2\x80\x93 lists the largest files on a drive, "
@@ -764,4 +752,4 @@ void TForm1::ShowNotice() {
             true);
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::winwindow

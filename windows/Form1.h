@@ -6,17 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/RunHost.h"
+#include "engine/RunNews.h"
 #include "platform/LocaleSettings.h"
 #include "windows/DesignScale.h"
 #include "windows/DriveItems.h"
 #include "windows/LineActions.h"
-#include "windows/RunThread.h"
 
-namespace quarrow {
+namespace quarrow::winwindow {
 
 // The main window: the controls the user drives everything from, and the run state. A run goes on
-// a thread of its own that posts its news here, so the window stays live during it; only ListBtn
-// waits, so that no run starts inside another.
+// a thread of its own (see TRunHost) that posts its news here, so the window stays live during it;
+// only ListBtn waits, so that no run starts inside another.
 class TForm1 {
  public:
   // Creates the window from its design at its screen's pixel density, centred, not yet shown. A
@@ -73,7 +74,7 @@ class TForm1 {
   void FillDrives(const std::string& selectRoot);
   std::string RootPath() const;
   int32_t NumberValue() const;
-  bool Running() const { return FRunThread->Running(); }
+  bool Running() const { return FRunHost->Running(); }
   void TakeRunNews();
   void SetBusy(bool busy);
   void SetNotice(const std::wstring& text, bool link);
@@ -85,7 +86,7 @@ class TForm1 {
   const TLocaleSettings FLocale;
   HWND FHandle = nullptr;
   TDesignScale FScale;
-  std::unique_ptr<TRunThread> FRunThread;
+  std::unique_ptr<TRunHost> FRunHost;
   std::unique_ptr<TLineActions> FLineActions;
   std::vector<TDriveItem> FDrives;
   // Fonts at the window's pixel density, made again when it changes.
@@ -97,10 +98,8 @@ class TForm1 {
   bool FNoticeIsLink = true;
   bool FAfterDoubleClick = false;
   HWND FLastFocus = nullptr;  // given back when the window is active again
-  int64_t FFileCount = 0;
-  int64_t FUnreadFolders = 0;
-  bool FStopped = false;
-  std::wstring FSaveName;  // the save dialog's file name, offered again at the next save
+  TRunSummary FLastRun;       // what the last run told at its end
+  std::wstring FSaveName;     // the save dialog's file name, offered again at the next save
 };
 
-}  // namespace quarrow
+}  // namespace quarrow::winwindow

@@ -4,12 +4,12 @@
 
 #include <cstring>
 
+#include "actions/Bin.h"
+#include "actions/FileManager.h"
 #include "platform/windows/WideText.h"
-#include "windows/Explorer.h"
 #include "windows/MessageBoxes.h"
-#include "windows/RecycleBin.h"
 
-namespace quarrow {
+namespace quarrow::winwindow {
 
 namespace {
 
@@ -88,7 +88,9 @@ TLineTarget TLineActions::TargetOf(int line) const {
 }
 
 void TLineActions::ShowInExplorer(int line) {
-  quarrow::ShowInExplorer(FMemo, TargetOf(line).Path);
+  if (const int code = quarrow::ShowInExplorer(FMemo, TargetOf(line).Path); code != 0) {
+    ShowMessage(FMemo, ExplorerErrorText(code));
+  }
 }
 
 void TLineActions::Open(int line) {
@@ -112,7 +114,7 @@ void TLineActions::MoveToRecycleBin(int line) {
   if (target.Entry == nullptr) {
     return;
   }
-  const TListedEntry file{target.Path, target.Entry->Size(), target.Entry->Mtime()};
+  const TListedFile file{target.Path, target.Entry->Size(), target.Entry->Mtime()};
   const auto checked = ListedFileIdentity(file);
   if (!checked) {
     ErrorBox(Owner(), ChangedText(file));
@@ -213,4 +215,4 @@ void TLineActions::ShowMenu(int line, POINT place) {
   }
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::winwindow

@@ -9,7 +9,7 @@
 #include "engine/FileList.h"
 #include "platform/LocaleSettings.h"
 
-namespace quarrow {
+namespace quarrow::winwindow {
 
 // What the line actions need of the window whose result area holds the report.
 struct TReportSource {
@@ -55,4 +55,4 @@ class TLineActions {
   const TReportSource FSource;
 };
 
-}  // namespace quarrow
+}  // namespace quarrow::winwindow

@@ -2,7 +2,7 @@
 
 #include "platform/windows/WideText.h"
 
-namespace quarrow {
+namespace quarrow::winwindow {
 
 std::wstring MemoTextOf(std::string_view lines) {
   const std::wstring wide = WideFromUtf8(lines);
@@ -17,4 +17,4 @@ std::wstring MemoTextOf(std::string_view lines) {
   return text;
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::winwindow

@@ -1,6 +1,6 @@
 #include "windows/MessageBoxes.h"
 
-namespace quarrow {
+namespace quarrow::winwindow {
 
 std::wstring ApplicationTitle() {
   std::wstring path(MAX_PATH, L'\0');
@@ -32,4 +32,4 @@ bool Confirm(HWND owner, const std::wstring& text) {
                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::winwindow

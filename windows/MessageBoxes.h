@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace quarrow {
+namespace quarrow::winwindow {
 
 // The application's title, the caption of its message boxes: the program file's name without
 // its extension ("quarrow").
@@ -17,4 +17,4 @@ void ErrorBox(HWND owner, const std::wstring& text);
 // A question with Yes and No, No the default; true for Yes.
 bool Confirm(HWND owner, const std::wstring& text);
 
-}  // namespace quarrow
+}  // namespace quarrow::winwindow

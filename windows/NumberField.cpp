@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-namespace quarrow {
+namespace quarrow::winwindow {
 
 int32_t NumberFieldValue(std::wstring_view text) {
   const auto first = text.find_first_not_of(L" \t");
@@ -30,4 +30,4 @@ int32_t NumberFieldValue(std::wstring_view text) {
   return error == std::errc() && end == digits.data() + digits.size() ? value : 0;
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::winwindow

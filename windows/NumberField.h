@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
-namespace quarrow {
+namespace quarrow::winwindow {
 
 // The number field as a run reads it: a whole number, optionally signed and surrounded by blanks;
 // text that is no whole number, or one outside the 32-bit signed range, reads as 0.
 int32_t NumberFieldValue(std::wstring_view text);
 
-}  // namespace quarrow
+}  // namespace quarrow::winwindow

@@ -17,6 +17,7 @@
 namespace {
 
 using namespace quarrow;
+using namespace quarrow::winwindow;
 
 // `quarrow [FOLDER]`: the folder, made absolute, as a run's root path; empty when none was given.
 // False, with the reason told, for a wrong call.

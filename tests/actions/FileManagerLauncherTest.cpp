@@ -22,8 +22,8 @@
 #include <utility>
 #include <vector>
 
-#include "actions/FileManagerLauncher.h"
 #include "actions/RevealPath.h"
+#include "actions/linux/FileManagerLauncher.h"
 #include "tests/actions/PrivateBus.h"
 #include "tests/support/ProcessProbe.h"
 #include "tests/support/TempTree.h"

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "actions/ActingSeams.h"
+#include "actions/linux/ActingSeams.h"
 #include "actions/ListedFile.h"
-#include "actions/OverlayLayer.h"
-#include "actions/PermanentDelete.h"
-#include "actions/Trash.h"
-#include "actions/TrashTexts.h"
+#include "actions/linux/OverlayLayer.h"
+#include "actions/linux/PermanentDelete.h"
+#include "actions/linux/Trash.h"
+#include "actions/linux/TrashTexts.h"
 #include "platform/DirEntry.h"
 #include "platform/LocaleSettings.h"
 #include "tests/support/TempTree.h"

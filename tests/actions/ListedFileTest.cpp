@@ -14,10 +14,11 @@
 #include <optional>
 #include <string>
 
-#include "actions/ActingSeams.h"
+#include "actions/linux/ActingSeams.h"
 #include "actions/ListedFile.h"
-#include "actions/PermanentDelete.h"
-#include "actions/Trash.h"
+#include "actions/linux/FoundFile.h"
+#include "actions/linux/PermanentDelete.h"
+#include "actions/linux/Trash.h"
 #include "platform/DirEntry.h"
 #include "tests/support/TempTree.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "actions/SystemMount.h"
+#include "actions/linux/SystemMount.h"
 #include "platform/MountTable.h"
 
 namespace quarrow {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "actions/TrashContents.h"
+#include "actions/linux/TrashContents.h"
 #include "tests/support/EnvironmentForTest.h"
 #include "tests/support/ScratchMount.h"
 #include "tests/support/TempTree.h"

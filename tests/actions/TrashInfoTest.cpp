@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "actions/TrashInfo.h"
+#include "actions/linux/TrashInfo.h"
 #include "tests/support/ZoneForTest.h"
 
 namespace quarrow {

@@ -27,12 +27,12 @@
 #include <thread>
 #include <vector>
 
-#include "actions/ActingSeams.h"
+#include "actions/linux/ActingSeams.h"
 #include "actions/ListedFile.h"
-#include "actions/PermanentDelete.h"
-#include "actions/Trash.h"
-#include "actions/TrashFolder.h"
-#include "actions/TrashInfo.h"
+#include "actions/linux/PermanentDelete.h"
+#include "actions/linux/Trash.h"
+#include "actions/linux/TrashFolder.h"
+#include "actions/linux/TrashInfo.h"
 #include "platform/DirEntry.h"
 #include "tests/support/ScratchMount.h"
 #include "tests/support/TempTree.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "actions/ListedFile.h"
-#include "actions/Trash.h"
-#include "actions/TrashTexts.h"
+#include "actions/linux/Trash.h"
+#include "actions/linux/TrashTexts.h"
 #include "platform/DirEntry.h"
 #include "platform/LocaleSettings.h"
 

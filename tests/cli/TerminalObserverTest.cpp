@@ -42,6 +42,7 @@ std::string StandardErrorOf(const std::function<void()>& work) {
 }
 
 TEST(TerminalObserver, TellsTheFoldersThatCouldNotBeReadWhenThereAreAny) {
+  const TLocaleSettings locale = test::Locale(",", ".");
   const std::pair<int64_t, std::string> cases[] = {
       {0, ""},
       {1, "1 folder could not be read\n"},
@@ -50,9 +51,8 @@ TEST(TerminalObserver, TellsTheFoldersThatCouldNotBeReadWhenThereAreAny) {
       {12345, "12,345 folders could not be read\n"},
   };
   for (const auto& [count, text] : cases) {
-    EXPECT_EQ(StandardErrorOf([count = count] {
-                TTerminalObserver::ShowUnreadFolders(count, test::Locale(",", "."));
-              }),
+    EXPECT_EQ(StandardErrorOf(
+                  [&, count = count] { TTerminalObserver::ShowUnreadFolders(count, locale); }),
               text)
         << count;
   }

@@ -100,7 +100,7 @@ TEST(ReportText, CharactersThatChangeHowALineReadsAreShownAsOneMark) {
   EXPECT_EQ(Line(1, "/d/rtl\u202Etxt.exe", Locale(",", ".")),
             "               1,   11/14/23 22:13,/d/rtl?txt.exe");
   const TLocaleSettings locale = Locale(",", ".");
-  EXPECT_EQ(ProgressText({1, 0, 0, "/d/\u2067x\u2069/"}, locale), "1 files examined  /d/?x?/");
+  EXPECT_EQ(ProgressText({1, 0, 0, "/d/\u2067x\u2069/"}, locale), "1 file examined  /d/?x?/");
 }
 
 TEST(ReportText, WholeReportAndRunTime) {

@@ -13,8 +13,11 @@
 
 #include "tests/ui/FormFixture.h"
 #include "ui/Arguments.h"
+#include "ui/Desktop.h"
 
 namespace quarrow::test {
+
+using namespace qtwindow;
 
 class TArgumentsTest : public QObject {
   Q_OBJECT
@@ -119,6 +122,6 @@ class TArgumentsTest : public QObject {
 
 QTEST_MAIN(quarrow::test::TArgumentsTest)
 #include "ArgumentsTest.moc"
+#include "platform/linux/DriveList.h"
 #include "tests/support/TempTree.h"
-#include "ui/DriveList.h"
 #include "ui/Form1.h"

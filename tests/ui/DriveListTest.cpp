@@ -20,12 +20,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/linux/DriveList.h"
 #include "tests/support/TempTree.h"
-#include "ui/DriveList.h"
 #include "ui/DriveSelector.h"
 #include "ui/DriveWatch.h"
+#include "ui/MountedDrives.h"
 
 namespace quarrow::test {
+
+using namespace qtwindow;
 
 namespace {
 
@@ -297,5 +300,6 @@ class TDriveListTest : public QObject {
 
 QTEST_MAIN(quarrow::test::TDriveListTest)
 #include "DriveListTest.moc"
+#include "platform/DriveKind.h"
 #include "platform/MountTable.h"
-#include "ui/DeviceFacts.h"
+#include "platform/linux/DeviceFacts.h"

@@ -24,16 +24,20 @@
 #include "engine/ReportText.h"
 #include "engine/RunState.h"
 #include "platform/LocaleSettings.h"
+#include "platform/linux/DriveList.h"
 #include "tests/support/FakeFolderSource.h"
 #include "tests/support/RecordingObserver.h"
 #include "tests/support/TempTree.h"
 #include "ui/Desktop.h"
-#include "ui/DriveList.h"
 #include "ui/Form1.h"
 #include "ui/ResultModel.h"
 #include "ui/ResultView.h"
 
 namespace quarrow::test {
+
+using qtwindow::TDesktop;
+using qtwindow::TForm1;
+using qtwindow::TResultModel;
 
 // The desktop as a recorder: the boxes the window showed and what it asked to open.
 struct TDesktopRecord {

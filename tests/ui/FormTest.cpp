@@ -48,8 +48,11 @@
 #include "platform/NumberFormat.h"
 #include "tests/ui/FormFixture.h"
 #include "ui/DesignScale.h"
+#include "ui/Desktop.h"
 
 namespace quarrow::test {
+
+using namespace qtwindow;
 
 namespace {
 

@@ -25,8 +25,11 @@
 #include "actions/CsvExport.h"
 #include "engine/SizeText.h"
 #include "tests/ui/FormFixture.h"
+#include "ui/Desktop.h"
 
 namespace quarrow::test {
+
+using namespace qtwindow;
 
 namespace {
 

@@ -48,10 +48,10 @@
 #include <utility>
 #include <vector>
 
-#include "actions/ActingSeams.h"
+#include "actions/linux/ActingSeams.h"
 #include "actions/CsvExport.h"
-#include "actions/Trash.h"
-#include "actions/TrashTexts.h"
+#include "actions/linux/Trash.h"
+#include "actions/linux/TrashTexts.h"
 #include "engine/ReportText.h"
 #include "engine/SizeText.h"
 #include "platform/NumberFormat.h"
@@ -63,6 +63,8 @@
 #include "ui/SelectionText.h"
 
 namespace quarrow::test {
+
+using namespace qtwindow;
 
 namespace {
 

@@ -15,14 +15,15 @@
 #include <utility>
 
 #include "engine/RunRequest.h"
+#include "platform/linux/DriveList.h"
 #include "tests/support/FakeFolderSource.h"
 #include "ui/Desktop.h"
-#include "ui/DriveList.h"
 #include "ui/Form1.h"
 #include "ui/ResultView.h"
 
 int main(int argc, char** argv) {
   using namespace quarrow;
+  using namespace quarrow::qtwindow;
   if (argc != 2) {
     std::fputs("usage: ui_screenshot FILE.png\n", stderr);
     return 2;

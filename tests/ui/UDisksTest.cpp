@@ -22,6 +22,8 @@
 
 namespace quarrow::test {
 
+using namespace qtwindow;
+
 namespace {
 
 QVariant Device(const char* path) {
@@ -144,5 +146,5 @@ class TUDisksTest : public QObject {
 
 QTEST_MAIN(quarrow::test::TUDisksTest)
 #include "UDisksTest.moc"
-#include "ui/DeviceFacts.h"
-#include "ui/DriveList.h"
+#include "platform/linux/DeviceFacts.h"
+#include "platform/linux/DriveList.h"

@@ -27,8 +27,11 @@
 #include "tests/ui/FormFixture.h"
 #include "ui/Contrast.h"
 #include "ui/DesignScale.h"
+#include "ui/Desktop.h"
 
 namespace quarrow::test {
+
+using namespace qtwindow;
 
 namespace {
 
@@ -169,7 +172,7 @@ class TWindowTest : public QObject {
 
 QTEST_MAIN(quarrow::test::TWindowTest)
 #include "WindowTest.moc"
+#include "platform/linux/DriveList.h"
 #include "tests/support/TempTree.h"
-#include "ui/DriveList.h"
 #include "ui/Form1.h"
 #include "ui/ResultView.h"

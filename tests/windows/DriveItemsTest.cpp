@@ -5,6 +5,8 @@
 #include "windows/DriveItems.h"
 
 namespace quarrow {
+
+using namespace winwindow;
 namespace {
 
 TEST(DriveItems, TextsByKindInSmallLetters) {
@@ -16,8 +18,8 @@ TEST(DriveItems, TextsByKindInSmallLetters) {
   } cases[] = {
       {L'C', TDriveKind::Fixed, L"Windows", L"c: [windows]"},
       {L'd', TDriveKind::Fixed, L"", L"d: []"},
-      {L'E', TDriveKind::CdRom, L"AUDIO_CD", L"e: [audio_cd]"},
-      {L'R', TDriveKind::RamDisk, L"\u00C4RGER", L"r: [\u00E4rger]"},
+      {L'E', TDriveKind::Optical, L"AUDIO_CD", L"e: [audio_cd]"},
+      {L'R', TDriveKind::Ram, L"\u00C4RGER", L"r: [\u00E4rger]"},
       {L'N', TDriveKind::Network, L"\\\\Server\\Share", L"n: \\\\server\\share"},
       {L'A', TDriveKind::Removable, L"ignored", L"a:"},
       {L'Q', TDriveKind::Unknown, L"", L"q:"},

@@ -3,6 +3,8 @@
 #include "windows/MemoText.h"
 
 namespace quarrow {
+
+using namespace winwindow;
 namespace {
 
 TEST(MemoText, WideWithCarriageReturns) {

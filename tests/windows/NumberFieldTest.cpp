@@ -5,6 +5,8 @@
 #include "windows/NumberField.h"
 
 namespace quarrow {
+
+using namespace winwindow;
 namespace {
 
 TEST(NumberField, WholeNumbersOrZero) {

@@ -1,0 +1,10 @@
+#include "actions/linux/ActingSeams.h"
+
+namespace quarrow {
+
+TActingSeams& ActingSeams() {
+  static TActingSeams seams;
+  return seams;
+}
+
+}  // namespace quarrow
