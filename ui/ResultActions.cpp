@@ -18,14 +18,14 @@
 #include <type_traits>
 #include <utility>
 
+#include "actions/Bin.h"
+#include "actions/FileManager.h"
+#include "actions/RevealPath.h"
 #include "actions/linux/FoundFile.h"
 #include "actions/linux/OverlayLayer.h"
 #include "actions/linux/PermanentDelete.h"
-#include "actions/RevealPath.h"
 #include "actions/linux/Trash.h"
 #include "actions/linux/TrashTexts.h"
-#include "actions/Bin.h"
-#include "actions/FileManager.h"
 #include "engine/EntryKey.h"
 #include "engine/ReportText.h"
 #include "engine/RunTexts.h"

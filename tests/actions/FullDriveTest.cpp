@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "actions/linux/ActingSeams.h"
 #include "actions/ListedFile.h"
+#include "actions/linux/ActingSeams.h"
 #include "actions/linux/OverlayLayer.h"
 #include "actions/linux/PermanentDelete.h"
 #include "actions/linux/Trash.h"

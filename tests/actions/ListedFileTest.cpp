@@ -14,8 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "actions/linux/ActingSeams.h"
 #include "actions/ListedFile.h"
+#include "actions/linux/ActingSeams.h"
 #include "actions/linux/FoundFile.h"
 #include "actions/linux/PermanentDelete.h"
 #include "actions/linux/Trash.h"

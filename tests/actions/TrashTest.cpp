@@ -27,8 +27,8 @@
 #include <thread>
 #include <vector>
 
-#include "actions/linux/ActingSeams.h"
 #include "actions/ListedFile.h"
+#include "actions/linux/ActingSeams.h"
 #include "actions/linux/PermanentDelete.h"
 #include "actions/linux/Trash.h"
 #include "actions/linux/TrashFolder.h"

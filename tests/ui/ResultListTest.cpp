@@ -48,8 +48,8 @@
 #include <utility>
 #include <vector>
 
-#include "actions/linux/ActingSeams.h"
 #include "actions/CsvExport.h"
+#include "actions/linux/ActingSeams.h"
 #include "actions/linux/Trash.h"
 #include "actions/linux/TrashTexts.h"
 #include "engine/ReportText.h"
