@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "engine/RunFilters.h"
+#include "platform/FolderSeparator.h"
 
 namespace quarrow {
 namespace {
@@ -46,6 +48,13 @@ TEST(RunFilters, PatternsMatchAsTheShellsDoWithLettersOfEitherCase) {
   }
 }
 
+// Where '\\' separates folders (Windows) it is one, never an escape.
+TEST(RunFilters, ABackslashTakesTheNextCharacterAsItIs) {
+  const bool escapes = kFolderSeparator != '\\';
+  EXPECT_EQ(MatchesPattern("\\*", "*"), escapes);
+  EXPECT_FALSE(MatchesPattern("\\*", "a"));
+}
+
 TEST(RunFilters, WithASeparatorNoWildcardCrossesAFolder) {
   EXPECT_TRUE(MatchesPattern("/home/*/.cache", "/home/me/.cache", '/'));
   EXPECT_FALSE(MatchesPattern("/home/*/.cache", "/home/me/deep/.cache", '/'));
@@ -54,14 +63,21 @@ TEST(RunFilters, WithASeparatorNoWildcardCrossesAFolder) {
   EXPECT_TRUE(MatchesPattern("/home/*", "/home/me", '/'));
 }
 
+// Paths are written here with '/', put in the platform's separator.
+std::string OnPlatform(std::string path) {
+  std::replace(path.begin(), path.end(), '/', kFolderSeparator);
+  return path;
+}
+
 TEST(RunFilters, FoldersAreLeftOutByNameAnywhereOrByTheirWholePath) {
-  const TRunFilters filters{.Exclude = {"node_modules", "/srv/*/cache/", "/tmp"}};
-  EXPECT_TRUE(filters.LeavesOutFolder("/a/b/node_modules/", "node_modules"));
-  EXPECT_TRUE(filters.LeavesOutFolder("/srv/web/cache/", "cache"));
-  EXPECT_FALSE(filters.LeavesOutFolder("/srv/web/x/cache/", "cache"));
-  EXPECT_TRUE(filters.LeavesOutFolder("/tmp/", "tmp"));
-  EXPECT_FALSE(filters.LeavesOutFolder("/a/tmp/", "tmp"));
-  EXPECT_FALSE(TRunFilters{}.LeavesOutFolder("/a/node_modules/", "node_modules"));
+  const TRunFilters filters{
+      .Exclude = {"node_modules", OnPlatform("/srv/*/cache/"), OnPlatform("/tmp")}};
+  EXPECT_TRUE(filters.LeavesOutFolder(OnPlatform("/a/b/node_modules/"), "node_modules"));
+  EXPECT_TRUE(filters.LeavesOutFolder(OnPlatform("/srv/web/cache/"), "cache"));
+  EXPECT_FALSE(filters.LeavesOutFolder(OnPlatform("/srv/web/x/cache/"), "cache"));
+  EXPECT_TRUE(filters.LeavesOutFolder(OnPlatform("/tmp/"), "tmp"));
+  EXPECT_FALSE(filters.LeavesOutFolder(OnPlatform("/a/tmp/"), "tmp"));
+  EXPECT_FALSE(TRunFilters{}.LeavesOutFolder(OnPlatform("/a/node_modules/"), "node_modules"));
 }
 
 TEST(RunFilters, FilesPassByNameAndByAge) {
