@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "actions/MayRemove.h"
 #include "actions/PermanentDelete.h"
 #include "actions/RevealPath.h"
 #include "actions/Trash.h"
@@ -145,10 +146,20 @@ void TResultActions::MoveToTrash() {
   }
   const std::vector<TListedFile> files = SelectedFiles();
   // Where the desktop keeps no trash, the files are offered for deleting instead, asked apart.
+  // Files the user may not take out of their folders (listed as administrator) are told before
+  // any question, and nothing is tried on them.
   std::vector<size_t> toTrash;
   std::vector<size_t> toDelete;
+  std::vector<std::pair<std::string, std::string>> refused;
   for (size_t at = 0; at < files.size(); ++at) {
+    if (std::string reason = MayNotRemoveReason(files[at].Path); !reason.empty()) {
+      refused.emplace_back(files[at].Path, std::move(reason));
+      continue;
+    }
     (DesktopTrashHolds(files[at].Path) ? toTrash : toDelete).push_back(at);
+  }
+  if (!refused.empty()) {
+    FDesktop.MessageBox(Window(), FromBytes(MayNotRemoveText(refused)));
   }
   TTakenOut taken;
   if (!toTrash.empty()) {
