@@ -505,7 +505,8 @@ void TForm1::AdminBtnClick() {
 }
 
 void TForm1::AdminListingEnded(const TAdminEnd& end) {
-  if (end.Failure.isEmpty()) {
+  // Stopped before any file came, it was called off: the list shown stays.
+  if (end.Failure.isEmpty() && !(end.Stopped && end.List->Count() == 0)) {
     FModel->Clear();
     TRunState& state = FRunThread.State();
     state.FileList.CopyFrom(*end.List);
