@@ -21,6 +21,7 @@ constexpr int kDismissed = 126;
 constexpr int kNotAuthorised = 127;
 // Standard error carries a line or two; whatever more there is, the end of it is kept.
 constexpr qsizetype kErrorsKept = 64 * 1024;
+constexpr const char* kNoList = "Listing as administrator failed: the helper's output is no list";
 
 }  // namespace
 
@@ -38,11 +39,16 @@ TAdminListing::TAdminListing(const TLocaleSettings& locale, QObject* parent)
     : QObject(parent), FLocale(locale), FState(locale) {}
 
 TAdminListing::~TAdminListing() {
-  if (FProcess != nullptr) {
-    FEnded = nullptr;
-    Stop();
-    // The helper ends at the end of its input; pkexec, the user's own, is killed.
-    FProcess->waitForFinished(1'000);
+  if (FProcess == nullptr) {
+    return;
+  }
+  FEnded = nullptr;
+  Stop();
+  // The helper ends at the end of its input and pkexec, the user's own, is killed; a helper held
+  // up in a read that does not return is left behind, as a run's thread is, and dies with the
+  // program, whose end QProcess would otherwise hold up for half a minute.
+  if (!FProcess->waitForFinished(1'000)) {
+    FProcess->setParent(nullptr);
   }
 }
 
@@ -115,10 +121,12 @@ void TAdminListing::Finished(int exitCode, QProcess::ExitStatus status) {
   } else if (status == QProcess::NormalExit &&
              (exitCode == kDismissed || exitCode == kNotAuthorised)) {
     end.Failure = "Listing as administrator was not authorised: nothing was listed";
+  } else if (FReader->Broken()) {
+    end.Failure = kNoList;
   } else if (status != QProcess::NormalExit || exitCode != 0) {
     end.Failure = HelperFailure();
   } else if (!FReader->Whole() || !counts.hasMatch()) {
-    end.Failure = "Listing as administrator failed: the helper's output is no list";
+    end.Failure = kNoList;
   } else {
     end.FileCount = counts.captured(1).toLongLong();
     end.UnreadFolders = counts.captured(2).toLongLong();

@@ -20,6 +20,8 @@ class TNullRecordReader {
   bool Take(std::string_view bytes, TRunState& state);
   // Whether the stream so far ends where a record ends, and nothing was broken.
   bool Whole() const { return !FBroken && FPending.empty(); }
+  // Whether a record of another shape came.
+  bool Broken() const { return FBroken; }
   int64_t Records() const { return FRecords; }
 
  private:

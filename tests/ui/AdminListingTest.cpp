@@ -55,12 +55,12 @@ std::string Script(const TTempTree& tree, const std::string& name, const std::st
   return path;
 }
 
-// A stand-in for pkexec: records its call beside itself, then runs it, or answers as pkexec does
-// when the user is not authorised.
-std::string StandIn(const TTempTree& tree, int refusal = 0) {
+// A stand-in for pkexec: records its call beside itself, then runs it, or does what `instead`
+// says.
+std::string StandIn(const TTempTree& tree, const std::string& instead = "") {
   return Script(tree, "pkexec",
                 "printf '%s\\n' \"$@\" > \"$0.call\"\n" +
-                    (refusal != 0 ? "exit " + std::to_string(refusal) + "\n" : "exec \"$@\"\n"));
+                    (instead.empty() ? "exec \"$@\"\n" : instead + "\n"));
 }
 
 // A list of the terminal's records, as the helper writes them.
@@ -89,14 +89,14 @@ class TAdminListingTest final : public QObject {
     std::unique_ptr<TForm1> Form;
   };
 
-  static std::unique_ptr<TListed> ListedAsUser(int refusal = 0) {
+  static std::unique_ptr<TListed> ListedAsUser(const std::string& instead = "") {
     auto listed = std::make_unique<TListed>();
     listed->Tree.File("open/small", 10);
     listed->Tree.File("root-only/largest", 5000);
     listed->Tree.Chmod("root-only", 0);
     listed->Form = FormOnTree(listed->Tree, RecordingDesktop(listed->Record));
     listed->Form->AdminCommand = {
-        .Pkexec = QString::fromStdString(StandIn(listed->Programs, refusal)),
+        .Pkexec = QString::fromStdString(StandIn(listed->Programs, instead)),
         .Helper = QUARROW_ADMIN_HELPER_PROGRAM};
     listed->Form->show();
     if (!ListAndWait(*listed->Form)) {
@@ -148,20 +148,51 @@ class TAdminListingTest final : public QObject {
     QCOMPARE(RowPaths(form).size(), size_t{2});
   }
 
-  void ARefusedAuthorisationSaysSoAndTheUsersListStays() {
-    for (const int refusal : {126, 127}) {
-      const auto listed = ListedAsUser(refusal);
+  void WhereNoListComesOneMessageSaysWhyAndTheUsersListStays() {
+    struct TCase {
+      std::string Instead;
+      QString Error;
+    };
+    const TCase cases[] = {
+        {"exit 126", "Listing as administrator was not authorised: nothing was listed."},
+        {"exit 127", "Listing as administrator was not authorised: nothing was listed."},
+        {"echo 'quarrow-admin-list: cannot read /x/: Permission denied' >&2; exit 1",
+         "Listing as administrator failed: cannot read /x/: Permission denied."},
+        {"printf '10\\t0\\t/elsewhere/a\\0'; echo '1 files examined, 0 folders could not be "
+         "read' >&2",
+         "Listing as administrator failed: the helper's output is no list."},
+    };
+    for (const TCase& c : cases) {
+      const auto listed = ListedAsUser(c.Instead);
       QVERIFY(listed != nullptr);
       TForm1& form = *listed->Form;
 
       QVERIFY(ListAsAdministrator(form));
 
-      QCOMPARE(listed->Record.Errors,
-               QStringList{"Listing as administrator was not authorised: nothing was listed."});
+      QCOMPARE(listed->Record.Errors, QStringList{c.Error});
       QCOMPARE(RowPaths(form), std::vector<std::string>{listed->Tree.PathOf("open/small")});
       QCOMPARE(form.StaticText1->text(), QString("1 folder could not be read"));
       QVERIFY(form.AdminBtn->isVisible());
     }
+  }
+
+  void NotOfferedWithoutPkexecOrWhenEveryFolderWasRead() {
+    const auto listed = ListedAsUser();
+    QVERIFY(listed != nullptr);
+    TForm1& form = *listed->Form;
+    const TAdminCommand working = form.AdminCommand;
+    form.AdminCommand.Pkexec = QString::fromStdString(listed->Programs.PathOf("missing"));
+    QVERIFY(ListAndWait(form));
+    QVERIFY(!form.AdminBtn->isVisible());
+
+    TTempTree readable;
+    readable.File("a", 1);
+    TDesktopRecord record;
+    const auto all = FormOnTree(readable, RecordingDesktop(record));
+    all->AdminCommand = working;
+    all->show();
+    QVERIFY(ListAndWait(*all));
+    QVERIFY(!all->AdminBtn->isVisible());
   }
 
   void StopEndsTheListingAndTheUsersListStays() {
