@@ -1,5 +1,6 @@
 #include "ui/AdminListing.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/FileList.h"
 #include "engine/RunState.h"
 #include "platform/LocaleSettings.h"
 #include "platform/Stopwatch.h"

@@ -1,6 +1,7 @@
 #include "ui/NullRecordReader.h"
 
 #include <charconv>
+#include <cstddef>
 #include <system_error>
 
 namespace quarrow {

@@ -3,6 +3,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <QByteArray>
+#include <QLabel>
+#include <QList>
 #include <QObject>
 #include <QPushButton>
 #include <QString>
@@ -24,6 +27,7 @@
 #include "ui/AdminListing.h"
 #include "ui/Form1.h"
 #include "ui/NullRecordReader.h"
+#include "ui/ResultView.h"
 
 namespace quarrow::test {
 
