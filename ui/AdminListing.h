@@ -69,7 +69,7 @@ class TAdminListing final : public QObject {
   void End(TAdminEnd end);
   QString HelperFailure() const;
 
-  const TLocaleSettings& FLocale;
+  const TLocaleSettings FLocale;  // its own: the listing may outlive the window's members
   TRunState FState;
   std::optional<TNullRecordReader> FReader;
   QProcess* FProcess = nullptr;
