@@ -39,9 +39,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Used at run time, not linked: the file manager helper, the fonts the window asks for, and Qt's SVG
-# plugin, which draws the window's icon where the icon theme has none.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-liberation2, fonts-dejavu-core, libqt6svg6")
+# Used at run time, not linked: the file manager helper, the fonts the window asks for, Qt's SVG
+# plugin, which draws the window's icon where the icon theme has none, and pkexec, through which
+# the window lists as administrator.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "xdg-utils, fonts-liberation2, fonts-dejavu-core, libqt6svg6, pkexec")
 # From Debian 13 on the plugins are a package of their own (tools/packages.sh installs it there).
 execute_process(COMMAND dpkg-query -W -f=\${Status} qt6-svg-plugins OUTPUT_VARIABLE svg_plugins
                 ERROR_QUIET)

@@ -32,9 +32,25 @@ for path in usr/bin/quarrow usr/bin/quarrow-cli \
   usr/share/icons/hicolor/scalable/apps/org.quarrow.Quarrow.svg \
   usr/share/icons/hicolor/48x48/apps/org.quarrow.Quarrow.png \
   usr/share/man/man1/quarrow.1.gz usr/share/man/man1/quarrow-cli.1.gz \
-  usr/share/doc/quarrow/copyright usr/share/doc/quarrow/changelog.gz; do
+  usr/share/doc/quarrow/copyright usr/share/doc/quarrow/changelog.gz \
+  usr/libexec/quarrow/quarrow-admin-list \
+  usr/share/polkit-1/actions/org.quarrow.quarrow.list-as-admin.policy; do
   grep -qxF "$path" <<<"$listing" || fail "the package lacks $path"
 done
+
+# The polkit action runs the packaged helper, asks an active session for the administrator's
+# password and allows nothing to any other session.
+policy="$contents/usr/share/polkit-1/actions/org.quarrow.quarrow.list-as-admin.policy"
+# (Its document type is given by address; the installed copy is the one checked against.)
+sed '/<!DOCTYPE/,/>$/d' "$policy" | xmllint --noout --dtdvalid /usr/share/polkit-1/policyconfig-1.dtd - ||
+  fail "the polkit action is no valid policy"
+grep -qF '<annotate key="org.freedesktop.policykit.exec.path">/usr/libexec/quarrow/quarrow-admin-list</annotate>' \
+  "$policy" || fail "the polkit action does not run the packaged helper"
+for setting in '<allow_any>no</allow_any>' '<allow_inactive>no</allow_inactive>' \
+  '<allow_active>auth_admin_keep</allow_active>'; do
+  grep -qF "$setting" "$policy" || fail "the polkit action lacks $setting"
+done
+[ ! -u "$contents/usr/libexec/quarrow/quarrow-admin-list" ] || fail "the helper must not be setuid"
 
 desktop-file-validate "$contents/usr/share/applications/org.quarrow.Quarrow.desktop" ||
   fail "desktop-file-validate rejects the desktop entry"

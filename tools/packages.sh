@@ -9,7 +9,10 @@ if [ "$(. /etc/os-release && echo "${VERSION_ID:-}")" != 12 ]; then
   SVG_PACKAGES+=(qt6-svg-plugins)
 fi
 TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev dbus "${SVG_PACKAGES[@]}" "${FONT_PACKAGES[@]}")
-RUN_PACKAGES=(xdg-utils "${SVG_PACKAGES[@]}" "${FONT_PACKAGES[@]}")
+# pkexec asks the desktop's authorisation for "List as administrator"; the tests run polkitd on a
+# private system bus.
+RUN_PACKAGES=(xdg-utils pkexec "${SVG_PACKAGES[@]}" "${FONT_PACKAGES[@]}")
+TEST_PACKAGES+=(pkexec polkitd)
 # The fault-injecting filesystem of the tests.
 TEST_PACKAGES+=(libfuse3-dev fuse3)
 # The checks of test.sh beyond the suite: formatting, and fuzzing with clang's libFuzzer.
@@ -31,6 +34,8 @@ LOOK_PACKAGES=(xvfb xdotool imagemagick openbox weston qt6-wayland)
 # the programs) and the icon renderer; and by tools/check-package.sh: the package's checkers.
 PACKAGING_PACKAGES=(dpkg-dev file librsvg2-bin)
 PACKAGE_CHECK_PACKAGES=(lintian desktop-file-utils appstream man-db)
+# The polkit action is checked against polkit's own document type.
+PACKAGE_CHECK_PACKAGES+=(libxml2-utils polkitd)
 # The install check puts the package beside a file manager, whose place as the program for folders
 # it must not take; gio tells that place as the desktop sees it.
 INSTALL_CHECK_PACKAGES=(pcmanfm libglib2.0-bin)

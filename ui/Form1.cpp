@@ -158,6 +158,10 @@ void TForm1::FormCreate(const std::vector<TDrive>& drives) {
   SetUpSaveDialog();
   OnDiskChk->setText("Space on disk");
   BytesChk->setText("Exact bytes");
+  AdminBtn->setText("List as administrator");
+  AdminBtn->setToolTip(
+      "Lists the drive again with the administrator's rights, which the desktop asks for");
+  AdminBtn->hide();
   ProgressBar1->hide();
   ProgressBar1->setAccessibleName("Run progress");
   ProgressBar1->setTextVisible(true);
@@ -180,6 +184,7 @@ void TForm1::FormCreate(const std::vector<TDrive>& drives) {
   Bind(StopBtn, &TForm1::StopBtnClick);
   Bind(ListBtn, &TForm1::ListBtnClick);
   Bind(Button1, &TForm1::Button1Click);
+  Bind(AdminBtn, &TForm1::AdminBtnClick);
   connect(BytesChk, &QCheckBox::toggled, FModel, &TResultModel::SetExactBytes);
   connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TForm1::ShowSelection);
@@ -224,7 +229,7 @@ void TForm1::KeepFrameOnTheScreen() {
 }
 
 void TForm1::SetUpKeys() {
-  for (QPushButton* button : {StopBtn, ListBtn, Button1}) {
+  for (QPushButton* button : {StopBtn, ListBtn, Button1, AdminBtn}) {
     // Enter and Return press the button that has the focus, as Space does.
     button->setAutoDefault(true);
   }
@@ -350,8 +355,15 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   const int right = FScale.Px(kClientWidth - 34 - 1079);
   const int bottom = FScale.Px(kListBottomRoom);
   ListView1->setGeometry(left, top, width() - left - right, height() - top - bottom);
-  StaticText1->setGeometry(0, height() - FScale.Px(21), width(), FScale.Px(21));
+  PlaceNotice();
   PlaceStatusRow();
+}
+
+void TForm1::PlaceNotice() {
+  const int rowHeight = FScale.Px(21);
+  const int adminWidth = AdminBtn->isVisibleTo(this) ? AdminBtn->sizeHint().width() : 0;
+  StaticText1->setGeometry(0, height() - rowHeight, width() - adminWidth, rowHeight);
+  AdminBtn->setGeometry(width() - adminWidth, height() - rowHeight, adminWidth, rowHeight);
 }
 
 void TForm1::PlaceStatusRow() {
@@ -435,6 +447,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   // The walk stops; the program ends with the window, leaving behind a run that does not end
   // in time (see TRunHost).
   FRunHost.Stop();
+  FAdmin->Stop();
   QWidget::closeEvent(event);
 }
 
@@ -442,24 +455,17 @@ void TForm1::ListBtnClick() {
   if (Running()) {
     return;
   }
-  const bool focused = ListBtn->hasFocus();
-  ListBtn->setEnabled(false);
-  // Disabled, the button passed its focus on; the run's end gives it back if it is still there.
-  FFocusDuringRun = focused ? QApplication::focusWidget() : nullptr;
   FLastRun = {};
+  FListedAsAdmin = false;
   // What the notice line said of the last run does not hold for this one.
   ShowNotice();
   FRankedOnDisk = OnDiskChk->isChecked();
   TRunRequest request{.RootPath = RootPath(), .MaxFiles = NumberValue(), .Options = ScanOptions};
   request.Options.OnDisk = FRankedOnDisk;
+  FRunRoot = request.RootPath;
+  FRunNumber = request.MaxFiles;
   ClearResult();
-  SetRunTimeText("Run time: ");
-  ProgressBar1->setRange(0, 0);
-  ProgressBar1->show();
-  PlaceStatusRow();
-  SetStatus("Starting…");
-  SetBusyCursor(true);
-  ShowStop(true);
+  ShowRunStarting("Starting…");
   try {
     FRunHost.Start(std::move(request));
   } catch (...) {
@@ -488,6 +494,50 @@ void TForm1::TakeRunNews() {
   }
 }
 
+void TForm1::ShowRunStarting(const QString& status) {
+  const bool focused = ListBtn->hasFocus();
+  ListBtn->setEnabled(false);
+  // Disabled, the button passed its focus on; the run's end gives it back if it is still there.
+  FFocusDuringRun = focused ? QApplication::focusWidget() : nullptr;
+  SetRunTimeText("Run time: ");
+  ProgressBar1->setRange(0, 0);
+  ProgressBar1->show();
+  PlaceStatusRow();
+  SetStatus(status);
+  SetBusyCursor(true);
+  ShowStop(true);
+}
+
+void TForm1::AdminBtnClick() {
+  if (Running()) {
+    return;
+  }
+  // The list shown stays until the administrator's takes its place.
+  ShowRunStarting("Listing as administrator…");
+  FAdmin->Start(AdminCommand, FRunRoot, FRunNumber,
+                [this](const TAdminEnd& end) { AdminListingEnded(end); });
+  ShowNotice();
+}
+
+void TForm1::AdminListingEnded(const TAdminEnd& end) {
+  // Stopped before any file came, it was called off: the list shown stays.
+  if (end.Failure.isEmpty() && !(end.Stopped && end.List->Count() == 0)) {
+    FModel->Clear();
+    TRunState& state = FRunHost.State();
+    state.FileList.CopyFrom(*end.List);
+    state.FileCount = end.FileCount;
+    state.UnreadFolders = end.UnreadFolders;
+    FListedAsAdmin = true;
+    FRankedOnDisk = false;
+    ShowResult({.RunTime = end.RunTime,
+                .FileCount = end.FileCount,
+                .UnreadFolders = end.UnreadFolders,
+                .UnreadList = {},
+                .Stopped = end.Stopped});
+  }
+  RunEnded(end.Failure.toStdString());
+}
+
 void TForm1::RunEnded(const std::string& failure) {
   // Also after a failure part-way, the window returns to its state between runs.
   FRefresh->stop();
@@ -510,6 +560,7 @@ void TForm1::RunEnded(const std::string& failure) {
 
 void TForm1::StopBtnClick() {
   FRunHost.Stop();
+  FAdmin->Stop();
 }
 
 void TForm1::TimeLblClick() {
@@ -611,7 +662,14 @@ void TForm1::ShowProgress(const TScanProgress& progress) {
 }
 
 void TForm1::ShowNotice() {
-  if (const std::string notice = NoticeText(FLastRun, FLocale); !notice.empty()) {
+  std::string notice = NoticeText(FLastRun, FLocale);
+  if (FListedAsAdmin) {
+    notice = "Listed as administrator" + (notice.empty() ? "" : "; " + notice);
+  }
+  AdminBtn->setVisible(FLastRun.UnreadFolders != 0 && !FListedAsAdmin && !Running() &&
+                       AdminCommand.Available());
+  PlaceNotice();
+  if (!notice.empty()) {
     StaticText1->setText(FromBytes(notice));
     return;
   }

@@ -29,6 +29,7 @@
 #include "engine/RunState.h"
 #include "platform/LocaleSettings.h"
 #include "platform/linux/DriveList.h"
+#include "ui/AdminListing.h"
 #include "ui/DesignScale.h"
 #include "ui/Desktop.h"
 #include "ui/ResultActions.h"
@@ -71,11 +72,15 @@ class TForm1 final : public QWidget {
   QLabel* const StatusLbl = new QLabel(this);
   QLabel* const SelectionLbl = new QLabel(this);
   QCheckBox* const BytesChk = new QCheckBox(this);
+  // Beside the notice line, after a run that could not read some folders.
+  QPushButton* const AdminBtn = new QPushButton(this);
 
   const TRunState& RunState() const { return FRunHost.State(); }
-  bool Running() const { return FRunHost.Running(); }
+  bool Running() const { return FRunHost.Running() || FAdmin->Running(); }
   // How runs walk, taken at each start; tests give a fake folder source here.
   TScanOptions ScanOptions;
+  // What "List as administrator" starts; tests give a stand-in for pkexec here.
+  TAdminCommand AdminCommand = InstalledAdminCommand();
 
   // The drives as they now are: the selection stays while its drive is among them.
   void SetDrives(const std::vector<TDrive>& drives);
@@ -84,6 +89,8 @@ class TForm1 final : public QWidget {
   void StopBtnClick();
   void TimeLblClick();
   void Button1Click();
+  // Lists the last run's root again as administrator, in place of the last run's list.
+  void AdminBtnClick();
 
   // The selected drive's root path (empty when none is), and the number field's value.
   std::string RootPath() const;
@@ -131,6 +138,9 @@ class TForm1 final : public QWidget {
   void ShowProgress(const TScanProgress& progress);
   void ShowResult(const TRunSummary& result);
   void RunEnded(const std::string& failure);
+  void PlaceNotice();
+  void ShowRunStarting(const QString& status);
+  void AdminListingEnded(const TAdminEnd& end);
 
   const TDesignScale FScale;
   TDesktop FDesktop;
@@ -142,6 +152,10 @@ class TForm1 final : public QWidget {
   // What the last run told at its end.
   TRunSummary FLastRun;
   bool FRankedOnDisk = false;  // what the last run ranked, read from OnDiskChk at its start
+  std::string FRunRoot;        // what the last run listed
+  int32_t FRunNumber = 0;
+  bool FListedAsAdmin = false;  // the list shown was made as administrator
+  TAdminListing* const FAdmin = new TAdminListing(FLocale, this);
   TResultModel* const FModel = ListView1->Model();
   QTimer* const FRefresh = new QTimer(this);
   QPointer<QWidget> FFocusDuringRun;

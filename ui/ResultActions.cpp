@@ -22,6 +22,7 @@
 #include "actions/FileManager.h"
 #include "actions/RevealPath.h"
 #include "actions/linux/FoundFile.h"
+#include "actions/linux/MayRemove.h"
 #include "actions/linux/OverlayLayer.h"
 #include "actions/linux/PermanentDelete.h"
 #include "actions/linux/Trash.h"
@@ -167,16 +168,25 @@ void TResultActions::MoveToTrash() {
   std::vector<TListedFile> files = SelectedFiles();
   NoteOverlayLayers(files);
   // Where the desktop keeps no trash, or the trash has no room, the files are offered for
-  // deleting instead, asked apart.
+  // deleting instead, asked apart. Files the user may not take out of their folders (listed as
+  // administrator) are told before any question, and nothing is tried on them.
   std::vector<size_t> toTrash;
   std::vector<size_t> toDelete;
+  std::vector<std::pair<std::string, std::string>> refused;
   TTakenOut taken;
   for (size_t at = 0; at < files.size(); ++at) {
+    if (std::string reason = MayNotRemoveReason(files[at].Path); !reason.empty()) {
+      refused.emplace_back(files[at].Path, std::move(reason));
+      continue;
+    }
     if (!DesktopTrashHolds(files[at].Path)) {
       toDelete.push_back(at);
     } else {
       (TrashHasRoom(files[at].Path) ? toTrash : taken.NoRoom).push_back(at);
     }
+  }
+  if (!refused.empty()) {
+    FDesktop.MessageBox(Window(), FromBytes(MayNotRemoveText(refused)));
   }
   const auto deleteFile = [](const TListedFile& file) { return DeletePermanently(file); };
   if (!toTrash.empty()) {
