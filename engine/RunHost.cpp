@@ -11,6 +11,7 @@
 #include "engine/ReportText.h"
 #include "engine/RunObserver.h"
 #include "engine/RunTexts.h"
+#include "engine/UnreadFolder.h"
 
 namespace quarrow {
 

@@ -48,6 +48,7 @@
 #include "engine/ReportText.h"
 #include "engine/RunTexts.h"
 #include "engine/SizeText.h"
+#include "engine/UnreadFolder.h"
 #include "platform/DriveKind.h"
 #include "platform/NumberFormat.h"
 #include "ui/Contrast.h"

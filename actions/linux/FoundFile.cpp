@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <system_error>
 #include <type_traits>
+#include <utility>
 
 #include "actions/linux/ActingSeams.h"
 #include "engine/ShownPath.h"
