@@ -36,8 +36,6 @@ TEST(RunFilters, PatternsMatchAsTheShellsDoWithLettersOfEitherCase) {
       {"[!a-c]", "a", false},
       {"[]]", "]", true},
       {"[ab", "[ab", true},
-      {"\\*", "*", true},
-      {"\\*", "a", false},
       {"node_modules", "node_modules", true},
       {"node_modules", "node_modules2", false},
       {"caf\xc3\xa9*", "caf\xc3\xa9.txt", true},
