@@ -74,7 +74,8 @@ def start_x_server():
 
 
 def main():
-    with tempfile.TemporaryDirectory(prefix="quarrow-a11y-") as root:
+    with tempfile.TemporaryDirectory(prefix="quarrow-a11y-") as root, \
+            tempfile.TemporaryDirectory(prefix="quarrow-a11y-home-") as home:
         for name, size in FILES.items():
             path = os.path.join(root, name)
             os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -83,8 +84,10 @@ def main():
             os.utime(path, (MTIME, MTIME))
         server, display = start_x_server()
         try:
+            # Settings of its own, fresh: none of the user's configuration reaches the window.
             environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
-                               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8", TZ="UTC")
+                               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8", TZ="UTC",
+                               XDG_CONFIG_HOME=home, XDG_DATA_HOME=home, XDG_STATE_HOME=home)
             if "ASAN_OPTIONS" in environment:
                 # The X keyboard library hands strndup a counted buffer with no terminating NUL,
                 # which the strict string check reads as an overflow; the window's own strings

@@ -46,23 +46,13 @@
 
 #include "engine/ReportText.h"
 #include "platform/NumberFormat.h"
+#include "tests/ui/DialogAnswer.h"
 #include "tests/ui/FormFixture.h"
 #include "ui/DesignScale.h"
 
 namespace quarrow::test {
 
 namespace {
-
-// Answers the save dialog once it is open: `answer` runs inside the dialog, which it must end.
-void AnswerSaveDialog(TForm1& form, std::function<void(QFileDialog&)> answer) {
-  QTimer::singleShot(1, form.SaveDialog1, [&form, answer] {
-    if (form.SaveDialog1->isVisible()) {
-      answer(*form.SaveDialog1);
-    } else {
-      AnswerSaveDialog(form, answer);
-    }
-  });
-}
 
 int CsvLineCount(const QString& fileName) {
   QFile file(fileName);
@@ -172,18 +162,22 @@ class TFormTest : public QObject {
     form->show();
     form->NbrEdt->setValue(100'000'000);
     const QString fileName = QString::fromStdString(target.PathOf("during.csv"));
+    bool named = false;
+    bool walked = false;
+    bool progressed = false;
     int64_t countAtOpen = -1;
     int64_t countBeforeSave = -1;
     QString progressAtOpen;
-    QString progressLater;
-    AnswerSaveDialog(*form, [&](QFileDialog& dialog) {
-      dialog.selectFile(fileName);
-      QVERIFY(QTest::qWaitFor([&] { return form->RunState().FileCount > 0; }));
+    TDialogAnswer<QFileDialog> answer([&](QFileDialog& dialog) {
+      named = EnterFileName(dialog, fileName);
+      walked = QTest::qWaitFor([&] { return form->RunState().FileCount > 0; }, 10'000);
       countAtOpen = form->RunState().FileCount;
       progressAtOpen = form->StatusLbl->text();
-      QVERIFY(QTest::qWaitFor([&] { return form->RunState().FileCount > countAtOpen + 1'000; }));
-      QTest::qWait(300);
-      progressLater = form->StatusLbl->text();
+      walked =
+          walked &&
+          QTest::qWaitFor([&] { return form->RunState().FileCount > countAtOpen + 1'000; }, 10'000);
+      progressed =
+          QTest::qWaitFor([&] { return form->StatusLbl->text() != progressAtOpen; }, 10'000);
       countBeforeSave = form->RunState().FileCount;
       static_cast<QDialog&>(dialog).accept();
     });
@@ -191,9 +185,10 @@ class TFormTest : public QObject {
     QTest::mouseClick(form->ListBtn, Qt::LeftButton);
     QTest::mouseClick(form->Button1, Qt::LeftButton);
 
-    QVERIFY(countAtOpen >= 0);
-    QVERIFY(form->RunState().FileCount > countAtOpen + 1'000);
-    QVERIFY2(progressLater != progressAtOpen, qPrintable(progressLater));
+    QVERIFY(answer.Answered());
+    QVERIFY(named);
+    QVERIFY2(walked, "the walk stood still while the dialog was open");
+    QVERIFY2(progressed, qPrintable("the progress stayed at " + progressAtOpen));
     QVERIFY(form->Running());
     // Header and one line per file met by the moment of the save, none half-written.
     const int64_t lines = CsvLineCount(fileName);
@@ -395,13 +390,9 @@ class TFormTest : public QObject {
     QTest::keyClick(form->NbrEdt, Qt::Key_Enter);
     QTRY_COMPARE(RowPaths(*form), std::vector<std::string>{tree.PathOf("a.bin")});
 
-    bool saveOffered = false;
-    QTimer::singleShot(0, form->SaveDialog1, [&] {
-      saveOffered = form->SaveDialog1->isVisible();
-      form->SaveDialog1->reject();
-    });
+    TDialogAnswer<QFileDialog> save([](QFileDialog& dialog) { dialog.reject(); });
     QTest::keyClick(form->ListView1, Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(saveOffered);
+    QVERIFY(save.Answered());
     QVERIFY(record.Errors.isEmpty());
   }
 

@@ -49,6 +49,7 @@
 #include "tests/support/Locales.h"
 #include "tests/support/ScratchMount.h"
 #include "tests/support/TempTree.h"
+#include "tests/ui/DialogAnswer.h"
 #include "tests/ui/FormFixture.h"
 #include "ui/ResultActions.h"
 
@@ -196,17 +197,6 @@ class TListFixture {
                           .FileCount = [] { return int64_t{7}; },
                           .Notice = [this](const QString& text) { Notice = text; }});
 };
-
-// Acts on the question box once it is open.
-void AnswerQuestion(std::function<void(QMessageBox&)> answer) {
-  QTimer::singleShot(0, [answer] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      answer(*box);
-    } else {
-      AnswerQuestion(answer);
-    }
-  });
-}
 
 // Names joined for a readable comparison.
 QString Joined(const std::vector<std::string>& names) {
@@ -500,7 +490,7 @@ class TResultListTest : public QObject {
     for (const auto& c : cases) {
       QString defaultButton;
       QString shown;
-      AnswerQuestion([&](QMessageBox& box) {
+      TDialogAnswer<QMessageBox> answer([&](QMessageBox& box) {
         defaultButton = box.defaultButton()->text();
         shown = box.textFormat() == Qt::PlainText ? box.text() : "(as markup)";
         c.Answer(box);
@@ -508,6 +498,7 @@ class TResultListTest : public QObject {
       QCOMPARE(desktop.Confirm(&parent, "Move this file to the trash?\n\n/d/<b>bold</b>",
                                "Move to Trash"),
                c.Confirmed);
+      QVERIFY2(answer.Answered(), c.Case);
       QCOMPARE(shown, "Move this file to the trash?\n\n/d/<b>bold</b>");
       QVERIFY2(defaultButton.contains("Cancel"), c.Case);
     }
