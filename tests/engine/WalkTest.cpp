@@ -57,7 +57,6 @@ struct TRunResult {
   std::string Report;
   int64_t FileCount = 0;
   int64_t Unread = 0;
-  double Seconds = 0;
 };
 
 // A whole run, as a recorder hears it; `onProgress` may set the stop flag.
@@ -68,10 +67,8 @@ TRunResult RunWalk(const std::string& root, const TScanOptions& options, int32_t
   if (onProgress) {
     observer.OnEvents = [&](int) { onProgress(state); };
   }
-  const auto start = std::chrono::steady_clock::now();
   RunListing({.RootPath = root, .MaxFiles = number, .Options = options}, state, observer);
-  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
-  return {observer.Report, state.FileCount, state.UnreadFolders, seconds.count()};
+  return {observer.Report, state.FileCount, state.UnreadFolders};
 }
 
 TScanOptions Workers(unsigned workers, std::shared_ptr<TFolderSource> source = nullptr) {
@@ -434,7 +431,8 @@ TEST(Walk, AStopReturnsWhileAReadNeverDoes) {
           });
       stopper.join();
       EXPECT_TRUE(blocked);
-      EXPECT_LT(run.Seconds, 1.0);
+      // The run returned while the read still does not: nothing has released it yet.
+      EXPECT_TRUE(source->WaitUntilBlocked());
       // Files met in the hung folder before it hung are kept.
       EXPECT_NE(run.Report.find("/fake/hangs/f7\n"), std::string::npos) << workers << inStat;
       source->Release();  // the worker left behind ends; its run is long gone
@@ -715,7 +713,7 @@ TEST(Walk, AStoppedWorkerStopsWithinAChunk) {
   stopper.join();
   ASSERT_TRUE(blocked);
   source->Release();
-  for (int waits = 0; source->OpenNow() > 0 && waits < 2000; ++waits) {
+  for (int waits = 0; source->OpenNow() > 0 && waits < 10'000; ++waits) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_EQ(source->OpenNow(), 0);

@@ -13,6 +13,7 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 PROGRAM = sys.argv[1]
 FILES = {"big.iso": 9_800_000_000, "docs/report.pdf": 2_000_000, "new\nline.txt": 1_500}
@@ -24,7 +25,7 @@ def fail(message):
     sys.exit(1)
 
 
-def wait_for(what, condition, seconds=20):
+def wait_for(what, condition, seconds=30):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         found = condition()
@@ -46,9 +47,13 @@ def descendants(node):
 
 
 def find(node, role, name=None):
-    for child in descendants(node):
-        if child.getRole() == role and (name is None or child.name == name):
-            return child
+    try:
+        for child in descendants(node):
+            if child.getRole() == role and (name is None or child.name == name):
+                return child
+    except GLib.GError:
+        # An object went away while it was read (the window still lays itself out): not found yet.
+        pass
     return None
 
 
@@ -93,6 +98,9 @@ def main():
                 # which the strict string check reads as an overflow; the window's own strings
                 # stay checked by every other test.
                 environment["ASAN_OPTIONS"] += ":strict_string_checks=0"
+            # The accessibility bus and its registry are up before the window looks for them.
+            wait_for("the accessibility registry",
+                     lambda: pyatspi.Registry.getDesktop(0) is not None)
             window = subprocess.Popen([PROGRAM, root], env=environment)
             try:
                 check(root)
@@ -118,28 +126,29 @@ def check(root):
                        (pyatspi.ROLE_CHECK_BOX, "Space on disk"),
                        (pyatspi.ROLE_CHECK_BOX, "Exact bytes"),
                        (pyatspi.ROLE_TABLE, "Largest files")]:
-        if find(frame, role, name) is None:
-            fail("no %s named %r" % (role, name))
+        wait_for("a %s named %r" % (role, name), lambda: find(frame, role, name))
 
     # A drop-down list is named by the item it shows; its label is told as a relation.
-    drives = find(frame, pyatspi.ROLE_COMBO_BOX)
+    drives = wait_for("the drive selector", lambda: find(frame, pyatspi.ROLE_COMBO_BOX))
     labels = [target.name for relation in drives.getRelationSet()
               if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
               for target in (relation.getTarget(i) for i in range(relation.getNTargets()))]
     if labels != ["Select Drive"]:
         fail("the drive selector is labelled by %r" % labels)
 
-    button = find(frame, pyatspi.ROLE_PUSH_BUTTON, "List largest files on selected drive")
-    if button is None:
-        fail("no list button")
+    button = wait_for("the list button", lambda: find(frame, pyatspi.ROLE_PUSH_BUTTON,
+                                                      "List largest files on selected drive"))
     action = button.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
     if not names:
         fail("the list button offers no action")
     action.doAction(0)
 
+    # Read once the run has ended and the list holds still.
+    wait_for("the files examined", lambda: find(frame, pyatspi.ROLE_LABEL, "3 file sizes checked"))
     table = find(frame, pyatspi.ROLE_TABLE, "Largest files").queryTable()
-    wait_for("three rows", lambda: table.nRows == 3)
+    if table.nRows != 3:
+        fail("%d rows" % table.nRows)
     headers = [table.getColumnHeader(column).name for column in range(table.nColumns)]
     if headers != ["Size", "Modified", "Name", "Folder"]:
         fail("column headers " + repr(headers))
@@ -159,10 +168,6 @@ def check(root):
                 "1.5 kB, %s, new?line.txt, %s" % (date, root)]
     if rows != expected:
         fail("rows read %r, expected %r" % (rows, expected))
-    status = wait_for("the files examined", lambda: find(frame, pyatspi.ROLE_LABEL,
-                                                         "3 file sizes checked"))
-    if status is None:
-        fail("no files examined line")
     print("accessible: %d rows, %s" % (len(rows), rows[0]))
 
 

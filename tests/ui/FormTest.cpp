@@ -166,7 +166,7 @@ class TFormTest : public QObject {
     bool walked = false;
     bool progressed = false;
     int64_t countAtOpen = -1;
-    int64_t countBeforeSave = -1;
+    size_t listedBeforeSave = 0;
     QString progressAtOpen;
     TDialogAnswer<QFileDialog> answer([&](QFileDialog& dialog) {
       named = EnterFileName(dialog, fileName);
@@ -178,7 +178,7 @@ class TFormTest : public QObject {
           QTest::qWaitFor([&] { return form->RunState().FileCount > countAtOpen + 1'000; }, 10'000);
       progressed =
           QTest::qWaitFor([&] { return form->StatusLbl->text() != progressAtOpen; }, 10'000);
-      countBeforeSave = form->RunState().FileCount;
+      listedBeforeSave = form->RunState().Snapshot()->Count();
       static_cast<QDialog&>(dialog).accept();
     });
 
@@ -190,10 +190,15 @@ class TFormTest : public QObject {
     QVERIFY2(walked, "the walk stood still while the dialog was open");
     QVERIFY2(progressed, qPrintable("the progress stayed at " + progressAtOpen));
     QVERIFY(form->Running());
-    // Header and one line per file met by the moment of the save, none half-written.
+    // Header and one line per file listed at the moment of the save, none half-written: the list
+    // only grows, so it held no fewer before the save and no more after it.
+    const size_t listedAfterSave = form->RunState().Snapshot()->Count();
     const int64_t lines = CsvLineCount(fileName);
-    QVERIFY2(lines > countBeforeSave && lines <= form->RunState().FileCount + 1,
-             qPrintable(QString::number(lines)));
+    QVERIFY2(lines >= int64_t(listedBeforeSave) + 1 && lines <= int64_t(listedAfterSave) + 1,
+             qPrintable(QString("%1 lines, %2 files listed before the save, %3 after")
+                            .arg(lines)
+                            .arg(listedBeforeSave)
+                            .arg(listedAfterSave)));
     QVERIFY(record.Errors.isEmpty());
     form->StopBtnClick();
     QTRY_VERIFY(!form->Running());

@@ -34,6 +34,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -56,6 +57,28 @@
 namespace quarrow::test {
 
 namespace {
+
+// Types into a view's search as a user does, at whatever pace the machine delivers the keys: each
+// word starts a new search, and the keys of a word, or typed after it, add to that search.
+class TSearchTyping {
+ public:
+  TSearchTyping() = default;
+  TSearchTyping(const TSearchTyping&) = delete;
+  TSearchTyping& operator=(const TSearchTyping&) = delete;
+  ~TSearchTyping() { QApplication::setKeyboardInputInterval(FSaved); }
+
+  void Word(QWidget* view, const QString& word) {
+    // The last key came two milliseconds ago at least, past an interval of none.
+    QApplication::setKeyboardInputInterval(0);
+    QTest::qWait(2);
+    QTest::keyClick(view, word.at(0).toLatin1());
+    QApplication::setKeyboardInputInterval(std::numeric_limits<int>::max());
+    QTest::keyClicks(view, word.mid(1));
+  }
+
+ private:
+  const int FSaved = QApplication::keyboardInputInterval();
+};
 
 // What the desktop was asked.
 struct TAsked {
@@ -334,18 +357,17 @@ class TResultListTest : public QObject {
     QCOMPARE(list.View->SelectedRows().size(), size_t{5});
 
     // Typing finds by the sorted column: first by size, then by name.
-    QTest::keyClicks(list.View, "500");
+    TSearchTyping typing;
+    typing.Word(list.View, "500");
     QCOMPARE(list.View->SelectedRows(), std::vector<int>{3});
-    QTest::qWait(QApplication::keyboardInputInterval() + 50);
-    QTest::keyClicks(list.View, "5");
+    typing.Word(list.View, "5");
     QCOMPARE(list.View->SelectedRows(), std::vector<int>{4});
-    QTest::qWait(QApplication::keyboardInputInterval() + 50);
     list.View->sortByColumn(TResultModel::kNameColumn, Qt::AscendingOrder);
-    QTest::keyClicks(list.View, "NEW");
+    typing.Word(list.View, "NEW");
     QCOMPARE(list.Cell(list.View->SelectedRows().at(0), TResultModel::kNameColumn), "new?line");
-    QTest::qWait(QApplication::keyboardInputInterval() + 50);
-    QTest::keyClicks(list.View, "b");
+    typing.Word(list.View, "b");
     QCOMPARE(list.Cell(list.View->SelectedRows().at(0), TResultModel::kNameColumn), "Beta");
+    // The same letter again, within the word, moves on to the next name it begins.
     QTest::keyClicks(list.View, "b");
     QCOMPARE(list.Cell(list.View->SelectedRows().at(0), TResultModel::kNameColumn), "big.iso");
 
