@@ -57,6 +57,23 @@ def find(node, role, name=None):
     return None
 
 
+def read_table(table):
+    """The column headers and the rows (each its cells' names joined by commas), or None where an
+    object went away while it was read."""
+    try:
+        headers = [table.getColumnHeader(column).name for column in range(table.nColumns)]
+        rows = []
+        for row in range(table.nRows):
+            cells = [table.getAccessibleAt(row, column) for column in range(table.nColumns)]
+            for cell in cells:
+                if cell.getRole() != pyatspi.ROLE_TABLE_CELL:
+                    fail("a cell's role is " + cell.getRoleName())
+            rows.append(", ".join(cell.name for cell in cells))
+        return headers, rows
+    except GLib.GError:
+        return None
+
+
 def window_application():
     desktop = pyatspi.Registry.getDesktop(0)
     for index in range(desktop.childCount):
@@ -103,7 +120,7 @@ def main():
                      lambda: pyatspi.Registry.getDesktop(0) is not None)
             window = subprocess.Popen([PROGRAM, root], env=environment)
             try:
-                check(root)
+                check(root, window)
             finally:
                 window.terminate()
                 window.wait(10)
@@ -112,8 +129,13 @@ def main():
             server.wait(10)
 
 
-def check(root):
-    application = wait_for("the window on the accessibility bus", window_application)
+def check(root, window):
+    def window_on_the_bus():
+        if window.poll() is not None:
+            fail("the window ended with status %d before it was on the accessibility bus"
+                 % window.returncode)
+        return window_application()
+    application = wait_for("the window on the accessibility bus", window_on_the_bus)
     frame = wait_for("the main window", lambda: application.childCount > 0 and
                      application.getChildAtIndex(0))
     if os.environ.get("A11Y_DUMP"):
@@ -146,19 +168,12 @@ def check(root):
 
     # Read once the run has ended and the list holds still.
     wait_for("the files examined", lambda: find(frame, pyatspi.ROLE_LABEL, "3 file sizes checked"))
-    table = find(frame, pyatspi.ROLE_TABLE, "Largest files").queryTable()
-    if table.nRows != 3:
-        fail("%d rows" % table.nRows)
-    headers = [table.getColumnHeader(column).name for column in range(table.nColumns)]
+    table = wait_for("the list", lambda: find(frame, pyatspi.ROLE_TABLE, "Largest files"))
+    headers, rows = wait_for("the list's rows", lambda: read_table(table.queryTable()))
     if headers != ["Size", "Modified", "Name", "Folder"]:
         fail("column headers " + repr(headers))
-    rows = []
-    for row in range(table.nRows):
-        cells = [table.getAccessibleAt(row, column) for column in range(table.nColumns)]
-        for cell in cells:
-            if cell.getRole() != pyatspi.ROLE_TABLE_CELL:
-                fail("a cell's role is " + cell.getRoleName())
-        rows.append(", ".join(cell.name for cell in cells))
+    if len(rows) != 3:
+        fail("%d rows" % len(rows))
     # The short date is the locale's; the time is the file's, in UTC.
     date = rows[0].split(", ")[1]
     if not date.endswith(" 22:13"):
