@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QApplication>
+#include <QByteArray>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMetaObject>
 #include <QObject>
 #include <QPointer>
 #include <QString>

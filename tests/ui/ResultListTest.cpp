@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QByteArray>
+#include <QChar>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
