@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFont>
@@ -293,7 +292,7 @@ class TFormTest : public QObject {
     QVERIFY(!form->isVisible());
   }
 
-  void ClosingWhileAReadDoesNotReturnEndsWithinTwoSeconds() {
+  void ClosingWhileAReadDoesNotReturnLeavesTheReadBehind() {
     TTempTree tree;
     TDesktopRecord record;
     auto form = FormOnTree(tree, RecordingDesktop(record));
@@ -302,16 +301,15 @@ class TFormTest : public QObject {
     form->show();
     QTest::mouseClick(form->ListBtn, Qt::LeftButton);
     QVERIFY(source->WaitUntilBlocked());
-    QElapsedTimer closing;
-    closing.start();
 
     form->close();
     form.reset();
 
-    QVERIFY2(closing.elapsed() < 2'000, qPrintable(QString::number(closing.elapsed())));
+    // The window is gone while the read still has not returned: nothing waited for it.
+    QVERIFY(source->WaitUntilBlocked());
     // Released, the read returns to a run whose window is gone: nothing is written.
     source->Release();
-    QTest::qWait(100);
+    QTRY_VERIFY_WITH_TIMEOUT(source->OpenNow() == 0, 10'000);
   }
 
   void FoldersThatCouldNotBeReadAreToldInTheNoticeLine() {
