@@ -25,7 +25,7 @@ def fail(message):
     sys.exit(1)
 
 
-def wait_for(what, condition, seconds=30):
+def wait_for(what, condition, seconds=20):
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         found = condition()
@@ -115,9 +115,6 @@ def main():
                 # which the strict string check reads as an overflow; the window's own strings
                 # stay checked by every other test.
                 environment["ASAN_OPTIONS"] += ":strict_string_checks=0"
-            # The accessibility bus and its registry are up before the window looks for them.
-            wait_for("the accessibility registry",
-                     lambda: pyatspi.Registry.getDesktop(0) is not None)
             window = subprocess.Popen([PROGRAM, root], env=environment)
             try:
                 check(root, window)
