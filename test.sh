@@ -8,7 +8,8 @@ tools/install-packages.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${CHECK_
 tests/check-format.sh
 # Every source includes what it uses (include-what-you-use), in a build folder of its own.
 tests/check-includes.sh
-# The walk's threads once under ThreadSanitizer, in a build folder of its own.
+# The tests of the engine, the platform layer and the window once under ThreadSanitizer, in a
+# build folder of its own.
 tests/run-tsan.sh
 # The whole suite once under AddressSanitizer and UndefinedBehaviorSanitizer.
 tests/run-asan.sh

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes a fresh minimal Debian of the release named (bookworm, trixie, ...) with debootstrap, copies
 # this checkout into it, installs there what test.sh installs for the build and the suite, and runs
-# inside it: the build with warnings as errors and the whole ctest suite, the walk's tests under
-# ThreadSanitizer (tests/run-tsan.sh) and the suite under AddressSanitizer and
+# inside it: the build with warnings as errors and the whole ctest suite, the threaded code's tests
+# under ThreadSanitizer (tests/run-tsan.sh) and the suite under AddressSanitizer and
 # UndefinedBehaviorSanitizer (tests/run-asan.sh). The formatting, fuzzing, package and Windows checks
 # of test.sh depend on tool versions pinned for the host and are left to it.
 # The system has /proc, /sys, /dev/pts and /dev/shm but the host's /dev is not bound in, as in

@@ -21,10 +21,13 @@ class TRecordingFileManager : public QDBusVirtualObject {
   explicit TRecordingFileManager(const QString& record) : FRecord(record) {}
 
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
-    QFile record(FRecord);
-    if (record.open(QIODevice::Append)) {
-      const QStringList uris = message.arguments().value(0).toStringList();
-      record.write((message.member() + ' ' + uris.join(' ') + '\n').toUtf8());
+    // Written out before the answer, which the test takes as its sign to read the record.
+    {
+      QFile record(FRecord);
+      if (record.open(QIODevice::Append)) {
+        const QStringList uris = message.arguments().value(0).toStringList();
+        record.write((message.member() + ' ' + uris.join(' ') + '\n').toUtf8());
+      }
     }
     connection.send(message.createReply());
     QTimer::singleShot(1000, QCoreApplication::instance(), &QCoreApplication::quit);

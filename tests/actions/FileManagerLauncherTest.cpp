@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QUrl>
 #include <QVariant>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <fstream>
 #include <functional>
@@ -50,6 +52,7 @@ class TStandInFileManager : public QDBusVirtualObject {
       FCalls.push_back({message.member(), message.signature(), arguments.value(0).toStringList(),
                         arguments.value(1).toString()});
     }
+    FCalled.notify_all();
     if (FAnswers) {
       connection.send(message.createReply());
     }
@@ -61,10 +64,18 @@ class TStandInFileManager : public QDBusVirtualObject {
     const std::lock_guard lock(FMutex);
     return FCalls;
   }
+  // The calls once there are `count` of them, or after ten seconds those there are: a call the
+  // launcher gave up waiting for may reach this thread after the launcher returned.
+  std::vector<TCall> CallsOnceThereAre(size_t count) const {
+    std::unique_lock lock(FMutex);
+    FCalled.wait_for(lock, std::chrono::seconds(10), [&] { return FCalls.size() >= count; });
+    return FCalls;
+  }
 
  private:
   const bool FAnswers;
   mutable std::mutex FMutex;
+  mutable std::condition_variable FCalled;
   std::vector<TCall> FCalls;
 };
 
@@ -89,6 +100,9 @@ class TStandInHost {
   }
 
   std::vector<TCall> Calls() const { return FObject->Calls(); }
+  std::vector<TCall> CallsOnceThereAre(size_t count) const {
+    return FObject->CallsOnceThereAre(count);
+  }
 
  private:
   QThread FThread;
@@ -121,7 +135,8 @@ class FileManagerLauncherTest : public ::testing::Test {
               FOpened.push_back(url.toEncoded().toStdString());
               return openerStarts;
             },
-            2000, [this] { return FFolderHandler; }};
+            // Long enough for a stand-in on a busy machine; only one that never answers waits.
+            10000, [this] { return FFolderHandler; }};
   }
 
   static inline QCoreApplication* GApplication = nullptr;
@@ -220,7 +235,7 @@ TEST_F(FileManagerLauncherTest, AFileManagerTooSlowToAnswerIsNotShownTwice) {
   TFileManagerAccess access = Access();
   access.TimeoutMs = 200;
   EXPECT_EQ(ShowInFileManager("/t/x", access), 0);
-  EXPECT_EQ(fileManager.Calls().size(), 1u);
+  EXPECT_EQ(fileManager.CallsOnceThereAre(1).size(), 1u);
   EXPECT_TRUE(FOpened.empty());
 }
 
@@ -237,9 +252,7 @@ TEST_F(FileManagerLauncherTest, ABusWithTheFileManagerNotRunningStartsIt) {
   const test::TPrivateBus bus(folder.PathOf("services"));
   QDBusConnection client =
       QDBusConnection::connectToBus(QString::fromStdString(bus.Address()), "activating");
-  TFileManagerAccess access = Access(client);
-  access.TimeoutMs = 10000;
-  EXPECT_EQ(ShowInFileManager("/t/a b.iso", access), 0);
+  EXPECT_EQ(ShowInFileManager("/t/a b.iso", Access(client)), 0);
   QDBusConnection::disconnectFromBus("activating");
   EXPECT_EQ(test::Slurp(record), "ShowItems file:///t/a%20b.iso\n");
   EXPECT_TRUE(FOpened.empty());

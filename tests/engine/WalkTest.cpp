@@ -64,7 +64,6 @@ struct TRunResult {
   std::string Report;
   int64_t FileCount = 0;
   int64_t Unread = 0;
-  double Seconds = 0;
   // The unread folders named, each as "path: errno", in order of path.
   std::vector<std::string> UnreadList;
 };
@@ -78,16 +77,14 @@ TRunResult RunWalk(const std::string& root, const TScanOptions& options, int32_t
   if (onProgress) {
     observer.OnEvents = [&](int) { onProgress(state); };
   }
-  const auto start = std::chrono::steady_clock::now();
   RunListing({.RootPath = root, .MaxFiles = number, .Options = options, .Filters = filters}, state,
              observer);
-  const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
   std::vector<std::string> unread;
   for (const TUnreadFolder& folder : state.UnreadList) {
     unread.push_back(folder.Path + ": " + std::to_string(folder.Error));
   }
   std::sort(unread.begin(), unread.end());
-  return {observer.Report, state.FileCount, state.UnreadFolders, seconds.count(), unread};
+  return {observer.Report, state.FileCount, state.UnreadFolders, unread};
 }
 
 TScanOptions Workers(unsigned workers, std::shared_ptr<TFolderSource> source = nullptr) {
@@ -509,7 +506,8 @@ TEST(Walk, AStopReturnsWhileAReadNeverDoes) {
           });
       stopper.join();
       EXPECT_TRUE(blocked);
-      EXPECT_LT(run.Seconds, 1.0);
+      // The run returned while the read still does not: nothing has released it yet.
+      EXPECT_TRUE(source->WaitUntilBlocked());
       // Files met in the hung folder before it hung are kept.
       EXPECT_NE(run.Report.find("/fake/hangs/f7\n"), std::string::npos) << workers << inStat;
       source->Release();  // the worker left behind ends; its run is long gone
@@ -1015,7 +1013,7 @@ TEST(Walk, AStoppedWorkerStopsWithinAChunk) {
   stopper.join();
   ASSERT_TRUE(blocked);
   source->Release();
-  for (int waits = 0; source->OpenNow() > 0 && waits < 2000; ++waits) {
+  for (int waits = 0; source->OpenNow() > 0 && waits < 10'000; ++waits) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_EQ(source->OpenNow(), 0);

@@ -18,8 +18,9 @@ using namespace std::chrono_literals;
 
 // Long enough for a loaded machine; a run that has not ended by then never would.
 constexpr auto kRunLimit = 20s;
-// A stop must not wait for the read that hangs; this only leaves room for a busy machine.
-constexpr auto kStopLimit = 5s;
+// A stop must not wait for the read that hangs: while the filesystem is up that read never
+// returns, so a report within any limit shows it; this one only leaves room for a busy machine.
+constexpr auto kStopLimit = 20s;
 
 // The count of the report's last line, "N file sizes checked"; -1 without one.
 long FilesChecked(const std::string& report) {

@@ -250,7 +250,7 @@ void TFakeFolderSource::Block() {
 
 bool TFakeFolderSource::WaitUntilBlocked() {
   std::unique_lock lock(FMutex);
-  return FChanged.wait_for(lock, std::chrono::seconds(1), [&] { return FBlocked > 0; });
+  return FChanged.wait_for(lock, std::chrono::seconds(10), [&] { return FBlocked > 0; });
 }
 
 std::unique_ptr<TFolder> TFakeFolderSource::OpenListed(const TFileIdentity& identity, int& error) {

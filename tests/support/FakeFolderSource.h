@@ -74,7 +74,8 @@ class TFakeFolderSource final : public TFolderSource {
 
   // Lets every blocked call return, and those to come pass.
   void Release();
-  // Waits until a call is blocked; false after a second without one.
+  // Waits until a call is blocked; false after ten seconds without one (on a busy machine the
+  // walk may take a while to get there).
   bool WaitUntilBlocked();
   // Folders open now, and at most at once so far.
   int OpenNow() const { return FOpen; }

@@ -13,6 +13,7 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 PROGRAM = sys.argv[1]
 FILES = {"big.iso": 9_800_000_000, "docs/report.pdf": 2_000_000, "new\nline.txt": 1_500}
@@ -46,10 +47,31 @@ def descendants(node):
 
 
 def find(node, role, name=None):
-    for child in descendants(node):
-        if child.getRole() == role and (name is None or child.name == name):
-            return child
+    try:
+        for child in descendants(node):
+            if child.getRole() == role and (name is None or child.name == name):
+                return child
+    except GLib.GError:
+        # An object went away while it was read (the window still lays itself out): not found yet.
+        pass
     return None
+
+
+def read_table(table):
+    """The column headers and the rows (each its cells' names joined by commas), or None where an
+    object went away while it was read."""
+    try:
+        headers = [table.getColumnHeader(column).name for column in range(table.nColumns)]
+        rows = []
+        for row in range(table.nRows):
+            cells = [table.getAccessibleAt(row, column) for column in range(table.nColumns)]
+            for cell in cells:
+                if cell.getRole() != pyatspi.ROLE_TABLE_CELL:
+                    fail("a cell's role is " + cell.getRoleName())
+            rows.append(", ".join(cell.name for cell in cells))
+        return headers, rows
+    except GLib.GError:
+        return None
 
 
 def window_application():
@@ -74,7 +96,8 @@ def start_x_server():
 
 
 def main():
-    with tempfile.TemporaryDirectory(prefix="quarrow-a11y-") as root:
+    with tempfile.TemporaryDirectory(prefix="quarrow-a11y-") as root, \
+            tempfile.TemporaryDirectory(prefix="quarrow-a11y-home-") as home:
         for name, size in FILES.items():
             path = os.path.join(root, name)
             os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -83,8 +106,10 @@ def main():
             os.utime(path, (MTIME, MTIME))
         server, display = start_x_server()
         try:
+            # Settings of its own, fresh: none of the user's configuration reaches the window.
             environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
-                               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8", TZ="UTC")
+                               QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", LC_ALL="C.UTF-8", TZ="UTC",
+                               XDG_CONFIG_HOME=home, XDG_DATA_HOME=home, XDG_STATE_HOME=home)
             if "ASAN_OPTIONS" in environment:
                 # The X keyboard library hands strndup a counted buffer with no terminating NUL,
                 # which the strict string check reads as an overflow; the window's own strings
@@ -92,7 +117,7 @@ def main():
                 environment["ASAN_OPTIONS"] += ":strict_string_checks=0"
             window = subprocess.Popen([PROGRAM, root], env=environment)
             try:
-                check(root)
+                check(root, window)
             finally:
                 window.terminate()
                 window.wait(10)
@@ -101,8 +126,13 @@ def main():
             server.wait(10)
 
 
-def check(root):
-    application = wait_for("the window on the accessibility bus", window_application)
+def check(root, window):
+    def window_on_the_bus():
+        if window.poll() is not None:
+            fail("the window ended with status %d before it was on the accessibility bus"
+                 % window.returncode)
+        return window_application()
+    application = wait_for("the window on the accessibility bus", window_on_the_bus)
     frame = wait_for("the main window", lambda: application.childCount > 0 and
                      application.getChildAtIndex(0))
     if os.environ.get("A11Y_DUMP"):
@@ -115,38 +145,32 @@ def check(root):
                        (pyatspi.ROLE_CHECK_BOX, "Space on disk"),
                        (pyatspi.ROLE_CHECK_BOX, "Exact bytes"),
                        (pyatspi.ROLE_TABLE, "Largest files")]:
-        if find(frame, role, name) is None:
-            fail("no %s named %r" % (role, name))
+        wait_for("a %s named %r" % (role, name), lambda: find(frame, role, name))
 
     # A drop-down list is named by the item it shows; its label is told as a relation.
-    drives = find(frame, pyatspi.ROLE_COMBO_BOX)
+    drives = wait_for("the drive selector", lambda: find(frame, pyatspi.ROLE_COMBO_BOX))
     labels = [target.name for relation in drives.getRelationSet()
               if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY
               for target in (relation.getTarget(i) for i in range(relation.getNTargets()))]
     if labels != ["Select Drive"]:
         fail("the drive selector is labelled by %r" % labels)
 
-    button = find(frame, pyatspi.ROLE_PUSH_BUTTON, "List largest files on selected drive")
-    if button is None:
-        fail("no list button")
+    button = wait_for("the list button", lambda: find(frame, pyatspi.ROLE_PUSH_BUTTON,
+                                                      "List largest files on selected drive"))
     action = button.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
     if not names:
         fail("the list button offers no action")
     action.doAction(0)
 
-    table = find(frame, pyatspi.ROLE_TABLE, "Largest files").queryTable()
-    wait_for("three rows", lambda: table.nRows == 3)
-    headers = [table.getColumnHeader(column).name for column in range(table.nColumns)]
+    # Read once the run has ended and the list holds still.
+    wait_for("the files examined", lambda: find(frame, pyatspi.ROLE_LABEL, "3 file sizes checked"))
+    table = wait_for("the list", lambda: find(frame, pyatspi.ROLE_TABLE, "Largest files"))
+    headers, rows = wait_for("the list's rows", lambda: read_table(table.queryTable()))
     if headers != ["Size", "Space on disk", "Modified", "Name", "Folder"]:
         fail("column headers " + repr(headers))
-    rows = []
-    for row in range(table.nRows):
-        cells = [table.getAccessibleAt(row, column) for column in range(table.nColumns)]
-        for cell in cells:
-            if cell.getRole() != pyatspi.ROLE_TABLE_CELL:
-                fail("a cell's role is " + cell.getRoleName())
-        rows.append(", ".join(cell.name for cell in cells))
+    if len(rows) != 3:
+        fail("%d rows" % len(rows))
     # The short date is the locale's; the time is the file's, in UTC.
     date = rows[0].split(", ")[2]
     if not date.endswith(" 22:13"):
@@ -157,10 +181,6 @@ def check(root):
                 "1.5 kB, 0 bytes, %s, new?line.txt, %s" % (date, root)]
     if rows != expected:
         fail("rows read %r, expected %r" % (rows, expected))
-    status = wait_for("the files examined", lambda: find(frame, pyatspi.ROLE_LABEL,
-                                                         "3 file sizes checked"))
-    if status is None:
-        fail("no files examined line")
     print("accessible: %d rows, %s" % (len(rows), rows[0]))
 
 

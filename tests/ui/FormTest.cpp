@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFont>
@@ -46,6 +45,7 @@
 
 #include "engine/ReportText.h"
 #include "platform/NumberFormat.h"
+#include "tests/ui/DialogAnswer.h"
 #include "tests/ui/FormFixture.h"
 #include "ui/DesignScale.h"
 #include "ui/Desktop.h"
@@ -55,17 +55,6 @@ namespace quarrow::test {
 using namespace qtwindow;
 
 namespace {
-
-// Answers the save dialog once it is open: `answer` runs inside the dialog, which it must end.
-void AnswerSaveDialog(TForm1& form, std::function<void(QFileDialog&)> answer) {
-  QTimer::singleShot(1, form.SaveDialog1, [&form, answer] {
-    if (form.SaveDialog1->isVisible()) {
-      answer(*form.SaveDialog1);
-    } else {
-      AnswerSaveDialog(form, answer);
-    }
-  });
-}
 
 int CsvLineCount(const QString& fileName) {
   QFile file(fileName);
@@ -175,33 +164,43 @@ class TFormTest : public QObject {
     form->show();
     form->NbrEdt->setValue(100'000'000);
     const QString fileName = QString::fromStdString(target.PathOf("during.csv"));
+    bool named = false;
+    bool walked = false;
+    bool progressed = false;
     int64_t countAtOpen = -1;
-    int64_t countBeforeSave = -1;
+    size_t listedBeforeSave = 0;
     QString progressAtOpen;
-    QString progressLater;
-    AnswerSaveDialog(*form, [&](QFileDialog& dialog) {
-      dialog.selectFile(fileName);
-      QVERIFY(QTest::qWaitFor([&] { return form->RunState().FileCount > 0; }));
+    TDialogAnswer<QFileDialog> answer([&](QFileDialog& dialog) {
+      named = EnterFileName(dialog, fileName);
+      walked = QTest::qWaitFor([&] { return form->RunState().FileCount > 0; }, 10'000);
       countAtOpen = form->RunState().FileCount;
       progressAtOpen = form->StatusLbl->text();
-      QVERIFY(QTest::qWaitFor([&] { return form->RunState().FileCount > countAtOpen + 1'000; }));
-      QTest::qWait(300);
-      progressLater = form->StatusLbl->text();
-      countBeforeSave = form->RunState().FileCount;
+      walked =
+          walked &&
+          QTest::qWaitFor([&] { return form->RunState().FileCount > countAtOpen + 1'000; }, 10'000);
+      progressed =
+          QTest::qWaitFor([&] { return form->StatusLbl->text() != progressAtOpen; }, 10'000);
+      listedBeforeSave = form->RunState().Snapshot()->Count();
       static_cast<QDialog&>(dialog).accept();
     });
 
     QTest::mouseClick(form->ListBtn, Qt::LeftButton);
     QTest::mouseClick(form->Button1, Qt::LeftButton);
 
-    QVERIFY(countAtOpen >= 0);
-    QVERIFY(form->RunState().FileCount > countAtOpen + 1'000);
-    QVERIFY2(progressLater != progressAtOpen, qPrintable(progressLater));
+    QVERIFY(answer.Answered());
+    QVERIFY(named);
+    QVERIFY2(walked, "the walk stood still while the dialog was open");
+    QVERIFY2(progressed, qPrintable("the progress stayed at " + progressAtOpen));
     QVERIFY(form->Running());
-    // Header and one line per file met by the moment of the save, none half-written.
+    // Header and one line per file listed at the moment of the save, none half-written: the list
+    // only grows, so it held no fewer before the save and no more after it.
+    const size_t listedAfterSave = form->RunState().Snapshot()->Count();
     const int64_t lines = CsvLineCount(fileName);
-    QVERIFY2(lines > countBeforeSave && lines <= form->RunState().FileCount + 1,
-             qPrintable(QString::number(lines)));
+    QVERIFY2(lines >= int64_t(listedBeforeSave) + 1 && lines <= int64_t(listedAfterSave) + 1,
+             qPrintable(QString("%1 lines, %2 files listed before the save, %3 after")
+                            .arg(lines)
+                            .arg(listedBeforeSave)
+                            .arg(listedAfterSave)));
     QVERIFY(record.Errors.isEmpty());
     form->StopBtnClick();
     QTRY_VERIFY(!form->Running());
@@ -296,7 +295,7 @@ class TFormTest : public QObject {
     QVERIFY(!form->isVisible());
   }
 
-  void ClosingWhileAReadDoesNotReturnEndsWithinTwoSeconds() {
+  void ClosingWhileAReadDoesNotReturnLeavesTheReadBehind() {
     TTempTree tree;
     TDesktopRecord record;
     auto form = FormOnTree(tree, RecordingDesktop(record));
@@ -305,16 +304,15 @@ class TFormTest : public QObject {
     form->show();
     QTest::mouseClick(form->ListBtn, Qt::LeftButton);
     QVERIFY(source->WaitUntilBlocked());
-    QElapsedTimer closing;
-    closing.start();
 
     form->close();
     form.reset();
 
-    QVERIFY2(closing.elapsed() < 2'000, qPrintable(QString::number(closing.elapsed())));
+    // The window is gone while the read still has not returned: nothing waited for it.
+    QVERIFY(source->WaitUntilBlocked());
     // Released, the read returns to a run whose window is gone: nothing is written.
     source->Release();
-    QTest::qWait(100);
+    QTRY_VERIFY_WITH_TIMEOUT(source->OpenNow() == 0, 10'000);
   }
 
   void FoldersThatCouldNotBeReadAreToldInTheNoticeLine() {
@@ -398,13 +396,9 @@ class TFormTest : public QObject {
     QTest::keyClick(form->NbrEdt, Qt::Key_Enter);
     QTRY_COMPARE(RowPaths(*form), std::vector<std::string>{tree.PathOf("a.bin")});
 
-    bool saveOffered = false;
-    QTimer::singleShot(0, form->SaveDialog1, [&] {
-      saveOffered = form->SaveDialog1->isVisible();
-      form->SaveDialog1->reject();
-    });
+    TDialogAnswer<QFileDialog> save([](QFileDialog& dialog) { dialog.reject(); });
     QTest::keyClick(form->ListView1, Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(saveOffered);
+    QVERIFY(save.Answered());
     QVERIFY(record.Errors.isEmpty());
   }
 

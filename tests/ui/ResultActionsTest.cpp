@@ -24,6 +24,7 @@
 
 #include "actions/CsvExport.h"
 #include "engine/SizeText.h"
+#include "tests/ui/DialogAnswer.h"
 #include "tests/ui/FormFixture.h"
 #include "ui/Desktop.h"
 
@@ -32,17 +33,6 @@ namespace quarrow::test {
 using namespace qtwindow;
 
 namespace {
-
-// Answers the save dialog once it is open: `answer` picks the name and accepts, or rejects.
-void AnswerSaveDialog(TForm1& form, std::function<void(QFileDialog&)> answer) {
-  QTimer::singleShot(0, form.SaveDialog1, [&form, answer] {
-    if (form.SaveDialog1->isVisible()) {
-      answer(*form.SaveDialog1);
-    } else {
-      AnswerSaveDialog(form, answer);
-    }
-  });
-}
 
 QByteArray ExpectedCsv(const TFileList& list) {
   std::string csv = "\xEF\xBB\xBFSize,\"Modified Date\",Name\r\n";
@@ -79,24 +69,27 @@ class TResultActionsTest : public QObject {
     QVERIFY(ListAndWait(*form));
     const QString typed = QString::fromStdString(target.PathOf("largest"));
 
-    AnswerSaveDialog(*form, [&](QFileDialog& dialog) {
-      dialog.selectFile(typed);
+    bool named = false;
+    TDialogAnswer<QFileDialog> save([&](QFileDialog& dialog) {
+      named = EnterFileName(dialog, typed);
       static_cast<QDialog&>(dialog).accept();
     });
     QTest::mouseClick(form->Button1, Qt::LeftButton);
 
+    QVERIFY(save.Answered() && named);
     QCOMPARE(Content(typed + ".csv"), ExpectedCsv(form->RunState().FileList));
     QVERIFY(record.Errors.isEmpty());
 
     tree.File("docs/c.dat", 9'000);
     QVERIFY(ListAndWait(*form));
     QString offered;
-    AnswerSaveDialog(*form, [&](QFileDialog& dialog) {
+    TDialogAnswer<QFileDialog> again([&](QFileDialog& dialog) {
       offered = dialog.selectedFiles().value(0);
       static_cast<QDialog&>(dialog).accept();
     });
     QTest::mouseClick(form->Button1, Qt::LeftButton);
 
+    QVERIFY(again.Answered());
     QCOMPARE(offered, typed + ".csv");
     QCOMPARE(Content(typed + ".csv"), ExpectedCsv(form->RunState().FileList));
     QCOMPARE(form->RunState().FileList.Count(), size_t{3});
@@ -110,17 +103,22 @@ class TResultActionsTest : public QObject {
     const auto form = FormOnTree(tree, RecordingDesktop(record));
     form->show();
 
-    AnswerSaveDialog(*form, [&](QFileDialog& dialog) {
-      dialog.selectFile(QString::fromStdString(target.PathOf("missing/list.csv")));
-      static_cast<QDialog&>(dialog).accept();
-    });
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
-    AnswerSaveDialog(*form, [&](QFileDialog& dialog) {
-      dialog.selectFile(QString::fromStdString(target.PathOf("cancelled.csv")));
+    bool named = false;
+    {
+      TDialogAnswer<QFileDialog> save([&](QFileDialog& dialog) {
+        named = EnterFileName(dialog, QString::fromStdString(target.PathOf("missing/list.csv")));
+        static_cast<QDialog&>(dialog).accept();
+      });
+      QTest::mouseClick(form->Button1, Qt::LeftButton);
+      QVERIFY(save.Answered() && named);
+    }
+    TDialogAnswer<QFileDialog> cancel([&](QFileDialog& dialog) {
+      named = EnterFileName(dialog, QString::fromStdString(target.PathOf("cancelled.csv")));
       dialog.reject();
     });
     QTest::mouseClick(form->Button1, Qt::LeftButton);
 
+    QVERIFY(cancel.Answered() && named);
     QCOMPARE(record.Errors, QStringList{"Invalid filename."});
     QVERIFY(!QFile::exists(QString::fromStdString(target.PathOf("cancelled.csv"))));
   }

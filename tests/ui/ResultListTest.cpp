@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QByteArray>
+#include <QChar>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
@@ -41,6 +42,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -58,6 +60,7 @@
 #include "tests/support/Locales.h"
 #include "tests/support/ScratchMount.h"
 #include "tests/support/TempTree.h"
+#include "tests/ui/DialogAnswer.h"
 #include "tests/ui/FormFixture.h"
 #include "ui/ResultActions.h"
 #include "ui/SelectionText.h"
@@ -67,6 +70,28 @@ namespace quarrow::test {
 using namespace qtwindow;
 
 namespace {
+
+// Types into a view's search as a user does, at whatever pace the machine delivers the keys: each
+// word starts a new search, and the keys of a word, or typed after it, add to that search.
+class TSearchTyping {
+ public:
+  TSearchTyping() = default;
+  TSearchTyping(const TSearchTyping&) = delete;
+  TSearchTyping& operator=(const TSearchTyping&) = delete;
+  ~TSearchTyping() { QApplication::setKeyboardInputInterval(FSaved); }
+
+  void Word(QWidget* view, const QString& word) {
+    // The last key came two milliseconds ago at least, past an interval of none.
+    QApplication::setKeyboardInputInterval(0);
+    QTest::qWait(2);
+    QTest::keyClick(view, word.at(0).toLatin1());
+    QApplication::setKeyboardInputInterval(std::numeric_limits<int>::max());
+    QTest::keyClicks(view, word.mid(1));
+  }
+
+ private:
+  const int FSaved = QApplication::keyboardInputInterval();
+};
 
 // What the desktop was asked.
 struct TAsked {
@@ -216,17 +241,6 @@ class TListFixture {
                           .Notice = [this](const QString& text) { Notice = text; }});
 };
 
-// Acts on the question box once it is open.
-void AnswerQuestion(std::function<void(QMessageBox&)> answer) {
-  QTimer::singleShot(0, [answer] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      answer(*box);
-    } else {
-      AnswerQuestion(answer);
-    }
-  });
-}
-
 // Names joined for a readable comparison.
 QString Joined(const std::vector<std::string>& names) {
   QStringList texts;
@@ -362,18 +376,17 @@ class TResultListTest : public QObject {
     QCOMPARE(list.View->SelectedRows().size(), size_t{5});
 
     // Typing finds by the sorted column: first by size, then by name.
-    QTest::keyClicks(list.View, "500");
+    TSearchTyping typing;
+    typing.Word(list.View, "500");
     QCOMPARE(list.View->SelectedRows(), std::vector<int>{3});
-    QTest::qWait(QApplication::keyboardInputInterval() + 50);
-    QTest::keyClicks(list.View, "5");
+    typing.Word(list.View, "5");
     QCOMPARE(list.View->SelectedRows(), std::vector<int>{4});
-    QTest::qWait(QApplication::keyboardInputInterval() + 50);
     list.View->sortByColumn(TResultModel::kNameColumn, Qt::AscendingOrder);
-    QTest::keyClicks(list.View, "NEW");
+    typing.Word(list.View, "NEW");
     QCOMPARE(list.Cell(list.View->SelectedRows().at(0), TResultModel::kNameColumn), "new?line");
-    QTest::qWait(QApplication::keyboardInputInterval() + 50);
-    QTest::keyClicks(list.View, "b");
+    typing.Word(list.View, "b");
     QCOMPARE(list.Cell(list.View->SelectedRows().at(0), TResultModel::kNameColumn), "Beta");
+    // The same letter again, within the word, moves on to the next name it begins.
     QTest::keyClicks(list.View, "b");
     QCOMPARE(list.Cell(list.View->SelectedRows().at(0), TResultModel::kNameColumn), "big.iso");
 
@@ -647,7 +660,7 @@ class TResultListTest : public QObject {
     for (const auto& c : cases) {
       QString defaultButton;
       QString shown;
-      AnswerQuestion([&](QMessageBox& box) {
+      TDialogAnswer<QMessageBox> answer([&](QMessageBox& box) {
         defaultButton = box.defaultButton()->text();
         shown = box.textFormat() == Qt::PlainText ? box.text() : "(as markup)";
         c.Answer(box);
@@ -655,6 +668,7 @@ class TResultListTest : public QObject {
       QCOMPARE(desktop.Confirm(&parent, "Move this file to the trash?\n\n/d/<b>bold</b>",
                                "Move to Trash"),
                c.Confirmed);
+      QVERIFY2(answer.Answered(), c.Case);
       QCOMPARE(shown, "Move this file to the trash?\n\n/d/<b>bold</b>");
       QVERIFY2(defaultButton.contains("Cancel"), c.Case);
     }
