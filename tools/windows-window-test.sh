@@ -191,8 +191,8 @@ key Escape
 key Tab Tab Tab
 awaitThat "report of a stopped run" reportShown
 dumpWindow 'Quarrow   V3.3' stopped.txt
-# Z:\ is the whole Linux root, where folders go while it is walked (those of /proc): each counts
-# among the folders that could not be read.
+# Z:\ is the whole Linux root, where folders may go while it is walked, or not open as listed:
+# those count among the folders that could not be read.
 grep -qE $'^106\tStatic\t0,574,922,17\t1\tStopped after [0-9,]+ files: the largest of those(; [0-9,]+ folders? could not be read)?$' \
   "$work/stopped.txt" || fail "the notice after a stop reads: $(grep '^106' "$work/stopped.txt")"
 control stopped.txt 101 Button 396,12,296,22 1 "List largest files on selected drive"
