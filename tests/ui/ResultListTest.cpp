@@ -283,6 +283,62 @@ class TResultListTest : public QObject {
     }
   }
 
+  void ALiveRefreshKeepsTheSelectionAllSelectedAndTheCurrentRow() {
+    struct TCase {
+      const char* Case;
+      std::vector<int> Selected;  // none: all rows, by Ctrl+A
+      int Current;
+    };
+    // A new file larger than all others comes first: every row moves down by one.
+    const TCase cases[] = {
+        {"all rows", {}, 2},
+        {"some rows", {1, 3}, 3},
+        {"current without selection", {-1}, 4},
+    };
+    for (const TCase& c : cases) {
+      TListFixture list;
+      list.View->setFocus();
+      const std::string currentPath(list.Model->Entry(c.Current).Path());
+      list.View->selectionModel()->setCurrentIndex(list.Model->index(c.Current, 1),
+                                                   QItemSelectionModel::NoUpdate);
+      if (c.Selected.empty()) {
+        QTest::keyClick(list.View, Qt::Key_A, Qt::ControlModifier);
+      } else {
+        list.View->clearSelection();
+        for (const int row : c.Selected) {
+          if (row >= 0) {
+            list.View->selectionModel()->select(
+                list.Model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+          }
+        }
+      }
+      std::vector<std::string> selected;
+      for (const int row : list.View->SelectedRows()) {
+        selected.emplace_back(list.Model->Entry(row).Path());
+      }
+
+      TFileList refreshed(list.FLocale);
+      refreshed.CopyFrom(list.List);
+      refreshed.Offer(9000, 0, list.PathOf(""), "larger.bin");
+      list.View->KeepSelectionAcross([&] { list.Model->SetListOf(refreshed, false); });
+
+      QCOMPARE(list.Model->rowCount(), 6);
+      std::vector<std::string> selectedAfter;
+      for (const int row : list.View->SelectedRows()) {
+        selectedAfter.emplace_back(list.Model->Entry(row).Path());
+      }
+      if (c.Selected.empty()) {
+        QVERIFY2(selectedAfter.size() == 6, c.Case);
+      } else {
+        QVERIFY2(selectedAfter == selected, c.Case);
+      }
+      QVERIFY2(list.View->currentIndex().isValid(), c.Case);
+      QCOMPARE(list.View->currentIndex().row(), c.Current + 1);
+      QCOMPARE(list.View->currentIndex().column(), 1);
+      QCOMPARE(list.Model->Entry(list.View->currentIndex().row()).Path(), currentPath);
+    }
+  }
+
   void TheMenuActsOnTheWholeSelectionWithTheEntriesExactBytes() {
     TListFixture list;
     QMenu* menu = list.RightClick(1);
