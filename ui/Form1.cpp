@@ -41,6 +41,7 @@
 
 #include "actions/CsvExport.h"
 #include "actions/RevealPath.h"
+#include "actions/SavedText.h"
 #include "engine/EntryKey.h"
 #include "engine/FileList.h"
 #include "engine/ReportText.h"
@@ -293,16 +294,18 @@ void TForm1::SetUpNotice() {
 }
 
 void TForm1::SetUpResultActions() {
-  const auto notice = [this](const QString& text) {
-    StaticText1->setText(
-        StaticText1->fontMetrics().elidedText(text, Qt::ElideMiddle, StaticText1->width()));
-  };
+  const auto notice = [this](const QString& text) { ShowNews(text); };
   // While a run fills the list, the rows show copies of it, which nothing is moved out of.
   new TResultActions(
       ListView1, FLocale, FDesktop,
       {.List = [this] { return Running() ? nullptr : &FRunThread.State().FileList; },
        .FileCount = [this] { return Running() ? int64_t{RunState().FileCount} : FFileCount; },
        .Notice = notice});
+}
+
+void TForm1::ShowNews(const QString& text) {
+  StaticText1->setText(
+      StaticText1->fontMetrics().elidedText(text, Qt::ElideMiddle, StaticText1->width()));
 }
 
 void TForm1::PlaceControls() {
@@ -328,9 +331,7 @@ void TForm1::SetUpSaveDialog() {
   SaveDialog1->setFileMode(QFileDialog::AnyFile);
   SaveDialog1->setDefaultSuffix("csv");
   SaveDialog1->setNameFilters({"CSV (*.csv)", "All files (*)"});
-  // The same dialog every time, so it offers the name chosen before; an existing file is
-  // replaced without a question.
-  SaveDialog1->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+  // The platform's own options: it asks before an existing file is replaced.
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -506,13 +507,16 @@ void TForm1::Button1Click() {
     return;
   }
   const QString fileName = SaveDialog1->selectedFiles().first();
-  if (const int error =
-          SaveCsvFile(*FRunThread.State().Snapshot(), QFile::encodeName(fileName).toStdString());
-      error != 0) {
-    FDesktop.ErrorBox(this, QString::fromLocal8Bit(
-                                SaveErrorText(error, QFile::encodeName(fileName).toStdString())) +
-                                '.');
+  // The next save offers the name chosen now, whichever dialog the platform gives.
+  SaveDialog1->selectFile(fileName);
+  const bool running = Running();
+  const std::shared_ptr<const TFileList> list = FRunThread.State().Snapshot();
+  const std::string name = QFile::encodeName(fileName).toStdString();
+  if (const int error = SaveCsvFile(*list, name); error != 0) {
+    FDesktop.ErrorBox(this, QString::fromLocal8Bit(SaveErrorText(error, name)) + '.');
+    return;
   }
+  ShowNews(FromBytes(SavedNotice(list->Count(), name, running, FLocale)));
 }
 
 std::string TForm1::RootPath() const {

@@ -125,6 +125,8 @@ class TForm1 final : public QWidget, public TRunView {
   void PlaceStatusRow();
   void ShowSelection();
   void SetStatus(const QString& text);
+  // News in the notice line, such as what an action did.
+  void ShowNews(const QString& text);
   void Bind(QPushButton* button, void (TForm1::*handler)());
   // Runs a handler; a failure escaping it reaches the user in the standard error box.
   void Guarded(void (TForm1::*handler)());

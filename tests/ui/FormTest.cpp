@@ -18,6 +18,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QList>
+#include <QMessageBox>
 #include <QObject>
 #include <QPoint>
 #include <QProgressBar>
@@ -38,6 +39,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -200,8 +202,53 @@ class TFormTest : public QObject {
     QVERIFY2(lines > countBeforeSave && lines <= form->RunState().FileCount + 1,
              qPrintable(QString::number(lines)));
     QVERIFY(record.Errors.isEmpty());
+    QVERIFY2(form->StaticText1->text().startsWith("Saved the ") &&
+                 form->StaticText1->text().contains(" largest files found so far to "),
+             qPrintable(form->StaticText1->text()));
     form->StopBtnClick();
     QTRY_VERIFY(!form->Running());
+  }
+
+  void SaveAsksBeforeReplacingAFileAndTellsWhatItWrote() {
+    TTempTree tree;
+    tree.File("a.bin", 3'000);
+    tree.File("b.bin", 2'000);
+    TTempTree target;
+    const std::string existing = target.PathOf("important.csv");
+    std::ofstream(existing, std::ios::binary) << "kept\n";
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->show();
+    QVERIFY(ListAndWait(*form));
+    struct TCase {
+      QMessageBox::StandardButton Answer;
+      bool Replaced;
+    };
+    for (const TCase c : {TCase{QMessageBox::No, false}, TCase{QMessageBox::Yes, true}}) {
+      QString question;
+      AnswerSaveDialog(*form, [&](QFileDialog& dialog) {
+        dialog.selectFile(QString::fromStdString(existing));
+        QTimer::singleShot(0, &dialog, [&] {
+          if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            question = box->text();
+            box->button(c.Answer)->click();
+          }
+        });
+        static_cast<QDialog&>(dialog).accept();
+        // Not replaced, the dialog stays open for another name.
+        if (dialog.isVisible()) {
+          dialog.reject();
+        }
+      });
+
+      QTest::mouseClick(form->Button1, Qt::LeftButton);
+
+      QVERIFY2(question.contains("important.csv already exists"), qPrintable(question));
+      QCOMPARE(CsvLineCount(QString::fromStdString(existing)), c.Replaced ? 3 : 1);
+      QCOMPARE(form->StaticText1->text().startsWith("Saved"), c.Replaced);
+    }
+    QCOMPARE(form->StaticText1->text(), QString::fromStdString("Saved 2 files to " + existing));
+    QVERIFY(record.Errors.isEmpty());
   }
 
   void AtLargeNTheLiveListHoldsTheLargestTenThousandFoundSoFar() {
