@@ -170,6 +170,8 @@ void TForm1::FormCreate(const std::vector<TDrive>& drives) {
   setTabOrder(DriveComboBox1, ListView1);
   setTabOrder(ListView1, BytesChk);
   setTabOrder(BytesChk, Button1);
+  setTabOrder(ListView1, TrashLine1->EmptyBtn);
+  setTabOrder(TrashLine1->EmptyBtn, BytesChk);
 
   Bind(StopBtn, &TForm1::StopBtnClick);
   Bind(ListBtn, &TForm1::ListBtnClick);
@@ -179,6 +181,8 @@ void TForm1::FormCreate(const std::vector<TDrive>& drives) {
           &TForm1::ShowSelection);
   connect(FModel, &QAbstractItemModel::modelReset, this, &TForm1::ShowSelection);
   connect(FModel, &QAbstractItemModel::rowsRemoved, this, &TForm1::ShowSelection);
+  connect(TrashLine1, &TTrashLine::Changed, this, &TForm1::PlaceStatusRow);
+  connect(TrashLine1, &TTrashLine::News, this, &TForm1::ShowNews);
   connect(FRefresh, &QTimer::timeout, this, [this] {
     FRefresh->setInterval(kRefreshInterval);
     Guarded(&TForm1::RefreshList);
@@ -294,7 +298,11 @@ void TForm1::SetUpNotice() {
 }
 
 void TForm1::SetUpResultActions() {
-  const auto notice = [this](const QString& text) { ShowNews(text); };
+  // What an action moved to the trash shows in the trash line too.
+  const auto notice = [this](const QString& text) {
+    ShowNews(text);
+    TrashLine1->MeasureAgain();
+  };
   // While a run fills the list, the rows show copies of it, which nothing is moved out of.
   new TResultActions(
       ListView1, FLocale, FDesktop,
@@ -360,7 +368,8 @@ void TForm1::PlaceStatusRow() {
                               rowHeight - FScale.Px(6));
     statusLeft += FScale.Px(kProgressWidth) + gap;
   }
-  // The selection takes the room its text needs, the status what is left.
+  // The selection takes the room its text needs, the status what is left, and the trash line
+  // follows the status's text where it is shown.
   const int selectionWidth =
       SelectionLbl->text().isEmpty()
           ? 0
@@ -368,7 +377,15 @@ void TForm1::PlaceStatusRow() {
   const int selectionLeft = std::max(statusLeft, right - bytesWidth - gap - selectionWidth);
   SelectionLbl->setGeometry(selectionLeft, top, right - bytesWidth - gap - selectionLeft,
                             rowHeight);
-  StatusLbl->setGeometry(statusLeft, top, std::max(0, selectionLeft - statusLeft), rowHeight);
+  int statusWidth = std::max(0, selectionLeft - statusLeft);
+  if (TrashLine1->isVisibleTo(this)) {
+    const int trashWidth = TrashLine1->sizeHint().width();
+    statusWidth =
+        std::clamp(StatusLbl->fontMetrics().horizontalAdvance(StatusLbl->toolTip()) + FScale.Px(2),
+                   0, std::max(0, statusWidth - trashWidth - 2 * gap));
+    TrashLine1->setGeometry(statusLeft + statusWidth + 2 * gap, top, trashWidth, rowHeight);
+  }
+  StatusLbl->setGeometry(statusLeft, top, statusWidth, rowHeight);
   SetStatus(StatusLbl->toolTip());
 }
 
@@ -447,6 +464,8 @@ void TForm1::ListBtnClick() {
   ShowNotice();
   FRankedOnDisk = OnDiskChk->isChecked();
   TRunRequest request{.RootPath = RootPath(), .MaxFiles = NumberValue(), .Options = ScanOptions};
+  FRunRoot = request.RootPath;
+  TrashLine1->Clear();
   request.Options.OnDisk = FRankedOnDisk;
   ClearResult();
   SetRunTimeText("Run time: ");
@@ -599,6 +618,7 @@ void TForm1::ShowResult(const TShownResult& result) {
   FUnreadFolders = result.UnreadFolders;
   FStopped = result.Stopped;
   SetStatus(FromBytes(SummaryLine(result.FileCount, FLocale)));
+  TrashLine1->Measure(FRunRoot);
   SetRunTimeText(result.Stopped ? result.RunTime + ", stopped" : result.RunTime);
 }
 

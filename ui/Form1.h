@@ -35,6 +35,7 @@
 #include "ui/ResultModel.h"
 #include "ui/ResultView.h"
 #include "ui/RunThread.h"
+#include "ui/TrashLine.h"
 
 namespace quarrow {
 
@@ -72,6 +73,8 @@ class TForm1 final : public QWidget, public TRunView {
   QLabel* const StatusLbl = new QLabel(this);
   QLabel* const SelectionLbl = new QLabel(this);
   QCheckBox* const BytesChk = new QCheckBox(this);
+  // Beside the count after a run: what the drive's trash holds, and a button that empties it.
+  TTrashLine* const TrashLine1 = new TTrashLine(FLocale, FDesktop, this);
 
   const TRunState& RunState() const { return FRunThread.State(); }
   bool Running() const { return FRunThread.Running(); }
@@ -146,6 +149,7 @@ class TForm1 final : public QWidget, public TRunView {
   int64_t FUnreadFolders = 0;
   int64_t FFileCount = 0;
   bool FStopped = false;
+  std::string FRunRoot;        // what the last run walked
   bool FRankedOnDisk = false;  // what the last run ranked, read from OnDiskChk at its start
   TResultModel* const FModel = ListView1->Model();
   QTimer* const FRefresh = new QTimer(this);

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QByteArray>
@@ -39,6 +41,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -46,6 +49,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/TrashContents.h"
 #include "engine/ReportText.h"
 #include "platform/NumberFormat.h"
 #include "tests/ui/FormFixture.h"
@@ -248,6 +252,60 @@ class TFormTest : public QObject {
       QCOMPARE(form->StaticText1->text().startsWith("Saved"), c.Replaced);
     }
     QCOMPARE(form->StaticText1->text(), QString::fromStdString("Saved 2 files to " + existing));
+    QVERIFY(record.Errors.isEmpty());
+  }
+
+  void AfterARunTheTrashLineTellsWhatTheDrivesTrashHoldsAndEmptiesItOnceAsked() {
+    TTempTree tree;
+    tree.File("a.bin", 3'000);
+    TTempTree drive;
+    const std::string trash = drive.PathOf(".Trash-" + std::to_string(geteuid()));
+    for (const std::string name : {"old.iso", "older.iso"}) {
+      std::filesystem::create_directories(trash + "/files");
+      std::filesystem::create_directories(trash + "/info");
+      std::ofstream(trash + "/files/" + name, std::ios::binary) << std::string(100'000, 'x');
+      std::ofstream(trash + "/info/" + name + ".trashinfo") << "[Trash Info]\n";
+    }
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    const std::string top = drive.Root().substr(0, drive.Root().size() - 1);
+    std::string asked;
+    form->TrashLine1->Places = [&](const std::string& path) {
+      asked = path;
+      return TTrashPlaces{top, ""};
+    };
+    form->show();
+    QVERIFY(!form->TrashLine1->isVisible());
+
+    QVERIFY(ListAndWait(*form));
+
+    QTRY_VERIFY(form->TrashLine1->isVisible());
+    QCOMPARE(asked, tree.Root());
+    const QString label = form->TrashLine1->Label->text();
+    QVERIFY2(label.startsWith("Trash on this drive: 2 items, 2"), qPrintable(label));
+    // It follows the count, in the same row, and leaves the selection's room alone.
+    const QRect line = form->TrashLine1->geometry();
+    QCOMPARE(line.top(), form->StatusLbl->geometry().top());
+    QVERIFY(line.left() > form->StatusLbl->geometry().right());
+    QCOMPARE(form->StatusLbl->text(), QString::fromStdString(SummaryLine(1, ReadLocaleSettings())));
+    QVERIFY(line.right() < form->BytesChk->geometry().left());
+
+    QTest::mouseClick(form->TrashLine1->EmptyBtn, Qt::LeftButton);
+    QCOMPARE(record.Questions.size(), 1);
+    QVERIFY2(record.Questions[0].startsWith(
+                 QString::fromStdString("Empty the trash on " + top + "?\n\nIts 2 items take ")),
+             qPrintable(record.Questions[0]));
+    QVERIFY(std::filesystem::exists(trash + "/files/old.iso"));
+
+    record.Confirms = true;
+    QTest::mouseClick(form->TrashLine1->EmptyBtn, Qt::LeftButton);
+
+    QTRY_VERIFY(form->StaticText1->text().startsWith("Emptied the trash on "));
+    QVERIFY2(form->StaticText1->text().contains(": 2 items deleted, "),
+             qPrintable(form->StaticText1->text()));
+    QVERIFY(std::filesystem::is_empty(trash + "/files"));
+    QVERIFY(std::filesystem::is_empty(trash + "/info"));
+    QVERIFY(!form->TrashLine1->isVisible());
     QVERIFY(record.Errors.isEmpty());
   }
 
