@@ -44,6 +44,7 @@ void RunListing(const TRunRequest& request, TRunState& state, TRunObserver& obse
                      .Locale = state.Locale(),
                      .FileCount = state.FileCount,
                      .UnreadFolders = state.UnreadFolders,
+                     .UnreadList = {},
                      .Stopped = stopped,
                      .RootError = rootError});
 }

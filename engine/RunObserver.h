@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/FileList.h"
+#include "engine/UnreadFolder.h"
 #include "platform/LocaleSettings.h"
 
 namespace quarrow {
@@ -24,6 +26,8 @@ struct TRunOutcome {
   int64_t FileCount = 0;
   // Folders passed over because they, or part of them, could not be read.
   int64_t UnreadFolders = 0;
+  // The first 1,000 of them met, each with why; UnreadFolders stays the exact count.
+  std::vector<TUnreadFolder> UnreadList;
   // The stop flag cut the walk short: the list holds what was ranked before the stop.
   bool Stopped = false;
   // The root itself could not be opened: the errno of the failure; 0 once it was (unread folders

@@ -172,6 +172,7 @@ void TForm1::FormCreate(const std::vector<TDrive>& drives) {
   setTabOrder(BytesChk, Button1);
   setTabOrder(ListView1, TrashLine1->EmptyBtn);
   setTabOrder(TrashLine1->EmptyBtn, BytesChk);
+  setTabOrder(Button1, StaticText1);
 
   Bind(StopBtn, &TForm1::StopBtnClick);
   Bind(ListBtn, &TForm1::ListBtnClick);
@@ -312,6 +313,7 @@ void TForm1::SetUpResultActions() {
 }
 
 void TForm1::ShowNews(const QString& text) {
+  FUnreadNotice->Offer(0, {});
   StaticText1->setText(
       StaticText1->fontMetrics().elidedText(text, Qt::ElideMiddle, StaticText1->width()));
 }
@@ -458,6 +460,7 @@ void TForm1::ListBtnClick() {
   // Disabled, the button passed its focus on; the run's end gives it back if it is still there.
   FFocusDuringRun = focused ? QApplication::focusWidget() : nullptr;
   FUnreadFolders = 0;
+  FUnreadList.clear();
   FFileCount = 0;
   FStopped = false;
   // What the notice line said of the last run does not hold for this one.
@@ -616,6 +619,7 @@ void TForm1::ShowResult(const TShownResult& result) {
   }
   FFileCount = result.FileCount;
   FUnreadFolders = result.UnreadFolders;
+  FUnreadList = result.UnreadList;
   FStopped = result.Stopped;
   SetStatus(FromBytes(SummaryLine(result.FileCount, FLocale)));
   TrashLine1->Measure(FRunRoot);
@@ -646,6 +650,7 @@ void TForm1::ShowNotice() {
     notice += (notice.empty() ? "" : "; ") + FormatGrouped(FUnreadFolders, 0, FLocale) +
               (FUnreadFolders == 1 ? " folder" : " folders") + " could not be read";
   }
+  FUnreadNotice->Offer(FUnreadFolders, FUnreadList);
   if (!notice.empty()) {
     StaticText1->setText(FromBytes(notice));
     return;

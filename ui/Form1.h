@@ -36,6 +36,7 @@
 #include "ui/ResultView.h"
 #include "ui/RunThread.h"
 #include "ui/TrashLine.h"
+#include "ui/UnreadFolderList.h"
 
 namespace quarrow {
 
@@ -147,11 +148,13 @@ class TForm1 final : public QWidget, public TRunView {
   bool FShown = false;
   // What the last run told at its end.
   int64_t FUnreadFolders = 0;
+  std::vector<TUnreadFolder> FUnreadList;
   int64_t FFileCount = 0;
   bool FStopped = false;
   std::string FRunRoot;        // what the last run walked
   bool FRankedOnDisk = false;  // what the last run ranked, read from OnDiskChk at its start
   TResultModel* const FModel = ListView1->Model();
+  TUnreadNotice* const FUnreadNotice = new TUnreadNotice(StaticText1, FLocale);
   QTimer* const FRefresh = new QTimer(this);
   QElapsedTimer FSinceStart;
   QPointer<QWidget> FFocusDuringRun;

@@ -45,6 +45,7 @@ void TQueuedObserver::RunEnded(const TRunOutcome& outcome) {
   TShownResult result{.RunTime = RunTimeText(FSinceStart.Seconds(), FLocale),
                       .FileCount = outcome.FileCount,
                       .UnreadFolders = outcome.UnreadFolders,
+                      .UnreadList = outcome.UnreadList,
                       .Stopped = outcome.Stopped};
   Post([&view = FView, result = std::move(result)] { view.ShowResult(result); });
 }

@@ -8,8 +8,10 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/RunObserver.h"
+#include "engine/UnreadFolder.h"
 #include "platform/LocaleSettings.h"
 #include "platform/Stopwatch.h"
 
@@ -33,6 +35,7 @@ struct TShownResult {
   std::string RunTime;  // the run-time label's text
   int64_t FileCount = 0;
   int64_t UnreadFolders = 0;
+  std::vector<TUnreadFolder> UnreadList;  // the first of them, each with why
   bool Stopped = false;
 };
 
