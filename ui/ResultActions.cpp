@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "actions/GoneFile.h"
 #include "actions/PermanentDelete.h"
 #include "actions/RevealPath.h"
 #include "actions/Trash.h"
@@ -71,10 +72,27 @@ std::vector<TListedFile> TResultActions::SelectedFiles() const {
   return files;
 }
 
+std::vector<size_t> TResultActions::Present(const std::vector<TListedFile>& files) const {
+  std::vector<size_t> present;
+  std::vector<std::pair<std::string, int>> gone;
+  for (size_t at = 0; at < files.size(); ++at) {
+    if (const int error = GoneError(files[at].Path); error != 0) {
+      gone.emplace_back(files[at].Path, error);
+    } else {
+      present.push_back(at);
+    }
+  }
+  if (!gone.empty()) {
+    FDesktop.ErrorBox(Window(), FromBytes(GoneText(gone, files.size(), FLocale)));
+  }
+  return present;
+}
+
 void TResultActions::ShowInFileManager() {
+  std::vector<TListedFile> files = SelectedFiles();
   std::vector<std::string> paths;
-  for (TListedFile& file : SelectedFiles()) {
-    paths.push_back(std::move(file.Path));
+  for (const size_t at : Present(files)) {
+    paths.push_back(std::move(files[at].Path));
   }
   if (paths.empty()) {
     return;
@@ -85,7 +103,14 @@ void TResultActions::ShowInFileManager() {
 }
 
 void TResultActions::Open() {
-  const std::vector<TListedFile> files = SelectedFiles();
+  std::vector<TListedFile> files;
+  const std::vector<TListedFile> selected = SelectedFiles();
+  for (const size_t at : Present(selected)) {
+    files.push_back(selected[at]);
+  }
+  if (files.empty()) {
+    return;
+  }
   if (files.size() > kOpenedWithoutAsking &&
       !FDesktop.Confirm(Window(), QString("Open these %1 files?").arg(files.size()), "Open")) {
     return;
@@ -147,7 +172,7 @@ void TResultActions::MoveToTrash() {
   // Where the desktop keeps no trash, the files are offered for deleting instead, asked apart.
   std::vector<size_t> toTrash;
   std::vector<size_t> toDelete;
-  for (size_t at = 0; at < files.size(); ++at) {
+  for (const size_t at : Present(files)) {
     (DesktopTrashHolds(files[at].Path) ? toTrash : toDelete).push_back(at);
   }
   TTakenOut taken;

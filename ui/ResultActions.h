@@ -69,6 +69,8 @@ class TResultActions final : public QObject {
   using TQuestion = std::string (*)(const std::vector<TListedFile>&, const TLocaleSettings&);
 
   std::vector<TListedFile> SelectedFiles() const;
+  // Which of `files` are still there; those that are gone are told at once in the error box.
+  std::vector<size_t> Present(const std::vector<TListedFile>& files) const;
   // Asks once for the `chosen` of `files` (shown in `rows`), then acts on each.
   template <typename TAct>
   void TakeOut(const std::vector<TListedFile>& files, const std::vector<size_t>& chosen,

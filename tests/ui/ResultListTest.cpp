@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -337,6 +338,56 @@ class TResultListTest : public QObject {
       QCOMPARE(list.View->currentIndex().column(), 1);
       QCOMPARE(list.Model->Entry(list.View->currentIndex().row()).Path(), currentPath);
     }
+  }
+
+  void AnActionOnAGoneFileSaysSoAtOnceWithoutAQuestion() {
+    struct TCase {
+      const char* Case;
+      std::function<void(TListFixture&)> Act;
+    };
+    const TCase cases[] = {
+        {"double click",
+         [](TListFixture& list) {
+           const QPoint place = list.View->visualRect(list.Model->index(0, 2)).center();
+           // As a real double click arrives: press, release, double click, release.
+           QTest::mousePress(list.View->viewport(), Qt::LeftButton, {}, place);
+           QTest::mouseRelease(list.View->viewport(), Qt::LeftButton, {}, place);
+           QTest::mouseDClick(list.View->viewport(), Qt::LeftButton, {}, place);
+           QTest::mouseRelease(list.View->viewport(), Qt::LeftButton, {}, place);
+         }},
+        {"Enter", [](TListFixture& list) { QTest::keyClick(list.View, Qt::Key_Return); }},
+        {"Open", [](TListFixture& list) { TListFixture::Choose(list.RightClick(0), "Open"); }},
+        {"Delete", [](TListFixture& list) { QTest::keyClick(list.View, Qt::Key_Delete); }},
+    };
+    for (const TCase& c : cases) {
+      TListFixture list;
+      list.Asked.Confirms = true;
+      list.View->setFocus();
+      list.View->selectRow(0);
+      QVERIFY(std::remove(list.PathOf("big.iso").c_str()) == 0);
+
+      c.Act(list);
+
+      QVERIFY2(list.Asked.Errors == QStringList{"The file is no longer there:\n\n" +
+                                                QString::fromStdString(list.PathOf("big.iso"))},
+               c.Case);
+      QVERIFY2(list.Asked.Questions.isEmpty(), c.Case);
+      QVERIFY2(list.Asked.Revealed.empty() && list.Asked.Opened.empty(), c.Case);
+    }
+
+    // Of several, those still there are acted on after the word on those gone.
+    TListFixture list;
+    list.Asked.Confirms = true;
+    list.Select({0, 1, 4});
+    std::remove(list.PathOf("big.iso").c_str());
+    std::remove(list.PathOf("sub/Beta").c_str());
+    QTest::keyClick(list.View, Qt::Key_Return);
+    QCOMPARE(list.Asked.Errors,
+             QStringList{"2 of the 3 files are no longer there:\n\n" +
+                         QString::fromStdString(list.PathOf("big.iso") + "\n" +
+                                                list.PathOf("sub/Beta") + "\n")});
+    QCOMPARE(list.Asked.Revealed,
+             std::vector<std::vector<std::string>>{{list.PathOf("new\nline")}});
   }
 
   void TheMenuActsOnTheWholeSelectionWithTheEntriesExactBytes() {
