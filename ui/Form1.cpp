@@ -111,7 +111,8 @@ TForm1::TForm1(std::vector<TDrive> drives, TDesktop desktop, std::string folder)
       FDesktop(std::move(desktop)),
       FFolder(std::move(folder)),
       FLocale(ReadLocaleSettings()),
-      FRunThread(FLocale) {
+      FRunThread(FLocale),
+      FDrives(drives) {
   FormCreate(drives);
 }
 
@@ -260,8 +261,16 @@ std::vector<TDrive> TForm1::Offered(const std::vector<TDrive>& drives) const {
 }
 
 void TForm1::SetDrives(const std::vector<TDrive>& drives) {
+  FDrives = drives;
   UpdateDriveSelector(*DriveComboBox1, Offered(drives),
                       FFolder.empty() ? CurrentFolder() : FFolder);
+  // A run on a drive that went has nothing more to find: it ends as stopped, and says why.
+  if (Running() && !FRunDrive.empty() &&
+      std::none_of(drives.begin(), drives.end(),
+                   [this](const TDrive& drive) { return drive.MountPoint == FRunDrive; })) {
+    FDriveGone = FRunDrive;
+    FRunThread.State().Tag = 1;
+  }
 }
 
 void TForm1::NameListTarget() {
@@ -468,6 +477,9 @@ void TForm1::ListBtnClick() {
   FRankedOnDisk = OnDiskChk->isChecked();
   TRunRequest request{.RootPath = RootPath(), .MaxFiles = NumberValue(), .Options = ScanOptions};
   FRunRoot = request.RootPath;
+  const int drive = DriveIndexOf(FDrives, FRunRoot);
+  FRunDrive = drive >= 0 ? FDrives[static_cast<size_t>(drive)].MountPoint : std::string();
+  FDriveGone.clear();
   TrashLine1->Clear();
   request.Options.OnDisk = FRankedOnDisk;
   ClearResult();
@@ -620,10 +632,11 @@ void TForm1::ShowResult(const TShownResult& result) {
   FFileCount = result.FileCount;
   FUnreadFolders = result.UnreadFolders;
   FUnreadList = result.UnreadList;
-  FStopped = result.Stopped;
+  // A drive that went during the run ends it as stopped, even where the walk had done by then.
+  FStopped = result.Stopped || !FDriveGone.empty();
   SetStatus(FromBytes(SummaryLine(result.FileCount, FLocale)));
   TrashLine1->Measure(FRunRoot);
-  SetRunTimeText(result.Stopped ? result.RunTime + ", stopped" : result.RunTime);
+  SetRunTimeText(FStopped ? result.RunTime + ", stopped" : result.RunTime);
 }
 
 void TForm1::ShowProgress(const TScanProgress& progress) {
@@ -643,8 +656,9 @@ void TForm1::ShowProgress(const TScanProgress& progress) {
 void TForm1::ShowNotice() {
   std::string notice;
   if (FStopped) {
-    notice =
-        "Stopped after " + FormatGrouped(FFileCount, 0, FLocale) + " files: the largest of those";
+    notice = "Stopped after " + FormatGrouped(FFileCount, 0, FLocale) + " files" +
+             (FDriveGone.empty() ? "" : ", as " + ShownPath(FDriveGone) + " was unmounted") +
+             ": the largest of those";
   }
   if (FUnreadFolders != 0) {
     notice += (notice.empty() ? "" : "; ") + FormatGrouped(FUnreadFolders, 0, FLocale) +

@@ -151,8 +151,11 @@ class TForm1 final : public QWidget, public TRunView {
   std::vector<TUnreadFolder> FUnreadList;
   int64_t FFileCount = 0;
   bool FStopped = false;
-  std::string FRunRoot;        // what the last run walked
-  bool FRankedOnDisk = false;  // what the last run ranked, read from OnDiskChk at its start
+  std::string FRunRoot;         // what the last run walked
+  std::vector<TDrive> FDrives;  // as the mount table last gave them
+  std::string FRunDrive;        // the mount point of the drive the run walks
+  std::string FDriveGone;       // that mount point, once it went during the run
+  bool FRankedOnDisk = false;   // what the last run ranked, read from OnDiskChk at its start
   TResultModel* const FModel = ListView1->Model();
   TUnreadNotice* const FUnreadNotice = new TUnreadNotice(StaticText1, FLocale);
   QTimer* const FRefresh = new QTimer(this);

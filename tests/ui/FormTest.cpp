@@ -374,6 +374,44 @@ class TFormTest : public QObject {
     }
   }
 
+  void ADriveUnmountedDuringTheRunEndsItAsStoppedAndTheNoticeSaysWhy() {
+    TTempTree tree;
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    const auto source = HangingDeepTree(tree, 50, 30);
+    form->ScanOptions.Source = source;
+    form->show();
+    TDrive other;
+    other.MountPoint = "/elsewhere";
+    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QVERIFY(source->WaitUntilBlocked());
+
+    // Another drive coming or going changes nothing of the run.
+    TDrive drive;
+    drive.MountPoint = tree.Root().substr(0, tree.Root().size() - 1);
+    form->SetDrives({drive, other});
+    QCOMPARE(form->RunState().Tag, 0);
+    form->SetDrives({other});
+    source->Release();
+
+    QTRY_VERIFY(!form->Running());
+    QCOMPARE(form->RunState().Tag, 1);
+    // Where the walk took the rest before it saw the stop, the count says so.
+    const std::string count = FormatGrouped(form->RunState().FileCount, 0, ReadLocaleSettings());
+    QCOMPARE(form->StaticText1->text(),
+             QString::fromStdString("Stopped after " + count + " files, as " + drive.MountPoint +
+                                    " was unmounted: the largest of those"));
+    QVERIFY(form->TimeLbl->text().endsWith(", stopped"));
+    QCOMPARE(RowPaths(*form), RankedPaths(form->RunState().FileList));
+    QVERIFY(record.Errors.isEmpty());
+
+    // The next run on another drive says nothing of it.
+    form->DriveComboBox1->setCurrentIndex(0);
+    form->ScanOptions.Source = nullptr;
+    QVERIFY(ListAndWait(*form));
+    QVERIFY(!form->StaticText1->text().contains("unmounted"));
+  }
+
   void ClosingDuringRunStopsTheWalkAndEndsTheProgram() {
     TTempTree tree;
     TDesktopRecord record;
