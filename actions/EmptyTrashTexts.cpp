@@ -1,6 +1,7 @@
 #include "actions/EmptyTrashTexts.h"
 
 #include <cstddef>
+#include <vector>
 
 #include "engine/ShownPath.h"
 #include "engine/SizeText.h"

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "actions/TrashTree.h"

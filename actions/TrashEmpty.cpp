@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <string_view>
 
+#include "actions/FileDescriptor.h"
 #include "actions/ListedFile.h"
 #include "actions/TrashContents.h"
 #include "actions/TrashInfo.h"

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/UnreadFolder.h"
 #include "engine/Walk.h"
 #include "engine/WalkTuning.h"
 #include "platform/UsedInodes.h"

@@ -26,6 +26,7 @@
 #include "engine/RunObserver.h"
 #include "engine/RunRequest.h"
 #include "engine/RunState.h"
+#include "engine/UnreadFolder.h"
 #include "platform/LocaleSettings.h"
 #include "ui/DesignScale.h"
 #include "ui/Desktop.h"

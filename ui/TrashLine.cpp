@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "actions/EmptyTrashTexts.h"
 #include "actions/TrashEmpty.h"

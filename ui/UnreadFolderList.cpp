@@ -1,5 +1,6 @@
 #include "ui/UnreadFolderList.h"
 
+#include <QAbstractItemView>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFrame>
@@ -7,10 +8,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <system_error>

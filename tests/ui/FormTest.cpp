@@ -1,10 +1,12 @@
 #include <unistd.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QByteArray>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
@@ -54,6 +56,8 @@
 #include "platform/NumberFormat.h"
 #include "tests/ui/FormFixture.h"
 #include "ui/DesignScale.h"
+#include "ui/DriveList.h"
+#include "ui/TrashLine.h"
 
 namespace quarrow::test {
 

@@ -1,8 +1,10 @@
 #include <QApplication>
+#include <QByteArray>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QObject>
+#include <QPushButton>
 #include <QString>
 #include <QTest>
 #include <QTreeWidget>
