@@ -44,6 +44,7 @@
 
 #include "actions/CsvExport.h"
 #include "actions/Trash.h"
+#include "actions/TrashContents.h"
 #include "actions/TrashTexts.h"
 #include "engine/ReportText.h"
 #include "platform/NumberFormat.h"
@@ -52,6 +53,7 @@
 #include "tests/support/TempTree.h"
 #include "tests/ui/FormFixture.h"
 #include "ui/ResultActions.h"
+#include "ui/TrashLine.h"
 
 namespace quarrow::test {
 
@@ -658,11 +660,18 @@ class TResultListTest : public QObject {
     TDesktopRecord record;
     record.Confirms = true;
     const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->TrashLine1->Places = [&](const std::string&) {
+      return TTrashPlaces{tree.Root().substr(0, tree.Root().size() - 1), trashHome.PathOf("Trash")};
+    };
     form->show();
     QVERIFY(ListAndWait(*form));
     form->ListView1->setFocus();
     form->ListView1->selectRow(1);
     QTest::keyClick(form->ListView1, Qt::Key_Delete);
+    // The trash line counts what was moved there.
+    QTRY_VERIFY(form->TrashLine1->isVisible());
+    QVERIFY2(form->TrashLine1->Label->text().startsWith("Trash on this drive: 1 item, "),
+             qPrintable(form->TrashLine1->Label->text()));
 
     QCOMPARE(record.Questions.size(), 1);
     QVERIFY(record.Questions[0].contains("b.bin"));
