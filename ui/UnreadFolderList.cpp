@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -67,8 +68,10 @@ TUnreadFolderList::TUnreadFolderList(int64_t count, const std::vector<TUnreadFol
         new QTreeWidgetItem(List, {FromBytes(ShownPath(folder.Path)), ReasonText(folder.Error)});
     item->setToolTip(0, item->text(0));
   }
-  List->header()->setStretchLastSection(true);
-  List->resizeColumnToContents(0);
+  // The reasons are short: they keep their width, the folders take the rest.
+  List->header()->setStretchLastSection(false);
+  List->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  List->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   CopyBtn->setText("Copy List");
   CopyBtn->setAutoDefault(false);
   connect(CopyBtn, &QPushButton::clicked, this, &TUnreadFolderList::CopyList);
@@ -79,7 +82,9 @@ TUnreadFolderList::TUnreadFolderList(int64_t count, const std::vector<TUnreadFol
   layout->addWidget(Heading);
   layout->addWidget(List);
   layout->addWidget(buttons);
-  resize(parent != nullptr ? parent->width() * 2 / 3 : 700, 400);
+  const int wide = fontMetrics().averageCharWidth() * 90;
+  resize(std::max(wide, parent != nullptr ? parent->width() * 2 / 3 : 0),
+         fontMetrics().height() * 24);
 }
 
 void TUnreadFolderList::CopyList() const {
