@@ -264,8 +264,9 @@ void TForm1::SetDrives(const std::vector<TDrive>& drives) {
   FDrives = drives;
   UpdateDriveSelector(*DriveComboBox1, Offered(drives),
                       FFolder.empty() ? CurrentFolder() : FFolder);
-  // A run on a drive that went has nothing more to find: it ends as stopped, and says why.
-  if (Running() && !FRunDrive.empty() &&
+  // A run on a drive that went has nothing more to find: it ends as stopped, and says why. A
+  // table read as empty is a failed read, not every drive gone.
+  if (Running() && !FRunDrive.empty() && !drives.empty() &&
       std::none_of(drives.begin(), drives.end(),
                    [this](const TDrive& drive) { return drive.MountPoint == FRunDrive; })) {
     FDriveGone = FRunDrive;
