@@ -144,6 +144,15 @@ TEST_F(TrashEmptyTest, ASharedTrashCountsOnlyAsARealStickyFolderOwnTrashesOnlyAs
          return outside.PathOf("mine/files/a");
        },
        0},
+      {".Trash-$uid another user's",
+       [](const test::TTempTree& drive, const test::TTempTree&) {
+         const std::string trash = drive.PathOf(".Trash-" + kUid);
+         Trashed(trash, "a");
+         // Where the test may not give it away, the case is passed over.
+         return chown(trash.c_str(), geteuid() + 1, getegid()) == 0 ? trash + "/files/a"
+                                                                    : std::string();
+       },
+       0},
       {"files/ a link",
        [](const test::TTempTree& drive, const test::TTempTree& outside) {
          Trashed(outside.PathOf("mine"), "a");
@@ -159,6 +168,9 @@ TEST_F(TrashEmptyTest, ASharedTrashCountsOnlyAsARealStickyFolderOwnTrashesOnlyAs
     const test::TTempTree drive;
     const test::TTempTree outside;
     const std::string entry = c.Make(drive, outside);
+    if (entry.empty()) {
+      continue;
+    }
     const TTrashPlaces places{drive.Root().substr(0, drive.Root().size() - 1), ""};
 
     EXPECT_EQ(TrashContentsOf(places).Items, c.Items);
