@@ -188,10 +188,17 @@ class TFormTest : public QObject {
     QString progressLater;
     AnswerSaveDialog(*form, [&](QFileDialog& dialog) {
       dialog.selectFile(fileName);
-      QVERIFY(QTest::qWaitFor([&] { return form->RunState().FileCount > 0; }));
+      // Whatever the waits find, the dialog closes; the checks after it tell what went wrong.
+      if (!QTest::qWaitFor([&] { return form->RunState().FileCount > 0; })) {
+        dialog.reject();
+        return;
+      }
       countAtOpen = form->RunState().FileCount;
       progressAtOpen = form->StatusLbl->text();
-      QVERIFY(QTest::qWaitFor([&] { return form->RunState().FileCount > countAtOpen + 1'000; }));
+      if (!QTest::qWaitFor([&] { return form->RunState().FileCount > countAtOpen + 1'000; })) {
+        dialog.reject();
+        return;
+      }
       QTest::qWait(300);
       progressLater = form->StatusLbl->text();
       countBeforeSave = form->RunState().FileCount;
@@ -202,6 +209,7 @@ class TFormTest : public QObject {
     QTest::mouseClick(form->Button1, Qt::LeftButton);
 
     QVERIFY(countAtOpen >= 0);
+    QVERIFY(countBeforeSave >= 0);
     QVERIFY(form->RunState().FileCount > countAtOpen + 1'000);
     QVERIFY2(progressLater != progressAtOpen, qPrintable(progressLater));
     QVERIFY(form->Running());
