@@ -12,6 +12,7 @@
 
 #include "actions/EmptyTrashTexts.h"
 #include "actions/TrashEmpty.h"
+#include "actions/TrashFolder.h"
 
 namespace quarrow {
 
@@ -83,9 +84,10 @@ void TTrashLine::MeasureAgain() {
   if (FPath.empty()) {
     return;
   }
+  // The environment is read here, never on a thread that another's setenv could meet.
   OnThread(
-      [places = Places, path = FPath] {
-        const TTrashPlaces where = places(path);
+      [places = Places, path = FPath, homeTrash = HomeTrashPath()] {
+        const TTrashPlaces where = places(path, homeTrash);
         return std::pair(where, TrashContentsOf(where));
       },
       [this](const std::pair<TTrashPlaces, TTrashContents>& found) {

@@ -31,10 +31,10 @@ class TTrashLine final : public QWidget {
 
   QLabel* const Label = new QLabel(this);
   QPushButton* const EmptyBtn = new QPushButton(this);
-  // Where a drive's trash is, from a path on it; tests give their own places.
-  std::function<TTrashPlaces(const std::string& path)> Places = [](const std::string& path) {
-    return TrashPlacesOf(path);
-  };
+  // Where a drive's trash is, from a path on it and the home trash's path; called on a thread of
+  // its own. Tests give their own places.
+  std::function<TTrashPlaces(const std::string& path, const std::string& homeTrash)> Places =
+      &TrashPlacesOf;
 
   // Hides the line and measures the trash of the drive that holds `path` (none when empty).
   void Measure(const std::string& path);

@@ -281,9 +281,10 @@ class TFormTest : public QObject {
     TDesktopRecord record;
     const auto form = FormOnTree(tree, RecordingDesktop(record));
     const std::string top = drive.Root().substr(0, drive.Root().size() - 1);
-    std::string asked;
-    form->TrashLine1->Places = [&](const std::string& path) {
-      asked = path;
+    // Called on the line's own threads, which may outlive the test: it holds what it uses.
+    const auto asked = std::make_shared<std::string>();
+    form->TrashLine1->Places = [top, asked](const std::string& path, const std::string&) {
+      *asked = path;
       return TTrashPlaces{top, ""};
     };
     form->show();
@@ -292,7 +293,7 @@ class TFormTest : public QObject {
     QVERIFY(ListAndWait(*form));
 
     QTRY_VERIFY(form->TrashLine1->isVisible());
-    QCOMPARE(asked, tree.Root());
+    QCOMPARE(*asked, tree.Root());
     const QString label = form->TrashLine1->Label->text();
     QVERIFY2(label.startsWith("Trash on this drive: 2 items, 2"), qPrintable(label));
     // It follows the count, in the same row, and leaves the selection's room alone.

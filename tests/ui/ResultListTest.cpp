@@ -660,9 +660,9 @@ class TResultListTest : public QObject {
     TDesktopRecord record;
     record.Confirms = true;
     const auto form = FormOnTree(tree, RecordingDesktop(record));
-    form->TrashLine1->Places = [&](const std::string&) {
-      return TTrashPlaces{tree.Root().substr(0, tree.Root().size() - 1), trashHome.PathOf("Trash")};
-    };
+    form->TrashLine1->Places = [places = TTrashPlaces{tree.Root().substr(0, tree.Root().size() - 1),
+                                                      trashHome.PathOf("Trash")}](
+                                   const std::string&, const std::string&) { return places; };
     form->show();
     QVERIFY(ListAndWait(*form));
     form->ListView1->setFocus();
