@@ -636,7 +636,8 @@ void TForm1::ShowResult(const TShownResult& result) {
   // A drive that went during the run ends it as stopped, even where the walk had done by then.
   FStopped = result.Stopped || !FDriveGone.empty();
   SetStatus(FromBytes(SummaryLine(result.FileCount, FLocale)));
-  TrashLine1->Measure(FRunRoot);
+  // A drive that went has no trash to tell of: its path now leads to the drive it was mounted on.
+  TrashLine1->Measure(FDriveGone.empty() ? FRunRoot : std::string());
   SetRunTimeText(FStopped ? result.RunTime + ", stopped" : result.RunTime);
 }
 

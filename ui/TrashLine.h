@@ -36,7 +36,8 @@ class TTrashLine final : public QWidget {
   std::function<TTrashPlaces(const std::string& path, const std::string& homeTrash)> Places =
       &TrashPlacesOf;
 
-  // Hides the line and measures the trash of the drive that holds `path` (none when empty).
+  // Hides the line and measures the trash of the drive that holds `path`; an empty path measures
+  // nothing, also not again.
   void Measure(const std::string& path);
   // Measures the same drive again, as after files were moved to its trash.
   void MeasureAgain();

@@ -417,6 +417,7 @@ class TFormTest : public QObject {
     QVERIFY(form->TimeLbl->text().endsWith(", stopped"));
     QCOMPARE(RowPaths(*form), RankedPaths(form->RunState().FileList));
     QVERIFY(record.Errors.isEmpty());
+    QVERIFY(!form->TrashLine1->isVisible());
 
     // The next run on another drive says nothing of it.
     form->DriveComboBox1->setCurrentIndex(0);
