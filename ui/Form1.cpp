@@ -351,7 +351,9 @@ void TForm1::SetUpSaveDialog() {
   SaveDialog1->setFileMode(QFileDialog::AnyFile);
   SaveDialog1->setDefaultSuffix("csv");
   SaveDialog1->setNameFilters({"CSV (*.csv)", "All files (*)"});
-  // The platform's own options: it asks before an existing file is replaced.
+  // The same dialog every time, so it offers the name chosen before; as on every desktop, it asks
+  // before an existing file is replaced.
+  SaveDialog1->setOptions(QFileDialog::DontUseNativeDialog);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -542,8 +544,6 @@ void TForm1::Button1Click() {
     return;
   }
   const QString fileName = SaveDialog1->selectedFiles().first();
-  // The next save offers the name chosen now, whichever dialog the platform gives.
-  SaveDialog1->selectFile(fileName);
   const bool running = Running();
   const std::shared_ptr<const TFileList> list = FRunThread.State().Snapshot();
   const std::string name = QFile::encodeName(fileName).toStdString();
