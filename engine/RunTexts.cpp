@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/ShownPath.h"
 #include "platform/NumberFormat.h"
 
 namespace quarrow {
@@ -22,10 +23,12 @@ std::string UnreadFoldersText(int64_t unreadFolders, const TLocaleSettings& loca
   return CountText(unreadFolders, "folder", "folders", locale) + " could not be read";
 }
 
-std::string NoticeText(const TRunSummary& result, const TLocaleSettings& locale) {
+std::string NoticeText(const TRunSummary& result, const TLocaleSettings& locale,
+                       const std::string& unmounted) {
   std::string notice;
   if (result.Stopped) {
     notice = "Stopped after " + CountText(result.FileCount, "file", "files", locale) +
+             (unmounted.empty() ? "" : ", as " + ShownPath(unmounted) + " was unmounted") +
              ": the largest of those";
   }
   if (result.UnreadFolders != 0) {

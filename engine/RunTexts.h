@@ -23,9 +23,11 @@ std::string FilesExaminedText(int64_t fileCount, const TLocaleSettings& locale);
 // "1 folder could not be read", "1,200 folders could not be read".
 std::string UnreadFoldersText(int64_t unreadFolders, const TLocaleSettings& locale);
 
-// The notice line after a run: "Stopped after N files: the largest of those" for a stopped run,
-// then the unread folders, joined by "; "; empty when there is neither.
-std::string NoticeText(const TRunSummary& result, const TLocaleSettings& locale);
+// The notice line after a run: "Stopped after N files: the largest of those" for a stopped run
+// ("Stopped after N files, as /media/usb was unmounted: ..." where `unmounted` names the drive
+// that went), then the unread folders, joined by "; "; empty when there is neither.
+std::string NoticeText(const TRunSummary& result, const TLocaleSettings& locale,
+                       const std::string& unmounted = "");
 
 // How a failure that cut a run or an action short reads, without a full stop: "Out of memory"
 // for std::bad_alloc, else the failure's own text.

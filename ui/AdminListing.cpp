@@ -13,7 +13,7 @@
 
 #include "engine/ReportText.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 namespace {
 
@@ -151,4 +151,4 @@ void TAdminListing::End(TAdminEnd end) {
   }
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

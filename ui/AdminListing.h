@@ -16,7 +16,7 @@
 #include "platform/Stopwatch.h"
 #include "ui/NullRecordReader.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 // The programs of "List as administrator": Pkexec asks the desktop's authorisation (the polkit
 // action the package installs) and runs Helper as root with ROOT and N.
@@ -79,4 +79,4 @@ class TAdminListing final : public QObject {
   std::function<void(const TAdminEnd&)> FEnded;
 };
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

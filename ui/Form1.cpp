@@ -42,6 +42,7 @@
 
 #include "actions/CsvExport.h"
 #include "actions/RevealPath.h"
+#include "actions/SavedText.h"
 #include "engine/EntryKey.h"
 #include "engine/FileList.h"
 #include "engine/ProgressText.h"
@@ -115,10 +116,12 @@ TForm1::TForm1(std::vector<TDrive> drives, TDesktop desktop, std::string folder)
       FDesktop(std::move(desktop)),
       FFolder(std::move(folder)),
       FLocale(ReadLocaleSettings()),
-      FRunHost(FLocale, [this] {
-        return QMetaObject::invokeMethod(
-            this, [this] { Guarded(&TForm1::TakeRunNews); }, Qt::QueuedConnection);
-      }) {
+      FRunHost(FLocale,
+               [this] {
+                 return QMetaObject::invokeMethod(
+                     this, [this] { Guarded(&TForm1::TakeRunNews); }, Qt::QueuedConnection);
+               }),
+      FDrives(drives) {
   FormCreate(drives);
 }
 
@@ -181,6 +184,9 @@ void TForm1::FormCreate(const std::vector<TDrive>& drives) {
   setTabOrder(DriveComboBox1, ListView1);
   setTabOrder(ListView1, BytesChk);
   setTabOrder(BytesChk, Button1);
+  setTabOrder(ListView1, TrashLine1->EmptyBtn);
+  setTabOrder(TrashLine1->EmptyBtn, BytesChk);
+  setTabOrder(Button1, StaticText1);
 
   Bind(StopBtn, &TForm1::StopBtnClick);
   Bind(ListBtn, &TForm1::ListBtnClick);
@@ -191,6 +197,8 @@ void TForm1::FormCreate(const std::vector<TDrive>& drives) {
           &TForm1::ShowSelection);
   connect(FModel, &QAbstractItemModel::modelReset, this, &TForm1::ShowSelection);
   connect(FModel, &QAbstractItemModel::rowsRemoved, this, &TForm1::ShowSelection);
+  connect(TrashLine1, &TTrashLine::Changed, this, &TForm1::PlaceStatusRow);
+  connect(TrashLine1, &TTrashLine::News, this, &TForm1::ShowNews);
   connect(FRefresh, &QTimer::timeout, this, [this] {
     FRefresh->setInterval(kRefreshInterval);
     Guarded(&TForm1::RefreshList);
@@ -267,8 +275,17 @@ std::vector<TDrive> TForm1::Offered(const std::vector<TDrive>& drives) const {
 }
 
 void TForm1::SetDrives(const std::vector<TDrive>& drives) {
+  FDrives = drives;
   UpdateDriveSelector(*DriveComboBox1, Offered(drives),
                       FFolder.empty() ? CurrentFolder() : FFolder);
+  // A run on a drive that went has nothing more to find: it ends as stopped, and says why. A
+  // table read as empty is a failed read, not every drive gone.
+  if (Running() && !FRunDrive.empty() && !drives.empty() &&
+      std::none_of(drives.begin(), drives.end(),
+                   [this](const TDrive& drive) { return drive.MountPoint == FRunDrive; })) {
+    FDriveGone = FRunDrive;
+    FRunHost.Stop();
+  }
 }
 
 void TForm1::NameListTarget() {
@@ -307,9 +324,10 @@ void TForm1::SetUpNotice() {
 }
 
 void TForm1::SetUpResultActions() {
+  // What an action moved to the trash shows in the trash line too.
   const auto notice = [this](const QString& text) {
-    StaticText1->setText(
-        StaticText1->fontMetrics().elidedText(text, Qt::ElideMiddle, StaticText1->width()));
+    ShowNews(text);
+    TrashLine1->MeasureAgain();
   };
   // While a run fills the list, the rows show copies of it, which nothing is moved out of.
   new TResultActions(
@@ -318,6 +336,12 @@ void TForm1::SetUpResultActions() {
        .FileCount =
            [this] { return Running() ? int64_t{RunState().FileCount} : FLastRun.FileCount; },
        .Notice = notice});
+}
+
+void TForm1::ShowNews(const QString& text) {
+  FUnreadNotice->Offer(0, {});
+  StaticText1->setText(
+      StaticText1->fontMetrics().elidedText(text, Qt::ElideMiddle, StaticText1->width()));
 }
 
 void TForm1::PlaceControls() {
@@ -343,9 +367,9 @@ void TForm1::SetUpSaveDialog() {
   SaveDialog1->setFileMode(QFileDialog::AnyFile);
   SaveDialog1->setDefaultSuffix("csv");
   SaveDialog1->setNameFilters({"CSV (*.csv)", "All files (*)"});
-  // The same dialog every time, so it offers the name chosen before; an existing file is
-  // replaced without a question.
-  SaveDialog1->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+  // The same dialog every time, so it offers the name chosen before; as on every desktop, it asks
+  // before an existing file is replaced.
+  SaveDialog1->setOptions(QFileDialog::DontUseNativeDialog);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -381,7 +405,8 @@ void TForm1::PlaceStatusRow() {
                               rowHeight - FScale.Px(6));
     statusLeft += FScale.Px(kProgressWidth) + gap;
   }
-  // The selection takes the room its text needs, the status what is left.
+  // The selection takes the room its text needs, the status what is left, and the trash line
+  // follows the status's text where it is shown.
   const int selectionWidth =
       SelectionLbl->text().isEmpty()
           ? 0
@@ -389,7 +414,15 @@ void TForm1::PlaceStatusRow() {
   const int selectionLeft = std::max(statusLeft, right - bytesWidth - gap - selectionWidth);
   SelectionLbl->setGeometry(selectionLeft, top, right - bytesWidth - gap - selectionLeft,
                             rowHeight);
-  StatusLbl->setGeometry(statusLeft, top, std::max(0, selectionLeft - statusLeft), rowHeight);
+  int statusWidth = std::max(0, selectionLeft - statusLeft);
+  if (TrashLine1->isVisibleTo(this)) {
+    const int trashWidth = TrashLine1->sizeHint().width();
+    statusWidth =
+        std::clamp(StatusLbl->fontMetrics().horizontalAdvance(StatusLbl->toolTip()) + FScale.Px(2),
+                   0, std::max(0, statusWidth - trashWidth - 2 * gap));
+    TrashLine1->setGeometry(statusLeft + statusWidth + 2 * gap, top, trashWidth, rowHeight);
+  }
+  StatusLbl->setGeometry(statusLeft, top, statusWidth, rowHeight);
   SetStatus(StatusLbl->toolTip());
 }
 
@@ -462,8 +495,12 @@ void TForm1::ListBtnClick() {
   ShowNotice();
   FRankedOnDisk = OnDiskChk->isChecked();
   TRunRequest request{.RootPath = RootPath(), .MaxFiles = NumberValue(), .Options = ScanOptions};
-  request.Options.OnDisk = FRankedOnDisk;
   FRunRoot = request.RootPath;
+  const int drive = DriveIndexOf(FDrives, FRunRoot);
+  FRunDrive = drive >= 0 ? FDrives[static_cast<size_t>(drive)].MountPoint : std::string();
+  FDriveGone.clear();
+  TrashLine1->Clear();
+  request.Options.OnDisk = FRankedOnDisk;
   FRunNumber = request.MaxFiles;
   ClearResult();
   ShowRunStarting("Starting…");
@@ -573,13 +610,14 @@ void TForm1::Button1Click() {
     return;
   }
   const QString fileName = SaveDialog1->selectedFiles().first();
-  if (const int error =
-          SaveCsvFile(*FRunHost.State().Snapshot(), QFile::encodeName(fileName).toStdString());
-      error != 0) {
-    FDesktop.ErrorBox(this, QString::fromLocal8Bit(
-                                SaveErrorText(error, QFile::encodeName(fileName).toStdString())) +
-                                '.');
+  const bool running = Running();
+  const std::shared_ptr<const TFileList> list = FRunHost.State().Snapshot();
+  const std::string name = QFile::encodeName(fileName).toStdString();
+  if (const int error = SaveCsvFile(*list, name); error != 0) {
+    FDesktop.ErrorBox(this, QString::fromLocal8Bit(SaveErrorText(error, name)) + '.');
+    return;
   }
+  ShowNews(FromBytes(SavedNotice(list->Count(), name, running, FLocale)));
 }
 
 std::string TForm1::RootPath() const {
@@ -649,8 +687,12 @@ void TForm1::ShowResult(const TRunSummary& result) {
     ListView1->scrollToTop();
   }
   FLastRun = result;
+  // A drive that went during the run ends it as stopped, even where the walk had done by then.
+  FLastRun.Stopped = result.Stopped || !FDriveGone.empty();
   SetStatus(FromBytes(SummaryLine(result.FileCount, FLocale)));
-  SetRunTimeText(result.Stopped ? result.RunTime + ", stopped" : result.RunTime);
+  // A drive that went has no trash to tell of: its path now leads to the drive it was mounted on.
+  TrashLine1->Measure(FDriveGone.empty() ? FRunRoot : std::string());
+  SetRunTimeText(FLastRun.Stopped ? result.RunTime + ", stopped" : result.RunTime);
 }
 
 void TForm1::ShowProgress(const TScanProgress& progress) {
@@ -663,13 +705,14 @@ void TForm1::ShowProgress(const TScanProgress& progress) {
 }
 
 void TForm1::ShowNotice() {
-  std::string notice = NoticeText(FLastRun, FLocale);
+  std::string notice = NoticeText(FLastRun, FLocale, FDriveGone);
   if (FListedAsAdmin) {
     notice = "Listed as administrator" + (notice.empty() ? "" : "; " + notice);
   }
   AdminBtn->setVisible(FLastRun.UnreadFolders != 0 && !FListedAsAdmin && !Running() &&
                        AdminCommand.Available());
   PlaceNotice();
+  FUnreadNotice->Offer(FLastRun.UnreadFolders, FLastRun.UnreadList);
   if (!notice.empty()) {
     StaticText1->setText(FromBytes(notice));
     return;

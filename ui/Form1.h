@@ -27,6 +27,7 @@
 #include "engine/RunObserver.h"
 #include "engine/RunRequest.h"
 #include "engine/RunState.h"
+#include "engine/UnreadFolder.h"
 #include "platform/LocaleSettings.h"
 #include "platform/linux/DriveList.h"
 #include "ui/AdminListing.h"
@@ -35,6 +36,8 @@
 #include "ui/ResultActions.h"
 #include "ui/ResultModel.h"
 #include "ui/ResultView.h"
+#include "ui/TrashLine.h"
+#include "ui/UnreadFolderList.h"
 
 namespace quarrow::qtwindow {
 
@@ -74,6 +77,8 @@ class TForm1 final : public QWidget {
   QCheckBox* const BytesChk = new QCheckBox(this);
   // Beside the notice line, after a run that could not read some folders.
   QPushButton* const AdminBtn = new QPushButton(this);
+  // Beside the count after a run: what the drive's trash holds, and a button that empties it.
+  TTrashLine* const TrashLine1 = new TTrashLine(FLocale, FDesktop, this);
 
   const TRunState& RunState() const { return FRunHost.State(); }
   bool Running() const { return FRunHost.Running() || FAdmin->Running(); }
@@ -127,6 +132,8 @@ class TForm1 final : public QWidget {
   void PlaceStatusRow();
   void ShowSelection();
   void SetStatus(const QString& text);
+  // News in the notice line, such as what an action did.
+  void ShowNews(const QString& text);
   void Bind(QPushButton* button, void (TForm1::*handler)());
   // Runs a handler; a failure escaping it reaches the user in the standard error box.
   void Guarded(void (TForm1::*handler)());
@@ -156,7 +163,11 @@ class TForm1 final : public QWidget {
   int32_t FRunNumber = 0;
   bool FListedAsAdmin = false;  // the list shown was made as administrator
   TAdminListing* const FAdmin = new TAdminListing(FLocale, this);
+  std::vector<TDrive> FDrives;  // as the mount table last gave them
+  std::string FRunDrive;        // the mount point of the drive the run walks
+  std::string FDriveGone;       // that mount point, once it went during the run
   TResultModel* const FModel = ListView1->Model();
+  TUnreadNotice* const FUnreadNotice = new TUnreadNotice(StaticText1, FLocale);
   QTimer* const FRefresh = new QTimer(this);
   QPointer<QWidget> FFocusDuringRun;
 };

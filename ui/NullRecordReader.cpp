@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <system_error>
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 namespace {
 
@@ -55,4 +55,4 @@ bool TNullRecordReader::TakeRecord(std::string_view record, TRunState& state) {
   return true;
 }
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

@@ -7,7 +7,7 @@
 
 #include "engine/RunState.h"
 
-namespace quarrow {
+namespace quarrow::qtwindow {
 
 // Reads quarrow-cli --null records (size TAB mtime TAB path NUL) as they arrive, in pieces of any
 // size, offering each file to a run state's list: the stream of the listing as administrator.
@@ -34,4 +34,4 @@ class TNullRecordReader {
   bool FBroken = false;
 };
 
-}  // namespace quarrow
+}  // namespace quarrow::qtwindow

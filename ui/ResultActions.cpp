@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 #include <new>
 #include <string>
@@ -22,6 +23,7 @@
 #include "actions/FileManager.h"
 #include "actions/RevealPath.h"
 #include "actions/linux/FoundFile.h"
+#include "actions/linux/GoneFile.h"
 #include "actions/linux/MayRemove.h"
 #include "actions/linux/OverlayLayer.h"
 #include "actions/linux/PermanentDelete.h"
@@ -75,9 +77,11 @@ std::vector<TListedFile> TResultActions::SelectedFiles() const {
 }
 
 std::vector<TListedFile> TResultActions::FilesAsListed() const {
+  std::vector<TListedFile> selected = SelectedFiles();
   std::vector<TListedFile> files;
   std::vector<std::pair<std::string, std::string>> failures;
-  for (TListedFile& file : SelectedFiles()) {
+  for (const size_t at : Present(selected)) {
+    TListedFile& file = selected[at];
     std::string failure = FindAsListed(file).Failure;
     if (failure.empty()) {
       files.push_back(std::move(file));
@@ -91,6 +95,24 @@ std::vector<TListedFile> TResultActions::FilesAsListed() const {
     FDesktop.ErrorBox(Window(), FromBytes(NotMovedText(failures, files.size() + failures.size())));
   }
   return files;
+}
+
+std::vector<size_t> TResultActions::Present(const std::vector<TListedFile>& files) const {
+  std::vector<size_t> present;
+  std::vector<std::pair<std::string, int>> gone;
+  for (size_t at = 0; at < files.size(); ++at) {
+    // A file that cannot be looked at (its folder closed to the user) is not gone: the action
+    // then says why it cannot reach it.
+    if (const int error = GoneError(files[at].Path); error == ENOENT || error == ENOTDIR) {
+      gone.emplace_back(files[at].Path, error);
+    } else {
+      present.push_back(at);
+    }
+  }
+  if (!gone.empty()) {
+    FDesktop.ErrorBox(Window(), FromBytes(GoneText(gone, files.size(), FLocale)));
+  }
+  return present;
 }
 
 void TResultActions::ShowInFileManager() {
@@ -174,7 +196,7 @@ void TResultActions::MoveToTrash() {
   std::vector<size_t> toDelete;
   std::vector<std::pair<std::string, std::string>> refused;
   TTakenOut taken;
-  for (size_t at = 0; at < files.size(); ++at) {
+  for (const size_t at : Present(files)) {
     if (std::string reason = MayNotRemoveReason(files[at].Path); !reason.empty()) {
       refused.emplace_back(files[at].Path, std::move(reason));
       continue;

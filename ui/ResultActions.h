@@ -72,8 +72,11 @@ class TResultActions final : public QObject {
   using TQuestion = std::string (*)(const std::vector<TListedFile>&, const TLocaleSettings&);
 
   std::vector<TListedFile> SelectedFiles() const;
-  // The selected files still at their paths as listed; the error box names the others.
+  // The selected files still at their paths as listed; those gone are told at once (Present), the
+  // error box names the others.
   std::vector<TListedFile> FilesAsListed() const;
+  // Which of `files` are still there; those that are gone are told at once in the error box.
+  std::vector<size_t> Present(const std::vector<TListedFile>& files) const;
   // Asks once for the `chosen` of `files` (shown in `rows`), then acts on each.
   template <typename TAct>
   void TakeOut(const std::vector<TListedFile>& files, const std::vector<size_t>& chosen,

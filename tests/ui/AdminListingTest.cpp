@@ -31,6 +31,10 @@
 
 namespace quarrow::test {
 
+using qtwindow::TAdminCommand;
+using qtwindow::TAdminListing;
+using qtwindow::TNullRecordReader;
+
 namespace {
 
 // Takes from this thread, and the threads it starts, the rights by which root reads and changes

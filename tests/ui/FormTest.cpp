@@ -1,8 +1,12 @@
+#include <unistd.h>
+
+#include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QByteArray>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
@@ -17,6 +21,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QList>
+#include <QMessageBox>
 #include <QObject>
 #include <QPoint>
 #include <QProgressBar>
@@ -37,18 +42,22 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "actions/linux/TrashContents.h"
 #include "engine/ReportText.h"
 #include "platform/NumberFormat.h"
 #include "tests/ui/DialogAnswer.h"
 #include "tests/ui/FormFixture.h"
 #include "ui/DesignScale.h"
 #include "ui/Desktop.h"
+#include "ui/TrashLine.h"
 
 namespace quarrow::test {
 
@@ -202,8 +211,111 @@ class TFormTest : public QObject {
                             .arg(listedBeforeSave)
                             .arg(listedAfterSave)));
     QVERIFY(record.Errors.isEmpty());
+    QVERIFY2(form->StaticText1->text().startsWith("Saved the ") &&
+                 form->StaticText1->text().contains(" largest files found so far to "),
+             qPrintable(form->StaticText1->text()));
     form->StopBtnClick();
     QTRY_VERIFY(!form->Running());
+  }
+
+  void SaveAsksBeforeReplacingAFileAndTellsWhatItWrote() {
+    TTempTree tree;
+    tree.File("a.bin", 3'000);
+    tree.File("b.bin", 2'000);
+    TTempTree target;
+    const std::string existing = target.PathOf("important.csv");
+    std::ofstream(existing, std::ios::binary) << "kept\n";
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->show();
+    QVERIFY(ListAndWait(*form));
+    struct TCase {
+      QMessageBox::StandardButton Answer;
+      bool Replaced;
+    };
+    for (const TCase c : {TCase{QMessageBox::No, false}, TCase{QMessageBox::Yes, true}}) {
+      QString question;
+      bool named = false;
+      TDialogAnswer<QFileDialog> answer([&](QFileDialog& dialog) {
+        named = EnterFileName(dialog, QString::fromStdString(existing));
+        QTimer::singleShot(0, &dialog, [&] {
+          if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            question = box->text();
+            box->button(c.Answer)->click();
+          }
+        });
+        static_cast<QDialog&>(dialog).accept();
+        // Not replaced, the dialog stays open for another name.
+        if (dialog.isVisible()) {
+          dialog.reject();
+        }
+      });
+
+      QTest::mouseClick(form->Button1, Qt::LeftButton);
+
+      QVERIFY(answer.Answered());
+      QVERIFY(named);
+      QVERIFY2(question.contains("important.csv already exists"), qPrintable(question));
+      QCOMPARE(CsvLineCount(QString::fromStdString(existing)), c.Replaced ? 3 : 1);
+      QCOMPARE(form->StaticText1->text().startsWith("Saved"), c.Replaced);
+    }
+    QCOMPARE(form->StaticText1->text(), QString::fromStdString("Saved 2 files to " + existing));
+    QVERIFY(record.Errors.isEmpty());
+  }
+
+  void AfterARunTheTrashLineTellsWhatTheDrivesTrashHoldsAndEmptiesItOnceAsked() {
+    TTempTree tree;
+    tree.File("a.bin", 3'000);
+    TTempTree drive;
+    const std::string trash = drive.PathOf(".Trash-" + std::to_string(geteuid()));
+    for (const std::string name : {"old.iso", "older.iso"}) {
+      std::filesystem::create_directories(trash + "/files");
+      std::filesystem::create_directories(trash + "/info");
+      std::ofstream(trash + "/files/" + name, std::ios::binary) << std::string(100'000, 'x');
+      std::ofstream(trash + "/info/" + name + ".trashinfo") << "[Trash Info]\n";
+    }
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    const std::string top = drive.Root().substr(0, drive.Root().size() - 1);
+    // Called on the line's own threads, which may outlive the test: it holds what it uses.
+    const auto asked = std::make_shared<std::string>();
+    form->TrashLine1->Places = [top, asked](const std::string& path, const std::string&) {
+      *asked = path;
+      return TTrashPlaces{top, ""};
+    };
+    form->show();
+    QVERIFY(!form->TrashLine1->isVisible());
+
+    QVERIFY(ListAndWait(*form));
+
+    QTRY_VERIFY(form->TrashLine1->isVisible());
+    QCOMPARE(*asked, tree.Root());
+    const QString label = form->TrashLine1->Label->text();
+    QVERIFY2(label.startsWith("Trash on this drive: 2 items, 2"), qPrintable(label));
+    // It follows the count, in the same row, and leaves the selection's room alone.
+    const QRect line = form->TrashLine1->geometry();
+    QCOMPARE(line.top(), form->StatusLbl->geometry().top());
+    QVERIFY(line.left() > form->StatusLbl->geometry().right());
+    QCOMPARE(form->StatusLbl->text(), QString::fromStdString(SummaryLine(1, ReadLocaleSettings())));
+    QVERIFY(line.right() < form->BytesChk->geometry().left());
+
+    QTest::mouseClick(form->TrashLine1->EmptyBtn, Qt::LeftButton);
+    QCOMPARE(record.Questions.size(), 1);
+    QVERIFY2(record.Questions[0].startsWith(
+                 QString::fromStdString("Empty the trash on " + top + "?\n\nIts 2 items take ")),
+             qPrintable(record.Questions[0]));
+    QVERIFY(std::filesystem::exists(trash + "/files/old.iso"));
+
+    record.Confirms = true;
+    QTest::mouseClick(form->TrashLine1->EmptyBtn, Qt::LeftButton);
+
+    QTRY_VERIFY(form->StaticText1->text().startsWith("Emptied the trash on "));
+    QVERIFY2(form->StaticText1->text().contains(": 2 items deleted, "),
+             qPrintable(form->StaticText1->text()));
+    QVERIFY(std::filesystem::is_empty(trash + "/files"));
+    QVERIFY(std::filesystem::is_empty(trash + "/info"));
+    QVERIFY(!form->TrashLine1->isVisible());
+    QVERIFY(record.Errors.isEmpty());
   }
 
   void AtLargeNTheLiveListHoldsTheLargestTenThousandFoundSoFar() {
@@ -269,6 +381,45 @@ class TFormTest : public QObject {
       form->StopBtnClick();
       QTRY_VERIFY(!form->Running());
     }
+  }
+
+  void ADriveUnmountedDuringTheRunEndsItAsStoppedAndTheNoticeSaysWhy() {
+    TTempTree tree;
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    const auto source = HangingDeepTree(tree, 50, 30);
+    form->ScanOptions.Source = source;
+    form->show();
+    TDrive other;
+    other.MountPoint = "/elsewhere";
+    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QVERIFY(source->WaitUntilBlocked());
+
+    // Another drive coming or going changes nothing of the run.
+    TDrive drive;
+    drive.MountPoint = tree.Root().substr(0, tree.Root().size() - 1);
+    form->SetDrives({drive, other});
+    QCOMPARE(form->RunState().Tag, 0);
+    form->SetDrives({other});
+    source->Release();
+
+    QTRY_VERIFY(!form->Running());
+    QCOMPARE(form->RunState().Tag, 1);
+    // Where the walk took the rest before it saw the stop, the count says so.
+    const std::string count = FormatGrouped(form->RunState().FileCount, 0, ReadLocaleSettings());
+    QCOMPARE(form->StaticText1->text(),
+             QString::fromStdString("Stopped after " + count + " files, as " + drive.MountPoint +
+                                    " was unmounted: the largest of those"));
+    QVERIFY(form->TimeLbl->text().endsWith(", stopped"));
+    QCOMPARE(RowPaths(*form), RankedPaths(form->RunState().FileList));
+    QVERIFY(record.Errors.isEmpty());
+    QVERIFY(!form->TrashLine1->isVisible());
+
+    // The next run on another drive says nothing of it.
+    form->DriveComboBox1->setCurrentIndex(0);
+    form->ScanOptions.Source = nullptr;
+    QVERIFY(ListAndWait(*form));
+    QVERIFY(!form->StaticText1->text().contains("unmounted"));
   }
 
   void ClosingDuringRunStopsTheWalkAndEndsTheProgram() {

@@ -1,4 +1,6 @@
+#include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QByteArray>
 #include <QDialog>
 #include <QFile>
@@ -7,6 +9,7 @@
 #include <QIODeviceBase>
 #include <QLabel>
 #include <QList>
+#include <QMessageBox>
 #include <QObject>
 #include <QPoint>
 #include <QPushButton>
@@ -83,14 +86,26 @@ class TResultActionsTest : public QObject {
     tree.File("docs/c.dat", 9'000);
     QVERIFY(ListAndWait(*form));
     QString offered;
+    QString question;
     TDialogAnswer<QFileDialog> again([&](QFileDialog& dialog) {
       offered = dialog.selectedFiles().value(0);
+      // The name is taken now: the dialog asks before replacing the file.
+      QTimer::singleShot(0, &dialog, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+          question = box->text();
+          box->button(QMessageBox::Yes)->click();
+        }
+      });
       static_cast<QDialog&>(dialog).accept();
+      if (dialog.isVisible()) {
+        dialog.reject();
+      }
     });
     QTest::mouseClick(form->Button1, Qt::LeftButton);
 
     QVERIFY(again.Answered());
     QCOMPARE(offered, typed + ".csv");
+    QVERIFY2(question.contains("largest.csv already exists"), qPrintable(question));
     QCOMPARE(Content(typed + ".csv"), ExpectedCsv(form->RunState().FileList));
     QCOMPARE(form->RunState().FileList.Count(), size_t{3});
   }

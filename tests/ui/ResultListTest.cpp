@@ -53,6 +53,7 @@
 #include "actions/CsvExport.h"
 #include "actions/linux/ActingSeams.h"
 #include "actions/linux/Trash.h"
+#include "actions/linux/TrashContents.h"
 #include "actions/linux/TrashTexts.h"
 #include "engine/ReportText.h"
 #include "engine/SizeText.h"
@@ -64,6 +65,7 @@
 #include "tests/ui/FormFixture.h"
 #include "ui/ResultActions.h"
 #include "ui/SelectionText.h"
+#include "ui/TrashLine.h"
 
 namespace quarrow::test {
 
@@ -313,6 +315,112 @@ class TResultListTest : public QObject {
       QCOMPARE(Joined(list.Shown()), Joined(c.Shown));
       QCOMPARE(list.Model->Entry(list.View->SelectedRows().at(0)).Path(), list.PathOf("sub/Beta"));
     }
+  }
+
+  void ALiveRefreshKeepsTheSelectionAllSelectedAndTheCurrentRow() {
+    struct TCase {
+      const char* Case;
+      std::vector<int> Selected;  // none: all rows, by Ctrl+A
+      int Current;
+    };
+    // A new file larger than all others comes first: every row moves down by one.
+    const TCase cases[] = {
+        {"all rows", {}, 2},
+        {"some rows", {1, 3}, 3},
+        {"current without selection", {-1}, 4},
+    };
+    for (const TCase& c : cases) {
+      TListFixture list;
+      list.View->setFocus();
+      const std::string currentPath(list.Model->Entry(c.Current).Path());
+      list.View->selectionModel()->setCurrentIndex(list.Model->index(c.Current, 1),
+                                                   QItemSelectionModel::NoUpdate);
+      if (c.Selected.empty()) {
+        QTest::keyClick(list.View, Qt::Key_A, Qt::ControlModifier);
+      } else {
+        list.View->clearSelection();
+        for (const int row : c.Selected) {
+          if (row >= 0) {
+            list.View->selectionModel()->select(
+                list.Model->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+          }
+        }
+      }
+      std::vector<std::string> selected;
+      for (const int row : list.View->SelectedRows()) {
+        selected.emplace_back(list.Model->Entry(row).Path());
+      }
+
+      TFileList refreshed(list.FLocale);
+      refreshed.CopyFrom(list.List);
+      refreshed.Offer(9000, 0, list.PathOf(""), "larger.bin");
+      list.View->KeepSelectionAcross([&] { list.Model->SetListOf(refreshed, false); });
+
+      QCOMPARE(list.Model->rowCount(), 6);
+      std::vector<std::string> selectedAfter;
+      for (const int row : list.View->SelectedRows()) {
+        selectedAfter.emplace_back(list.Model->Entry(row).Path());
+      }
+      if (c.Selected.empty()) {
+        QVERIFY2(selectedAfter.size() == 6, c.Case);
+      } else {
+        QVERIFY2(selectedAfter == selected, c.Case);
+      }
+      QVERIFY2(list.View->currentIndex().isValid(), c.Case);
+      QCOMPARE(list.View->currentIndex().row(), c.Current + 1);
+      QCOMPARE(list.View->currentIndex().column(), 1);
+      QCOMPARE(list.Model->Entry(list.View->currentIndex().row()).Path(), currentPath);
+    }
+  }
+
+  void AnActionOnAGoneFileSaysSoAtOnceWithoutAQuestion() {
+    struct TCase {
+      const char* Case;
+      std::function<void(TListFixture&)> Act;
+    };
+    const TCase cases[] = {
+        {"double click",
+         [](TListFixture& list) {
+           const QPoint place = list.View->visualRect(list.Model->index(0, 2)).center();
+           // As a real double click arrives: press, release, double click, release.
+           QTest::mousePress(list.View->viewport(), Qt::LeftButton, {}, place);
+           QTest::mouseRelease(list.View->viewport(), Qt::LeftButton, {}, place);
+           QTest::mouseDClick(list.View->viewport(), Qt::LeftButton, {}, place);
+           QTest::mouseRelease(list.View->viewport(), Qt::LeftButton, {}, place);
+         }},
+        {"Enter", [](TListFixture& list) { QTest::keyClick(list.View, Qt::Key_Return); }},
+        {"Open", [](TListFixture& list) { TListFixture::Choose(list.RightClick(0), "Open"); }},
+        {"Delete", [](TListFixture& list) { QTest::keyClick(list.View, Qt::Key_Delete); }},
+    };
+    for (const TCase& c : cases) {
+      TListFixture list;
+      list.Asked.Confirms = true;
+      list.View->setFocus();
+      list.View->selectRow(0);
+      QVERIFY(std::remove(list.PathOf("big.iso").c_str()) == 0);
+
+      c.Act(list);
+
+      QVERIFY2(list.Asked.Errors == QStringList{"The file is no longer there:\n\n" +
+                                                QString::fromStdString(list.PathOf("big.iso"))},
+               c.Case);
+      QVERIFY2(list.Asked.Questions.isEmpty(), c.Case);
+      QVERIFY2(list.Asked.Revealed.empty() && list.Asked.Opened.empty(), c.Case);
+    }
+
+    // Of several, those still there are acted on after the word on those gone.
+    TListFixture list;
+    list.Asked.Confirms = true;
+    list.Select({0, 1, 4});
+    std::remove(list.PathOf("big.iso").c_str());
+    std::remove(list.PathOf("sub/Beta").c_str());
+    QTest::keyClick(list.View, Qt::Key_Return);
+    QCOMPARE(list.Asked.Errors,
+             QStringList{"2 of the 3 files are no longer there:\n\n" +
+                         QString::fromStdString(list.PathOf("big.iso") + "\n" +
+                                                list.PathOf("sub/Beta") + "\n")});
+    QCOMPARE(list.Asked.Revealed,
+             std::vector<std::vector<std::string>>{{list.PathOf("new\nline")}});
   }
 
   void TheMenuActsOnTheWholeSelectionWithTheEntriesExactBytes() {
@@ -712,11 +820,18 @@ class TResultListTest : public QObject {
     TDesktopRecord record;
     record.Confirms = true;
     const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->TrashLine1->Places = [places = TTrashPlaces{tree.Root().substr(0, tree.Root().size() - 1),
+                                                      trashHome.PathOf("Trash")}](
+                                   const std::string&, const std::string&) { return places; };
     form->show();
     QVERIFY(ListAndWait(*form));
     form->ListView1->setFocus();
     form->ListView1->selectRow(1);
     QTest::keyClick(form->ListView1, Qt::Key_Delete);
+    // The trash line counts what was moved there.
+    QTRY_VERIFY(form->TrashLine1->isVisible());
+    QVERIFY2(form->TrashLine1->Label->text().startsWith("Trash on this drive: 1 item, "),
+             qPrintable(form->TrashLine1->Label->text()));
 
     QCOMPARE(record.Questions.size(), 1);
     QVERIFY(record.Questions[0].contains("b.bin"));
