@@ -655,6 +655,7 @@ QTEST_MAIN(quarrow::test::TFormTest)
 #include "engine/RunRequest.h"
 #include "engine/RunState.h"
 #include "platform/LocaleSettings.h"
+#include "platform/linux/DriveList.h"
 #include "tests/support/FakeFolderSource.h"
 #include "tests/support/TempTree.h"
 #include "ui/Form1.h"
