@@ -15,6 +15,7 @@
 #include "engine/EntryFilter.h"
 #include "engine/EntryKey.h"
 #include "engine/FolderSource.h"
+#include "engine/FolderTotals.h"
 #include "platform/CpuTime.h"
 #include "platform/FolderSeparator.h"
 #include "platform/Stopwatch.h"
@@ -140,6 +141,9 @@ std::shared_ptr<TFolderInRead> TFolderScan::Open(TPendingFolder& pending, size_t
       if (!Vanished(error)) {
         FShared.Offers.CountUnread();
       }
+      if (FShared.Folders) {
+        Vanished(error) ? MarkVanished(*pending.Self) : MarkPartial(*pending.Self);
+      }
       return nullptr;
     }
     // Out of descriptors: not a folder that may not be read. A thread that holds folders open
@@ -164,6 +168,9 @@ std::shared_ptr<TFolderInRead> TFolderScan::Open(TPendingFolder& pending, size_t
     }
     if (FShared.OpenFolders() == 0 && waits >= kDescriptorWaits) {
       FShared.Offers.CountUnread();
+      if (FShared.Folders) {
+        MarkPartial(*pending.Self);
+      }
       return nullptr;
     }
     std::this_thread::sleep_for(kDescriptorWait);
@@ -208,6 +215,8 @@ void TFolderScan::StatNames(const std::shared_ptr<TFolderInRead>& folder, const 
           ? folder
           : folder->Root;
   bool unread = false;
+  TFolderTally* const tally = FShared.Folders.get();
+  TFileSums sums;
   TDirEntry entry;
   for (size_t at = 0; at < names.Size(); ++at) {
     if (at % kStopCheckEntries == kStopCheckEntries - 1 && FShared.Stopping()) {
@@ -231,7 +240,12 @@ void TFolderScan::StatNames(const std::shared_ptr<TFolderInRead>& folder, const 
           break;
         }
         const int64_t size = FShared.OnDisk ? entry.Blocks * 512 : entry.Size;
-        if (size < floor || !FShared.Filters.AdmitsFile(entry.Name, entry.MTime)) {
+        const bool admitted = (size >= floor || tally != nullptr) &&
+                              FShared.Filters.AdmitsFile(entry.Name, entry.MTime);
+        if (admitted && tally != nullptr) {
+          sums.Add(entry);
+        }
+        if (!admitted || size < floor) {
           unoffered.Files.fetch_add(1, std::memory_order_relaxed);
           break;
         }
@@ -251,10 +265,10 @@ void TFolderScan::StatNames(const std::shared_ptr<TFolderInRead>& folder, const 
         if (FShared.Filters.LeavesOutFolder(path, entry.Name)) {
           break;
         }
-        subfolders.push_back({std::move(path),
-                              std::make_shared<const TAncestry>(
-                                  TAncestry{{entry.Device, entry.Inode}, folder->Self}),
-                              base});
+        subfolders.push_back(
+            {std::move(path),
+             NewAncestry(tally, {entry.Device, entry.Inode}, folder->Self, entry.Name, &entry),
+             base});
         // Where each stat waits long (a network drive), an idle worker should not wait for the
         // rest of the buffer to be stat'ed before it gets a folder.
         if (FShared.Queue.HasIdleWorkers()) {
@@ -266,6 +280,9 @@ void TFolderScan::StatNames(const std::shared_ptr<TFolderInRead>& folder, const 
   }
   if (unread) {
     CountUnread(*folder);
+  }
+  if (tally != nullptr) {
+    AddFiles(*folder->Self, sums);
   }
   const std::lock_guard lock(unoffered.Lock);
   OfferMet(unoffered);
@@ -318,6 +335,9 @@ bool TFolderScan::IsMountPoint(const TFolderInRead& parent, const TDirEntry& ent
 void TFolderScan::CountUnread(TFolderInRead& folder) {
   if (!folder.Unread.exchange(true)) {
     FShared.Offers.CountUnread();
+  }
+  if (FShared.Folders) {
+    MarkPartial(*folder.Self);
   }
 }
 

@@ -22,6 +22,7 @@ bool Walk(const TRunRequest& request, TRunState& state, TRunObserver& observer, 
   setup.MostWorkers = options.Workers == 0 ? 1 : std::max(options.MostWorkers, options.Workers);
   setup.HandOver = options.Workers > 1;
   setup.OnDisk = options.OnDisk;
+  setup.MostFolders = static_cast<size_t>(std::max(request.MaxFolders, 0));
   setup.Filters = request.Filters;
   setup.Tuning = options.Tuning;
   TWalk walk(state, request.RootPath, setup);
@@ -29,6 +30,7 @@ bool Walk(const TRunRequest& request, TRunState& state, TRunObserver& observer, 
       state.Tag, [&](const TScanProgress& progress) { observer.ShowProgress(progress); },
       UsedInodesOfMount(request.RootPath));
   rootError = walk.RootError();
+  state.Folders = walk.Folders();
   return stopped;
 }
 
@@ -38,6 +40,7 @@ void RunListing(const TRunRequest& request, TRunState& state, TRunObserver& obse
   state.FileCount = 0;
   state.UnreadFolders = 0;
   state.ResetList(request.MaxFiles);
+  state.Folders.clear();
   int rootError = 0;
   const bool stopped = !request.RootPath.empty() && Walk(request, state, observer, rootError);
   state.PutListInOrder();
@@ -46,7 +49,8 @@ void RunListing(const TRunRequest& request, TRunState& state, TRunObserver& obse
                      .FileCount = state.FileCount,
                      .UnreadFolders = state.UnreadFolders,
                      .Stopped = stopped,
-                     .RootError = rootError});
+                     .RootError = rootError,
+                     .Folders = state.Folders});
 }
 
 }  // namespace quarrow

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/FolderScan.h"
+#include "engine/FolderTotals.h"
 #include "engine/OfferBox.h"
 #include "platform/Cores.h"
 #include "platform/Descriptors.h"
@@ -66,7 +67,11 @@ TWalk::TWalk(TRunState& state, const std::string& rootPath, const TWalkSetup& se
   }
   FShared->RootDevice = identity.Device;
   FShared->Filters = FSetup.Filters;
-  auto self = std::make_shared<const TAncestry>(TAncestry{identity, nullptr});
+  if (FSetup.MostFolders > 0) {
+    FShared->Folders = std::make_unique<TFolderTally>(*FShared, FSetup.MostFolders, FSetup.OnDisk);
+  }
+  std::shared_ptr<const TAncestry> self =
+      NewAncestry(FShared->Folders.get(), identity, nullptr, rootPath, nullptr);
   std::shared_ptr<TFolderInRead> folder(
       new TFolderInRead{std::move(root), rootPath, self, nullptr});
   FShared->Queue.Push({rootPath, std::move(self), std::move(folder), true});
@@ -74,6 +79,10 @@ TWalk::TWalk(TRunState& state, const std::string& rootPath, const TWalkSetup& se
 
 TWalk::~TWalk() {
   Close();
+}
+
+std::vector<TLargeFolder> TWalk::Folders() const {
+  return FShared->Folders ? FShared->Folders->Ranked() : std::vector<TLargeFolder>();
 }
 
 void TWalk::StartWorkers(size_t count) {

@@ -86,6 +86,7 @@
 #include <vector>
 
 #include "engine/FolderSource.h"
+#include "engine/LargeFolder.h"
 #include "engine/RunFilters.h"
 #include "engine/RunObserver.h"
 #include "engine/RunState.h"
@@ -101,6 +102,8 @@ struct TWalkSetup {
   unsigned MostWorkers = 1;  // how many they may grow to while they wait for the disk
   bool HandOver = true;      // whether a large folder's buffers are shared among the workers
   bool OnDisk = false;
+  // How many of the largest folders to rank; 0 adds up no folder totals.
+  size_t MostFolders = 0;
   TRunFilters Filters;
   TWalkTuning Tuning;
 };
@@ -134,6 +137,9 @@ class TWalk {
   size_t MostFoldersQueued() const { return FShared->Queue.MostFoldersQueued(); }
   // The most buffers of names that waited to be stat'ed at once.
   size_t MostChunksQueued() const { return FShared->Queue.MostChunksQueued(); }
+  // The largest folders, largest first, once Run has returned: after a stop, those done before
+  // it.
+  std::vector<TLargeFolder> Folders() const;
 
  private:
   void StartWorkers(size_t count);
