@@ -18,5 +18,5 @@ else
   run() { "$@"; }
 fi
 run build-tsan/tests/engine_tests \
-  --gtest_filter='Walk*:ListingRun*:FileList*:ReportText*'
+  --gtest_filter='Walk*:FolderTotals*:ListingRun*:FileList*:ReportText*'
 run build-tsan/tests/platform_tests --gtest_filter='FolderRead*:Descriptors*:LocalTimeCache*'
