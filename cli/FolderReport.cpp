@@ -1,6 +1,7 @@
 #include "cli/FolderReport.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/ReportText.h"
 #include "engine/ShownPath.h"

@@ -1,6 +1,7 @@
 #include "engine/FolderTotals.h"
 
 #include <algorithm>
+#include <compare>
 #include <new>
 #include <utility>
 

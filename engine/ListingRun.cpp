@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/LargeFolder.h"
 #include "engine/Walk.h"
 #include "engine/WalkTuning.h"
 #include "platform/UsedInodes.h"

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -17,6 +19,7 @@
 #include "engine/ListingRun.h"
 #include "engine/RunRequest.h"
 #include "engine/RunState.h"
+#include "engine/WalkTuning.h"
 #include "platform/LocaleSettings.h"
 #include "tests/support/FakeFolderSource.h"
 #include "tests/support/RecordingObserver.h"
