@@ -56,6 +56,8 @@ namespace quarrow {
 namespace {
 
 constexpr int kClientWidth = 1153;
+// The largest folders a run ranks for the window, at most: its N may be far more than anyone reads.
+constexpr int32_t kMostFolders = 1000;
 constexpr int kClientHeight = 739;
 // The list keeps the design's distance to the left, top and right edges; below it, above the
 // notice line, runs the status row.
@@ -151,6 +153,8 @@ void TForm1::FormCreate(const std::vector<TDrive>& drives) {
   SetUpSaveDialog();
   OnDiskChk->setText("Space on disk");
   BytesChk->setText("Exact bytes");
+  FoldersChk->setText("Largest folders");
+  FolderView1->hide();
   ProgressBar1->hide();
   ProgressBar1->setAccessibleName("Run progress");
   ProgressBar1->setTextVisible(true);
@@ -167,13 +171,16 @@ void TForm1::FormCreate(const std::vector<TDrive>& drives) {
   setTabOrder(NbrEdt, OnDiskChk);
   setTabOrder(OnDiskChk, DriveComboBox1);
   setTabOrder(DriveComboBox1, ListView1);
-  setTabOrder(ListView1, BytesChk);
+  setTabOrder(ListView1, FolderView1);
+  setTabOrder(FolderView1, FoldersChk);
+  setTabOrder(FoldersChk, BytesChk);
   setTabOrder(BytesChk, Button1);
 
   Bind(StopBtn, &TForm1::StopBtnClick);
   Bind(ListBtn, &TForm1::ListBtnClick);
   Bind(Button1, &TForm1::Button1Click);
   connect(BytesChk, &QCheckBox::toggled, FModel, &TResultModel::SetExactBytes);
+  connect(FoldersChk, &QCheckBox::toggled, this, &TForm1::ShowFolders);
   connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TForm1::ShowSelection);
   connect(FModel, &QAbstractItemModel::modelReset, this, &TForm1::ShowSelection);
@@ -270,6 +277,7 @@ QFont TForm1::Arial(int designPixels) const {
 
 void TForm1::SetUpList() {
   ListView1->SetDesignFont(Arial(14));
+  FolderView1->setFont(Arial(14));
   ListView1->setAccessibleName("Largest files");
   ListView1->setAccessibleDescription(Label3->text());
   QHeaderView* header = ListView1->horizontalHeader();
@@ -341,6 +349,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   const int right = FScale.Px(kClientWidth - 34 - 1079);
   const int bottom = FScale.Px(kListBottomRoom);
   ListView1->setGeometry(left, top, width() - left - right, height() - top - bottom);
+  FolderView1->setGeometry(ListView1->geometry());
   StaticText1->setGeometry(0, height() - FScale.Px(21), width(), FScale.Px(21));
   PlaceStatusRow();
 }
@@ -351,8 +360,10 @@ void TForm1::PlaceStatusRow() {
   const int top = height() - FScale.Px(kStatusRowRoom);
   const int rowHeight = FScale.Px(kStatusRowHeight);
   const int gap = FScale.Px(12);
-  const int bytesWidth = BytesChk->sizeHint().width();
-  BytesChk->setGeometry(right - bytesWidth, top, bytesWidth, rowHeight);
+  const int bytesWidth = BytesChk->sizeHint().width() + gap + FoldersChk->sizeHint().width();
+  BytesChk->setGeometry(right - BytesChk->sizeHint().width(), top, BytesChk->sizeHint().width(),
+                        rowHeight);
+  FoldersChk->setGeometry(right - bytesWidth, top, FoldersChk->sizeHint().width(), rowHeight);
   int statusLeft = left;
   if (ProgressBar1->isVisibleTo(this)) {
     ProgressBar1->setGeometry(left, top + FScale.Px(3), FScale.Px(kProgressWidth),
@@ -447,6 +458,7 @@ void TForm1::ListBtnClick() {
   FRankedOnDisk = OnDiskChk->isChecked();
   TRunRequest request{.RootPath = RootPath(), .MaxFiles = NumberValue(), .Options = ScanOptions};
   request.Options.OnDisk = FRankedOnDisk;
+  request.MaxFolders = std::min(NumberValue(), kMostFolders);
   ClearResult();
   SetRunTimeText("Run time: ");
   FSinceStart.start();
@@ -476,6 +488,7 @@ void TForm1::ListBtnClick() {
 void TForm1::RunEnded(const QString& failure) {
   // Also after a failure part-way, the window returns to its state between runs.
   FRefresh->stop();
+  FolderView1->SetFolders(FRunThread.State().Folders, FRankedOnDisk);
   ProgressBar1->hide();
   PlaceStatusRow();
   if (!failure.isEmpty()) {
@@ -490,6 +503,15 @@ void TForm1::RunEnded(const QString& failure) {
   ShowNotice();
   if (!failure.isEmpty()) {
     FDesktop.ErrorBox(this, failure + '.');
+  }
+}
+
+void TForm1::ShowFolders(bool shown) {
+  const bool listFocused = ListView1->hasFocus() || FolderView1->hasFocus();
+  FolderView1->setVisible(shown);
+  ListView1->setVisible(!shown);
+  if (listFocused) {
+    (shown ? static_cast<QWidget*>(FolderView1) : ListView1)->setFocus();
   }
 }
 
@@ -526,6 +548,7 @@ int32_t TForm1::NumberValue() const {
 
 void TForm1::ClearResult() {
   FModel->Clear();
+  FolderView1->Clear();
   SetStatus({});
 }
 

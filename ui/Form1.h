@@ -30,6 +30,7 @@
 #include "ui/DesignScale.h"
 #include "ui/Desktop.h"
 #include "ui/DriveList.h"
+#include "ui/FolderView.h"
 #include "ui/QueuedObserver.h"
 #include "ui/ResultActions.h"
 #include "ui/ResultModel.h"
@@ -72,6 +73,9 @@ class TForm1 final : public QWidget, public TRunView {
   QLabel* const StatusLbl = new QLabel(this);
   QLabel* const SelectionLbl = new QLabel(this);
   QCheckBox* const BytesChk = new QCheckBox(this);
+  // Beside it: the largest folders of the last run in the list's place.
+  QCheckBox* const FoldersChk = new QCheckBox(this);
+  TFolderView* const FolderView1 = new TFolderView(FLocale, FDesktop, this);
 
   const TRunState& RunState() const { return FRunThread.State(); }
   bool Running() const { return FRunThread.Running(); }
@@ -131,6 +135,7 @@ class TForm1 final : public QWidget, public TRunView {
   void ShowStop(bool visible);
   void SetBusyCursor(bool busy);
   void ShowNotice();
+  void ShowFolders(bool shown);
   void RunEnded(const QString& failure);
 
   const TDesignScale FScale;
