@@ -1,16 +1,22 @@
 #include "ui/FolderView.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QMenu>
 #include <QModelIndex>
+#include <QString>
 #include <QTableWidgetItem>
 #include <Qt>
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 
 #include "actions/RevealPath.h"
 #include "engine/ShownPath.h"

@@ -29,6 +29,7 @@
 #include <QSpinBox>
 #include <QString>
 #include <QStringList>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -48,6 +49,7 @@
 #include "platform/NumberFormat.h"
 #include "tests/ui/FormFixture.h"
 #include "ui/DesignScale.h"
+#include "ui/FolderView.h"
 
 namespace quarrow::test {
 
