@@ -41,6 +41,9 @@ const char* const kCliHelp =
     "                      FILE (a CSV file of --csv or the window's Save): new,\n"
     "                      grown or shrunk by how much, the same, or replaced, and\n"
     "                      the saved files that are gone\n"
+    "      --folders     in place of the files, list the N largest folders by\n"
+    "                      their totals (all below each, links counted where they\n"
+    "                      are); with --json, besides them\n"
     "  -V, --version     show the version and the licence\n"
     "  -h, --help        show this help\n"
     "      --            end the options, so that PATH may begin with '-'\n"
@@ -65,7 +68,8 @@ enum : int {
   kInclude,
   kExclude,
   kOlderThan,
-  kNewerThan
+  kNewerThan,
+  kFolders
 };
 
 const option kLongOptions[] = {
@@ -80,6 +84,7 @@ const option kLongOptions[] = {
     {"exclude", required_argument, nullptr, kExclude},
     {"older-than", required_argument, nullptr, kOlderThan},
     {"newer-than", required_argument, nullptr, kNewerThan},
+    {"folders", no_argument, nullptr, kFolders},
     {"version", no_argument, nullptr, 'V'},
     {"help", no_argument, nullptr, 'h'},
     {nullptr, 0, nullptr, 0},
@@ -206,6 +211,9 @@ std::optional<std::string> TakeOption(int option, const std::string& value, TCli
       parsed.FilterWords.push_back(OptionName(option) + "=" + value);
       return std::nullopt;
     }
+    case kFolders:
+      parsed.Folders = true;
+      return std::nullopt;
     case 'V':
       parsed.Version = true;
       return std::nullopt;
@@ -241,6 +249,13 @@ std::optional<std::string> ParseCliArgs(const std::vector<std::string>& args, TC
   if (parsed.CompareFile && parsed.Format != TOutputFormat::Report &&
       parsed.Format != TOutputFormat::Json) {
     return "--compare shows its changes in the report or with --json";
+  }
+  if (parsed.Folders &&
+      (parsed.Format == TOutputFormat::Null || parsed.Format == TOutputFormat::Csv)) {
+    return "--folders lists its folders in the report or with --json";
+  }
+  if (parsed.Folders && parsed.CompareFile && parsed.Format == TOutputFormat::Report) {
+    return "--folders and --compare both take the report's place: give one, or add --json";
   }
   if (argc - optind > 1) {
     return "more than one PATH given";

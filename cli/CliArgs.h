@@ -27,6 +27,7 @@ struct TCliArgs {
   TRunFilters Filters;
   std::vector<std::string> FilterWords;  // the filter options as given, for the report
   bool OnDisk = false;
+  bool Folders = false;  // the largest folders in place of the files, or besides them in JSON
   TOutputFormat Format = TOutputFormat::Report;
   bool Help = false;
   bool Version = false;

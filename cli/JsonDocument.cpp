@@ -144,9 +144,29 @@ std::string FiltersMember(const TJsonRun& run) {
   return member + "]";
 }
 
+std::string FoldersMember(const TJsonRun& run) {
+  if (run.Folders == nullptr) {
+    return "";
+  }
+  std::string member = ", \"folders\": [";
+  const char* separator = "\n  ";
+  for (const TLargeFolder& folder : *run.Folders) {
+    member += separator;
+    member += "{\"size\": ";
+    member += std::to_string(run.OnDisk ? folder.Total.SpaceOnDisk : folder.Total.Size);
+    member += ", \"files\": " + std::to_string(folder.Total.Files);
+    member += std::string(", \"partial\": ") + (folder.Total.Partial ? "true" : "false");
+    member += ", \"path\": ";
+    AppendJsonString(member, PercentEscapedPath(folder.Path));
+    member += '}';
+    separator = ",\n  ";
+  }
+  return member + (run.Folders->empty() ? "]" : "\n]");
+}
+
 std::string Tail(const TJsonRun& run) {
   if (run.Compared == nullptr) {
-    return FiltersMember(run);
+    return FoldersMember(run) + FiltersMember(run);
   }
   std::string tail = ", \"growth\": " + std::to_string(run.Compared->Comparison.TotalGrowth);
   tail += ", \"gone\": [";
@@ -162,7 +182,7 @@ std::string Tail(const TJsonRun& run) {
     separator = ",\n  ";
   }
   tail += run.Compared->Gone.empty() ? "]" : "\n]";
-  return tail + FiltersMember(run);
+  return tail + FoldersMember(run) + FiltersMember(run);
 }
 
 void AppendFile(std::string& out, const TEntryKey& key) {

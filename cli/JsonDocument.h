@@ -7,6 +7,7 @@
 
 #include "actions/SavedListFile.h"
 #include "engine/FileList.h"
+#include "engine/LargeFolder.h"
 #include "engine/SavedList.h"
 #include "platform/TextOutput.h"
 
@@ -24,6 +25,8 @@ struct TJsonRun {
   const TComparedRun* Compared = nullptr;
   // The filter options in force, as given; none: the member is left out.
   std::vector<std::string> Filters;
+  // The largest folders, when the run ranked them; null: the member is left out.
+  const std::vector<TLargeFolder>* Folders = nullptr;
 };
 
 // A path as valid UTF-8, reversibly: every byte that is not part of a valid UTF-8 sequence, and
@@ -36,7 +39,9 @@ std::string PercentEscapedPath(std::string_view bytes);
 // that failed. Compared with a saved list, each file also has change ("new", "grew", "shrank",
 // "same" or "replaced") and growth (bytes, a new file's whole size), and the document ends with
 // growth (of all listed files) and gone (the saved files no longer there: size, modified as saved,
-// path). Where filters narrowed the run, its last member is filters: the options as given.
+// path). With the largest folders, folders follows: largest first, each with size (its total, the
+// space on disk with on_disk), files, partial (a part of it could not be read) and path. Where
+// filters narrowed the run, its last member is filters: the options as given.
 int WriteJsonDocument(TTextOutput& output, const TFileList& list, const TJsonRun& run);
 
 }  // namespace quarrow

@@ -15,6 +15,7 @@
 #include "cli/CliArgs.h"
 #include "cli/ComparedReport.h"
 #include "cli/CsvTarget.h"
+#include "cli/FolderReport.h"
 #include "cli/JsonDocument.h"
 #include "cli/NullRecords.h"
 #include "cli/TerminalObserver.h"
@@ -93,6 +94,14 @@ int WriteFormat(TTextOutput& out, const TCliArgs& args, const TRunState& state,
   }
   switch (args.Format) {
     case TOutputFormat::Report:
+      if (args.Folders) {
+        if (const int error =
+                WriteFolderReport(out, state.Folders, state.FileCount, args.OnDisk, state.Locale());
+            error != 0) {
+          return error;
+        }
+        return WriteFilterLine(out, args);
+      }
       if (!compared) {
         return 0;
       }
@@ -115,7 +124,8 @@ int WriteFormat(TTextOutput& out, const TCliArgs& args, const TRunState& state,
                                 .UnreadFolders = state.UnreadFolders,
                                 .Saved = saved,
                                 .Compared = compared ? &*compared : nullptr,
-                                .Filters = args.FilterWords});
+                                .Filters = args.FilterWords,
+                                .Folders = args.Folders ? &state.Folders : nullptr});
   }
   return 0;
 }
@@ -123,8 +133,10 @@ int WriteFormat(TTextOutput& out, const TCliArgs& args, const TRunState& state,
 int Run(const TCliArgs& args, const std::string& rootPath, const TSavedList* saved) {
   TTextOutput out;
   int outError = out.Duplicate(fileno(stdout));
-  // Compared with a saved list, the report is written with its column of changes.
-  const bool report = args.Format == TOutputFormat::Report && outError == 0 && saved == nullptr;
+  // Compared with a saved list, the report is written with its column of changes; with the
+  // largest folders, they take the files' place.
+  const bool report =
+      args.Format == TOutputFormat::Report && outError == 0 && saved == nullptr && !args.Folders;
 
   const TLocaleSettings locale = ReadLocaleSettings();
   TRunState state(locale);
@@ -136,6 +148,7 @@ int Run(const TCliArgs& args, const std::string& rootPath, const TSavedList* sav
   }
   request.Options.OnDisk = args.OnDisk;
   request.Filters = args.Filters;
+  request.MaxFolders = args.Folders ? args.Number : 0;
   {
     const TStopOnInterrupt stop(state.Tag, GStopRequested);
     RunListing(request, state, observer);
@@ -154,7 +167,11 @@ int Run(const TCliArgs& args, const std::string& rootPath, const TSavedList* sav
   }
   int status = 0;
   if (outcome.Stopped) {
-    std::fputs("The run was stopped: the list holds the files found before the stop.\n", stderr);
+    std::fputs(args.Folders ? "The run was stopped: the list holds the folders read to the end "
+                              "before the stop.\n"
+                            : "The run was stopped: the list holds the files found before the "
+                              "stop.\n",
+               stderr);
     status = 130;
   }
   if (outcome.RootError != 0) {

@@ -15,6 +15,7 @@
 #include "engine/EntryFilter.h"
 #include "engine/EntryKey.h"
 #include "engine/FolderSource.h"
+#include "engine/FolderTotals.h"
 #include "engine/RunFilters.h"
 #include "platform/CpuTime.h"
 #include "platform/FolderSeparator.h"
@@ -139,6 +140,9 @@ std::shared_ptr<TFolderInRead> TFolderScan::Open(TPendingFolder& pending, size_t
     }
     if (error != EMFILE && error != ENFILE) {
       FShared.Offers.CountUnread(pending.Path, Vanished(error) ? ENOENT : error);
+      if (FShared.Folders) {
+        Vanished(error) ? MarkVanished(*pending.Self) : MarkPartial(*pending.Self);
+      }
       return nullptr;
     }
     // Out of descriptors: not a folder that may not be read. A thread that holds folders open
@@ -163,6 +167,9 @@ std::shared_ptr<TFolderInRead> TFolderScan::Open(TPendingFolder& pending, size_t
     }
     if (FShared.OpenFolders() == 0 && waits >= kDescriptorWaits) {
       FShared.Offers.CountUnread(pending.Path, error);
+      if (FShared.Folders) {
+        MarkPartial(*pending.Self);
+      }
       return nullptr;
     }
     std::this_thread::sleep_for(kDescriptorWait);
@@ -207,6 +214,8 @@ void TFolderScan::StatNames(const std::shared_ptr<TFolderInRead>& folder, const 
           ? folder
           : folder->Root;
   int unread = 0;  // the first error met, but for entries gone since they were listed
+  TFolderTally* const tally = FShared.Folders.get();
+  TFileSums sums;
   TDirEntry entry;
   for (size_t at = 0; at < names.Size(); ++at) {
     if (at % kStopCheckEntries == kStopCheckEntries - 1 && FShared.Stopping()) {
@@ -232,7 +241,12 @@ void TFolderScan::StatNames(const std::shared_ptr<TFolderInRead>& folder, const 
           break;
         }
         const int64_t size = FShared.OnDisk ? entry.Blocks * 512 : entry.Size;
-        if (size < floor || !FShared.Filters.AdmitsFile(entry.Name, entry.MTime)) {
+        const bool admitted = (size >= floor || tally != nullptr) &&
+                              FShared.Filters.AdmitsFile(entry.Name, entry.MTime);
+        if (admitted && tally != nullptr) {
+          sums.Add(entry);
+        }
+        if (!admitted || size < floor) {
           unoffered.Files.fetch_add(1, std::memory_order_relaxed);
           break;
         }
@@ -253,10 +267,10 @@ void TFolderScan::StatNames(const std::shared_ptr<TFolderInRead>& folder, const 
         if (FShared.Filters.LeavesOutFolder(path, entry.Name)) {
           break;
         }
-        subfolders.push_back({std::move(path),
-                              std::make_shared<const TAncestry>(
-                                  TAncestry{{entry.Device, entry.Inode}, folder->Self}),
-                              base});
+        subfolders.push_back(
+            {std::move(path),
+             NewAncestry(tally, {entry.Device, entry.Inode}, folder->Self, entry.Name, &entry),
+             base});
         // Where each stat waits long (a network drive), an idle worker should not wait for the
         // rest of the buffer to be stat'ed before it gets a folder.
         if (FShared.Queue.HasIdleWorkers()) {
@@ -268,6 +282,9 @@ void TFolderScan::StatNames(const std::shared_ptr<TFolderInRead>& folder, const 
   }
   if (unread != 0) {
     CountUnread(*folder, unread);
+  }
+  if (tally != nullptr) {
+    AddFiles(*folder->Self, sums);
   }
   const std::lock_guard lock(unoffered.Lock);
   OfferMet(unoffered);
@@ -320,6 +337,9 @@ bool TFolderScan::IsMountPoint(const TFolderInRead& parent, const TDirEntry& ent
 void TFolderScan::CountUnread(TFolderInRead& folder, int error) {
   if (!folder.Unread.exchange(true)) {
     FShared.Offers.CountUnread(folder.Path, error);
+  }
+  if (FShared.Folders) {
+    MarkPartial(*folder.Self);
   }
 }
 

@@ -4,9 +4,13 @@
 #include <string>
 #include <vector>
 
+#include <cstddef>
+#include <memory>
 #include "engine/RunFilters.h"
 #include "engine/RunRequest.h"
 #include "engine/UnreadFolder.h"
+
+#include "engine/LargeFolder.h"
 #include "engine/Walk.h"
 #include "platform/UsedInodes.h"
 
@@ -16,11 +20,13 @@ namespace {
 
 // Whether the walk was cut short by the stop flag; `rootError` tells why the root was not read.
 bool Walk(const TRunRequest& request, TRunState& state, TRunObserver& observer, int& rootError) {
-  TWalk walk(state, request.RootPath, request.MaxFiles, request.Options, request.Filters);
+  TWalk walk(state, request.RootPath, request.MaxFiles, request.Options, request.Filters,
+             static_cast<size_t>(std::max(request.MaxFolders, 0)));
   const bool stopped = walk.Run(
       state.Tag, [&](const TScanProgress& progress) { observer.ShowProgress(progress); },
       UsedInodesOfMount(request.RootPath));
   rootError = walk.RootError();
+  state.Folders = walk.Folders();
   return stopped;
 }
 
@@ -31,6 +37,7 @@ void RunListing(const TRunRequest& request, TRunState& state, TRunObserver& obse
   state.UnreadFolders = 0;
   state.UnreadList.clear();
   state.ResetList(request.MaxFiles);
+  state.Folders.clear();
   int rootError = 0;
   const bool stopped = !request.RootPath.empty() && Walk(request, state, observer, rootError);
   state.PutListInOrder();
@@ -40,7 +47,8 @@ void RunListing(const TRunRequest& request, TRunState& state, TRunObserver& obse
                      .UnreadFolders = state.UnreadFolders,
                      .UnreadList = state.UnreadList,
                      .Stopped = stopped,
-                     .RootError = rootError});
+                     .RootError = rootError,
+                     .Folders = state.Folders});
 }
 
 }  // namespace quarrow

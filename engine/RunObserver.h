@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/FileList.h"
+#include "engine/LargeFolder.h"
 #include "engine/UnreadFolder.h"
 #include "platform/LocaleSettings.h"
 
@@ -34,6 +35,9 @@ struct TRunOutcome {
   // The root itself could not be opened: the errno of the failure; 0 once it was (unread folders
   // below it only count among UnreadFolders).
   int RootError = 0;
+  // The largest folders, largest first, when the request asked for them: after a stop, only
+  // those done before it.
+  const std::vector<TLargeFolder>& Folders;
 };
 
 // What a front end hears of a run: the engine tells, and never asks. Both are called on the

@@ -38,6 +38,9 @@ struct TRunRequest {
   TScanOptions Options;
   // Narrows what is listed; empty, every file is.
   TRunFilters Filters = {};
+  // How many of the largest folders to rank besides the files, by their totals; below 1 adds up
+  // no totals, and the walk holds nothing more.
+  int32_t MaxFolders = 0;
 };
 
 }  // namespace quarrow

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/FileList.h"
+#include "engine/LargeFolder.h"
 #include "engine/UnreadFolder.h"
 #include "platform/LocaleSettings.h"
 
@@ -33,6 +34,8 @@ struct TRunState {
   // After a stop, FileCount counts the files examined before it and FileList holds what was
   // ranked until then.
   std::atomic<int32_t> Tag = 0;
+  // The last run's largest folders, when it asked for them; set when its walk has ended.
+  std::vector<TLargeFolder> Folders;
 
   // The walk's admission: the rejection of a file too small for a full list takes no lock.
   // Called by one thread at a time.

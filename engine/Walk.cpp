@@ -10,6 +10,7 @@
 
 #include "engine/FolderScan.h"
 #include "engine/FolderSource.h"
+#include "engine/FolderTotals.h"
 #include "engine/OfferBox.h"
 #include "engine/WalkTuning.h"
 #include "engine/WorkerGrowth.h"
@@ -43,7 +44,7 @@ size_t ChunkLimit(const TScanOptions& options) {
 }  // namespace
 
 TWalk::TWalk(TRunState& state, const std::string& rootPath, int32_t maxFiles,
-             const TScanOptions& options, const TRunFilters& filters)
+             const TScanOptions& options, const TRunFilters& filters, size_t mostFolders)
     : FShared(std::make_shared<TWalkShared>(
           state, options.Source ? options.Source : DiskFolderSource(), maxFiles, options.Tuning,
           options.OnDisk, ChunkLimit(options))),
@@ -65,7 +66,11 @@ TWalk::TWalk(TRunState& state, const std::string& rootPath, int32_t maxFiles,
   FShared->RootDevice = identity.Device;
   FShared->Filters = filters;
   FShared->BinFolders = FShared->Source->BinFolders(rootPath);
-  auto self = std::make_shared<const TAncestry>(TAncestry{identity, nullptr});
+  if (mostFolders > 0) {
+    FShared->Folders = std::make_unique<TFolderTally>(*FShared, mostFolders, options.OnDisk);
+  }
+  std::shared_ptr<const TAncestry> self =
+      NewAncestry(FShared->Folders.get(), identity, nullptr, rootPath, nullptr);
   std::shared_ptr<TFolderInRead> folder(
       new TFolderInRead{std::move(root), rootPath, self, nullptr});
   FShared->Queue.Push({rootPath, std::move(self), std::move(folder), true});
@@ -73,6 +78,10 @@ TWalk::TWalk(TRunState& state, const std::string& rootPath, int32_t maxFiles,
 
 TWalk::~TWalk() {
   Close();
+}
+
+std::vector<TLargeFolder> TWalk::Folders() const {
+  return FShared->Folders ? FShared->Folders->Ranked() : std::vector<TLargeFolder>();
 }
 
 void TWalk::StartWorkers(size_t count) {

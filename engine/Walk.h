@@ -102,6 +102,7 @@
 #include <vector>
 
 #include "engine/FolderSource.h"
+#include "engine/LargeFolder.h"
 #include "engine/RunFilters.h"
 #include "engine/RunObserver.h"
 #include "engine/RunRequest.h"
@@ -121,8 +122,9 @@ class TWalk {
  public:
   // `maxFiles`: the N that the run state's list was reset for; `options`: how to walk (the disk
   // where their Source is null).
+  // `mostFolders`: how many of the largest folders to rank; 0 adds up no folder totals.
   TWalk(TRunState& state, const std::string& rootPath, int32_t maxFiles,
-        const TScanOptions& options, const TRunFilters& filters = {});
+        const TScanOptions& options, const TRunFilters& filters = {}, size_t mostFolders = 0);
   ~TWalk();
   TWalk(const TWalk&) = delete;
   TWalk& operator=(const TWalk&) = delete;
@@ -143,6 +145,9 @@ class TWalk {
   size_t MostFoldersQueued() const { return FShared->Queue.MostFoldersQueued(); }
   // The most buffers of names that waited to be stat'ed at once.
   size_t MostChunksQueued() const { return FShared->Queue.MostChunksQueued(); }
+  // The largest folders, largest first, once Run has returned: after a stop, those done before
+  // it.
+  std::vector<TLargeFolder> Folders() const;
 
  private:
   void StartWorkers(size_t count);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/FolderSource.h"
+#include "engine/FolderTotals.h"
 #include "engine/OfferBox.h"
 #include "engine/RunFilters.h"
 #include "engine/RunState.h"
@@ -55,6 +56,9 @@ class TWalkShared {
 
   TWorkQueue Queue;
   TOfferBox Offers;
+  // The largest folders, when the run adds up folder totals; set before the workers start. Its
+  // folders' ancestries go with the queue, before it.
+  std::unique_ptr<TFolderTally> Folders;
 
   void Stop() { Queue.Stop(); }
   bool Stopping() const { return Queue.Stopping(); }

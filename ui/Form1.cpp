@@ -62,6 +62,8 @@ namespace quarrow::qtwindow {
 namespace {
 
 constexpr int kClientWidth = 1153;
+// The largest folders a run ranks for the window, at most: its N may be far more than anyone reads.
+constexpr int32_t kMostFolders = 1000;
 constexpr int kClientHeight = 739;
 // The list keeps the design's distance to the left, top and right edges; below it, above the
 // notice line, runs the status row.
@@ -166,6 +168,8 @@ void TForm1::FormCreate(const std::vector<TDrive>& drives) {
   AdminBtn->setToolTip(
       "Lists the drive again with the administrator's rights, which the desktop asks for");
   AdminBtn->hide();
+  FoldersChk->setText("Largest folders");
+  FolderView1->hide();
   ProgressBar1->hide();
   ProgressBar1->setAccessibleName("Run progress");
   ProgressBar1->setTextVisible(true);
@@ -182,10 +186,11 @@ void TForm1::FormCreate(const std::vector<TDrive>& drives) {
   setTabOrder(NbrEdt, OnDiskChk);
   setTabOrder(OnDiskChk, DriveComboBox1);
   setTabOrder(DriveComboBox1, ListView1);
-  setTabOrder(ListView1, BytesChk);
+  setTabOrder(ListView1, FolderView1);
+  setTabOrder(FolderView1, TrashLine1->EmptyBtn);
+  setTabOrder(TrashLine1->EmptyBtn, FoldersChk);
+  setTabOrder(FoldersChk, BytesChk);
   setTabOrder(BytesChk, Button1);
-  setTabOrder(ListView1, TrashLine1->EmptyBtn);
-  setTabOrder(TrashLine1->EmptyBtn, BytesChk);
   setTabOrder(Button1, StaticText1);
 
   Bind(StopBtn, &TForm1::StopBtnClick);
@@ -193,6 +198,7 @@ void TForm1::FormCreate(const std::vector<TDrive>& drives) {
   Bind(Button1, &TForm1::Button1Click);
   Bind(AdminBtn, &TForm1::AdminBtnClick);
   connect(BytesChk, &QCheckBox::toggled, FModel, &TResultModel::SetExactBytes);
+  connect(FoldersChk, &QCheckBox::toggled, this, &TForm1::ShowFolders);
   connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TForm1::ShowSelection);
   connect(FModel, &QAbstractItemModel::modelReset, this, &TForm1::ShowSelection);
@@ -300,6 +306,7 @@ QFont TForm1::Arial(int designPixels) const {
 
 void TForm1::SetUpList() {
   ListView1->SetDesignFont(Arial(14));
+  FolderView1->setFont(Arial(14));
   ListView1->setAccessibleName("Largest files");
   ListView1->setAccessibleDescription(Label3->text());
   QHeaderView* header = ListView1->horizontalHeader();
@@ -380,6 +387,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   const int right = FScale.Px(kClientWidth - 34 - 1079);
   const int bottom = FScale.Px(kListBottomRoom);
   ListView1->setGeometry(left, top, width() - left - right, height() - top - bottom);
+  FolderView1->setGeometry(ListView1->geometry());
   PlaceNotice();
   PlaceStatusRow();
 }
@@ -397,8 +405,10 @@ void TForm1::PlaceStatusRow() {
   const int top = height() - FScale.Px(kStatusRowRoom);
   const int rowHeight = FScale.Px(kStatusRowHeight);
   const int gap = FScale.Px(12);
-  const int bytesWidth = BytesChk->sizeHint().width();
-  BytesChk->setGeometry(right - bytesWidth, top, bytesWidth, rowHeight);
+  const int bytesWidth = BytesChk->sizeHint().width() + gap + FoldersChk->sizeHint().width();
+  BytesChk->setGeometry(right - BytesChk->sizeHint().width(), top, BytesChk->sizeHint().width(),
+                        rowHeight);
+  FoldersChk->setGeometry(right - bytesWidth, top, FoldersChk->sizeHint().width(), rowHeight);
   int statusLeft = left;
   if (ProgressBar1->isVisibleTo(this)) {
     ProgressBar1->setGeometry(left, top + FScale.Px(3), FScale.Px(kProgressWidth),
@@ -502,6 +512,7 @@ void TForm1::ListBtnClick() {
   TrashLine1->Clear();
   request.Options.OnDisk = FRankedOnDisk;
   FRunNumber = request.MaxFiles;
+  request.MaxFolders = std::min(NumberValue(), kMostFolders);
   ClearResult();
   ShowRunStarting("Starting…");
   try {
@@ -579,6 +590,7 @@ void TForm1::AdminListingEnded(const TAdminEnd& end) {
 void TForm1::RunEnded(const std::string& failure) {
   // Also after a failure part-way, the window returns to its state between runs.
   FRefresh->stop();
+  FolderView1->SetFolders(FRunHost.State().Folders, FRankedOnDisk);
   ProgressBar1->hide();
   PlaceStatusRow();
   if (!failure.empty()) {
@@ -593,6 +605,15 @@ void TForm1::RunEnded(const std::string& failure) {
   ShowNotice();
   if (!failure.empty()) {
     FDesktop.ErrorBox(this, FromBytes(failure) + '.');
+  }
+}
+
+void TForm1::ShowFolders(bool shown) {
+  const bool listFocused = ListView1->hasFocus() || FolderView1->hasFocus();
+  FolderView1->setVisible(shown);
+  ListView1->setVisible(!shown);
+  if (listFocused) {
+    (shown ? static_cast<QWidget*>(FolderView1) : ListView1)->setFocus();
   }
 }
 
@@ -631,6 +652,7 @@ int32_t TForm1::NumberValue() const {
 
 void TForm1::ClearResult() {
   FModel->Clear();
+  FolderView1->Clear();
   SetStatus({});
 }
 

@@ -33,6 +33,7 @@
 #include "ui/AdminListing.h"
 #include "ui/DesignScale.h"
 #include "ui/Desktop.h"
+#include "ui/FolderView.h"
 #include "ui/ResultActions.h"
 #include "ui/ResultModel.h"
 #include "ui/ResultView.h"
@@ -79,6 +80,9 @@ class TForm1 final : public QWidget {
   QPushButton* const AdminBtn = new QPushButton(this);
   // Beside the count after a run: what the drive's trash holds, and a button that empties it.
   TTrashLine* const TrashLine1 = new TTrashLine(FLocale, FDesktop, this);
+  // Beside it: the largest folders of the last run in the list's place.
+  QCheckBox* const FoldersChk = new QCheckBox(this);
+  TFolderView* const FolderView1 = new TFolderView(FLocale, FDesktop, this);
 
   const TRunState& RunState() const { return FRunHost.State(); }
   bool Running() const { return FRunHost.Running() || FAdmin->Running(); }
@@ -148,6 +152,7 @@ class TForm1 final : public QWidget {
   void PlaceNotice();
   void ShowRunStarting(const QString& status);
   void AdminListingEnded(const TAdminEnd& end);
+  void ShowFolders(bool shown);
 
   const TDesignScale FScale;
   TDesktop FDesktop;

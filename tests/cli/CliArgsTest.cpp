@@ -18,6 +18,7 @@ struct TParsed {
   std::optional<unsigned> Workers = std::nullopt;
   bool OnDisk = false;
   TOutputFormat Format = TOutputFormat::Report;
+  bool Folders = false;
   bool Help = false;
   bool Version = false;
 };
@@ -36,6 +37,7 @@ void ExpectParsed(const std::vector<std::string>& args, const TParsed& expected)
   EXPECT_EQ(parsed.Workers, expected.Workers) << call;
   EXPECT_EQ(parsed.OnDisk, expected.OnDisk) << call;
   EXPECT_EQ(parsed.Format, expected.Format) << call;
+  EXPECT_EQ(parsed.Folders, expected.Folders) << call;
   EXPECT_EQ(parsed.Help, expected.Help) << call;
   EXPECT_EQ(parsed.Version, expected.Version) << call;
 }
@@ -64,6 +66,8 @@ TEST(CliArgs, EachOptionSetsItsField) {
   ExpectParsed({"--on-disk"}, {.OnDisk = true});
   ExpectParsed({"--null"}, {.Format = TOutputFormat::Null});
   ExpectParsed({"--json"}, {.Format = TOutputFormat::Json});
+  ExpectParsed({"--folders"}, {.Folders = true});
+  ExpectParsed({"--folders", "--json"}, {.Format = TOutputFormat::Json, .Folders = true});
   ExpectParsed({"--csv", "-"}, {.Format = TOutputFormat::Csv});
   ExpectParsed({"--csv=-", "--csv", "x.csv"}, {.CsvFile = "x.csv", .Format = TOutputFormat::Csv});
   ExpectParsed({"-V"}, {.Version = true});
@@ -124,6 +128,10 @@ TEST(CliArgs, AWrongCallSaysWhatIsWrong) {
        "--null, --json and --csv - each take standard output: give one of them"},
       {{"--csv", "-", "--null"},
        "--null, --json and --csv - each take standard output: give one of them"},
+      {{"--folders", "--null"}, "--folders lists its folders in the report or with --json"},
+      {{"--csv=-", "--folders"}, "--folders lists its folders in the report or with --json"},
+      {{"--folders", "--compare", "x.csv"},
+       "--folders and --compare both take the report's place: give one, or add --json"},
   };
   for (const auto& [args, reason] : cases) {
     TCliArgs parsed;

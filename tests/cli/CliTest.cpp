@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -225,6 +227,7 @@ TEST_F(CliTest, BadUsageExitsWithTwoAndOneLineReason) {
       {"--json=1", root},
       {"--null", "--json", root},
       {"--csv", "-", "--json", root},
+      {"--folders", "--null", root},
       {"-n", "5x", root},
       {"-n", "-5", root},
       {"-n", "0x10", root},
@@ -247,8 +250,8 @@ TEST_F(CliTest, HelpNamesEveryOptionAndVersionTheProjectVersion) {
   EXPECT_TRUE(help.Out.starts_with("Usage: quarrow-cli")) << help.Out;
   for (const std::string option :
        {"\n  -n, --number=N ", "\n  -j, --jobs=N ", "\n      --csv=FILE ", "\n      --on-disk ",
-        "\n      --null ", "\n      --json ", "\n  -V, --version ", "\n  -h, --help ",
-        "\n      -- "}) {
+        "\n      --null ", "\n      --json ", "\n      --folders ", "\n  -V, --version ",
+        "\n  -h, --help ", "\n      -- "}) {
     EXPECT_NE(help.Out.find(option), std::string::npos) << option;
   }
   // Within 80 columns, the cursor's own included.
@@ -687,6 +690,71 @@ TEST(Cli, CompareRefusesAFileItCannotUseBeforeTheWalk) {
     EXPECT_EQ(outcome.Err, each.Err);
     EXPECT_EQ(outcome.Out, "");
   }
+}
+
+// The own size of a folder entry, which its total counts.
+int64_t OwnSize(const std::string& path) {
+  struct stat info {};
+  lstat(path.c_str(), &info);
+  return info.st_size;
+}
+
+std::string FolderLine(int64_t size, int64_t files, bool partial, const std::string& path) {
+  char head[64];
+  std::snprintf(head, sizeof head, "%16lld,%17lld,%s,", static_cast<long long>(size),
+                static_cast<long long>(files), partial ? "partial" : "       ");
+  return head + path + "\n";
+}
+
+// As a user who may not open one folder: the largest folders in place of the files, that one and
+// the root marked, a name that holds a line break shown as '?'; and the same in JSON, besides
+// the files.
+TEST(Cli, FoldersListTheLargestFoldersByTheirTotals) {
+  test::TTempTree tree;
+  tree.File("big/a", 500000);
+  tree.File("big/inner/b", 300000);
+  tree.File("line\nbreak/c", 10000);
+  tree.File("closed/d", 50);
+  tree.Chmod("closed", 0);
+  const std::string root = tree.Root();
+  const int64_t inner = OwnSize(root + "big/inner") + 300000;
+  const int64_t big = OwnSize(root + "big") + 500000 + inner;
+  const int64_t broken = OwnSize(root + "line\nbreak") + 10000;
+  const int64_t closed = OwnSize(root + "closed");
+  const auto nobody = [] {
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+                           setresuid(65534, 65534, 65534) != 0)) {
+      _exit(125);
+    }
+  };
+  const TOutcome report = RunCli({"--folders", root}, {.InChild = nobody});
+  EXPECT_EQ(report.Status, 0) << report.Err;
+  EXPECT_EQ(report.Out, FolderLine(big + broken + closed, 3, true, root) +
+                            FolderLine(big, 2, false, root + "big/") +
+                            FolderLine(inner, 1, false, root + "big/inner/") +
+                            FolderLine(broken, 1, false, root + "line?break/") +
+                            FolderLine(closed, 0, true, root + "closed/") +
+                            "\n3 file sizes checked\n"
+                            "partial: a part of the folder could not be read; its total counts "
+                            "the rest\n");
+  EXPECT_EQ(RunCli({"--folders", "-n", "2", root}, {.InChild = nobody}).Out,
+            FolderLine(big + broken + closed, 3, true, root) +
+                FolderLine(big, 2, false, root + "big/") + "\n3 file sizes checked\n" +
+                "partial: a part of the folder could not be read; its total counts the rest\n");
+
+  const auto document = nlohmann::json::parse(
+      RunCli({"--json", "--folders", "-n", "3", root}, {.InChild = nobody}).Out);
+  ASSERT_EQ(document["files"].size(), 3u);
+  ASSERT_EQ(document["folders"].size(), 3u);
+  EXPECT_EQ(
+      document["folders"][1],
+      nlohmann::json({{"size", big}, {"files", 2}, {"partial", false}, {"path", root + "big/"}}));
+  EXPECT_EQ(document["folders"][0]["partial"], true);
+  EXPECT_EQ(document["folders"][2]["path"], root + "big/inner/");
+  EXPECT_FALSE(nlohmann::json::parse(RunCli({"--json", root}).Out).contains("folders"));
+  // On disk, the totals are of the blocks taken: the sparse files take next to none.
+  const auto onDisk = nlohmann::json::parse(RunCli({"--json", "--folders", "--on-disk", root}).Out);
+  EXPECT_LT(onDisk["folders"][0]["size"], 100000);
 }
 
 TEST(Cli, FiltersNarrowTheListAndTheReportSaysSo) {

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <compare>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
@@ -35,6 +36,7 @@
 #include "engine/EntryKey.h"
 #include "engine/FileList.h"
 #include "engine/FolderSource.h"
+#include "engine/LargeFolder.h"
 #include "engine/ListingRun.h"
 #include "engine/ReportText.h"
 #include "engine/RunFilters.h"
@@ -96,17 +98,21 @@ TScanOptions Workers(unsigned workers, std::shared_ptr<TFolderSource> source = n
 }
 
 // The plain single-thread read, written out on its own: depth first in the directory's order,
-// each entry lstat'ed by its full path, offered to the list in that order.
-void PlainRead(const std::string& folder, dev_t device, TFileList& list, int64_t& files,
-               const TRunFilters& filters) {
+// each entry lstat'ed by its full path, offered to the list in that order. Returns the folder's
+// total without its own entry, and adds every folder's total to `folders`.
+TFolderTotal PlainRead(const std::string& folder, dev_t device, TFileList& list, int64_t& files,
+                       const TRunFilters& filters, std::vector<TLargeFolder>* folders = nullptr) {
+  TFolderTotal total;
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) {
-    return;
+    total.Partial = true;
+    return total;
   }
   while (const dirent* entry = readdir(dir)) {
     const std::string name = entry->d_name;
     struct stat info {};
     if (lstat((folder + name).c_str(), &info) != 0) {
+      total.Partial = true;
       continue;
     }
     switch (ClassifyEntry(name, S_ISDIR(info.st_mode), info.st_dev, device)) {
@@ -114,18 +120,52 @@ void PlainRead(const std::string& folder, dev_t device, TFileList& list, int64_t
         break;
       case TEntryKind::Folder:
         if (!filters.LeavesOutFolder(folder + name + "/", name)) {
-          PlainRead(folder + name + "/", device, list, files, filters);
+          TFolderTotal below =
+              PlainRead(folder + name + "/", device, list, files, filters, folders);
+          below.Size += info.st_size;
+          below.SpaceOnDisk += info.st_blocks * 512;
+          if (folders != nullptr) {
+            folders->push_back({folder + name + "/", below});
+          }
+          total.Size += below.Size;
+          total.SpaceOnDisk += below.SpaceOnDisk;
+          total.Files += below.Files;
+          total.Partial |= below.Partial;
         }
         break;
       case TEntryKind::File:
         ++files;
         if (filters.AdmitsFile(name, info.st_mtim.tv_sec)) {
           list.Offer(info.st_size, info.st_mtim.tv_sec, folder, name);
+          total.Size += info.st_size;
+          total.SpaceOnDisk += info.st_blocks * 512;
+          ++total.Files;
         }
         break;
     }
   }
   closedir(dir);
+  return total;
+}
+
+// The `most` largest folders of the plain read, the root among them, ranked as the walk ranks.
+std::vector<TLargeFolder> PlainFolders(const std::string& root, size_t most, bool onDisk,
+                                       const TRunFilters& filters = {}) {
+  struct stat info {};
+  stat(root.c_str(), &info);
+  TFileList list(kLocale);
+  list.Reset(0);
+  int64_t files = 0;
+  std::vector<TLargeFolder> folders;
+  folders.push_back({root, PlainRead(root, info.st_dev, list, files, filters, &folders)});
+  const auto rank = [&](const TLargeFolder& folder) {
+    return onDisk ? folder.Total.SpaceOnDisk : folder.Total.Size;
+  };
+  std::sort(folders.begin(), folders.end(), [&](const TLargeFolder& a, const TLargeFolder& b) {
+    return rank(a) != rank(b) ? rank(a) > rank(b) : a.Path < b.Path;
+  });
+  folders.resize(std::min(folders.size(), most));
+  return folders;
 }
 
 std::string PlainReport(const std::string& root, int32_t number, const TRunFilters& filters = {}) {
@@ -223,6 +263,38 @@ TEST_F(WalkOnDisk, FiltersNarrowTheRunAsThePlainReadDoes) {
   EXPECT_LT(PlainReport(Tree->Root(), 100000, filters[0]).size(), all.size() / 2);
   EXPECT_EQ(PlainReport(Tree->Root(), 100000, filters[1]).find("/large/"), std::string::npos);
   EXPECT_LT(PlainReport(Tree->Root(), 100000, filters[3]).size(), all.size() / 2);
+}
+
+TEST_F(WalkOnDisk, FolderTotalsAreThePlainReadsForAnyWorkers) {
+  const TRunFilters narrowed = {.Include = {"*1?", "Z*"}, .Exclude = {"..d"}};
+  for (const TRunFilters& filters : {TRunFilters{}, narrowed}) {
+    for (const bool onDisk : {false, true}) {
+      for (const int32_t most : {3, 100000}) {
+        const std::vector<TLargeFolder> plain = PlainFolders(Tree->Root(), most, onDisk, filters);
+        for (const unsigned workers : {0u, 1u, 2u, 16u}) {
+          TScanOptions options = Workers(workers);
+          options.OnDisk = onDisk;
+          options.Tuning.SplitFrom = 64;
+          options.Tuning.MostPending = 4;
+          TRunState state(kLocale);
+          test::TRecordingObserver observer;
+          RunListing({.RootPath = Tree->Root(),
+                      .MaxFiles = 10,
+                      .Options = options,
+                      .Filters = filters,
+                      .MaxFolders = most},
+                     state, observer);
+          EXPECT_EQ(state.Folders, plain)
+              << "-j " << workers << ", N " << most << (onDisk ? ", on disk" : "");
+        }
+      }
+    }
+  }
+  // Every folder but those passed over by name is listed, and the files add up.
+  const std::vector<TLargeFolder> all = PlainFolders(Tree->Root(), 100000, false);
+  EXPECT_GT(all.size(), 40u);
+  EXPECT_EQ(all.front().Path, Tree->Root());
+  EXPECT_EQ(all.front().Total.Files, RunWalk(Tree->Root(), Workers(1)).FileCount);
 }
 
 // Another thread holding the ranked list makes workers hold their keys back; once offered, they
@@ -332,6 +404,15 @@ TEST(Walk, DeepTreesAreWalkedBeyondPathMax) {
   close(fd);
   for (const unsigned workers : {0u, 4u}) {
     EXPECT_EQ(RunWalk(tree.Root(), Workers(workers)).FileCount, kLevels);
+    // With folder totals, the whole chain of ancestries is let go at the end, level by level.
+    TRunState state(kLocale);
+    test::TRecordingObserver observer;
+    RunListing({.RootPath = tree.Root(), .Options = Workers(workers), .MaxFolders = 2}, state,
+               observer);
+    ASSERT_EQ(state.Folders.size(), 2u);
+    EXPECT_EQ(state.Folders[0].Total.Files, kLevels);
+    EXPECT_EQ(state.Folders[1].Total.Files, kLevels - 1);
+    EXPECT_EQ(state.Folders[1].Path, tree.PathOf("d/"));
   }
 }
 

@@ -33,6 +33,7 @@
 #include <QSpinBox>
 #include <QString>
 #include <QStringList>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -57,6 +58,7 @@
 #include "tests/ui/FormFixture.h"
 #include "ui/DesignScale.h"
 #include "ui/Desktop.h"
+#include "ui/FolderView.h"
 #include "ui/TrashLine.h"
 
 namespace quarrow::test {
@@ -515,6 +517,54 @@ class TFormTest : public QObject {
     QVERIFY(QApplication::overrideCursor() == nullptr);
   }
 
+  // The box beside the list shows the run's largest folders in its place, a folder that could not
+  // all be read as "at least"; Enter shows the selected in the file manager, Ctrl+C copies paths.
+  void LargestFoldersTakeTheListsPlace() {
+    TTempTree tree;
+    auto source = std::make_shared<TFakeFolderSource>(tree.Root());
+    source->File("big/a", 5'000'000);
+    source->File("big/inner/b", 1'000);
+    source->File("small/c", 10);
+    source->Folder("closed/");
+    source->OpenFails("closed/", EACCES);
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    form->ScanOptions.Source = source;
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->NbrEdt->setValue(3);
+    QVERIFY(ListAndWait(*form));
+    QVERIFY(form->FolderView1->isHidden());
+
+    form->FoldersChk->setChecked(true);
+    QVERIFY(form->FolderView1->isVisible());
+    QVERIFY(form->ListView1->isHidden());
+    TFolderView& view = *form->FolderView1;
+    QCOMPARE(view.rowCount(), 3);
+    const QStringList expected[] = {
+        {"\u2265 5.0 MB", "3", QString::fromStdString(tree.Root())},
+        {"5.0 MB", "2", QString::fromStdString(tree.PathOf("big/"))},
+        {"1.0 kB", "1", QString::fromStdString(tree.PathOf("big/inner/"))},
+    };
+    for (int row = 0; row < 3; ++row) {
+      QStringList cells;
+      for (int column = 0; column < 3; ++column) {
+        cells << view.item(row, column)->text();
+      }
+      QCOMPARE(cells, expected[row]);
+    }
+    view.setFocus();
+    view.selectRow(1);
+    QTest::keyClick(&view, Qt::Key_Return);
+    QCOMPARE(record.Revealed, (std::vector<std::vector<std::string>>{{tree.PathOf("big")}}));
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(tree.PathOf("big/\n")));
+
+    form->FoldersChk->setChecked(false);
+    QVERIFY(form->ListView1->isVisible());
+    QVERIFY(form->FolderView1->isHidden());
+  }
+
   void KeyboardAsOnEveryDesktop() {
     TTempTree tree;
     tree.File("a.bin", 3'000);
@@ -527,11 +577,14 @@ class TFormTest : public QObject {
 
     form->ListView1->setFocus();
     QTest::keyClick(form->ListView1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form->FoldersChk);
+    QTest::keyClick(form->FoldersChk, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form->BytesChk);
     QTest::keyClick(form->BytesChk, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), form->Button1);
     QTest::keyClick(form->Button1, Qt::Key_Backtab);
     QTest::keyClick(form->BytesChk, Qt::Key_Backtab);
+    QTest::keyClick(form->FoldersChk, Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), form->ListView1);
     QTest::keyClick(form->ListView1, Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), form->DriveComboBox1);

@@ -1,7 +1,9 @@
-// Shows the window during a run over a made-up tree and saves it as a PNG (argument 1): the
-// largest files found so far listed, the walk waiting on a folder read that does not return.
+// Shows the window during a run over a made-up tree and saves it as a PNG (the last argument): the
+// largest files found so far listed, the walk waiting on a folder read that does not return. With
+// --folders first, the window after the whole run, showing the largest folders instead.
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPixmap>
 #include <QSpinBox>
@@ -24,10 +26,12 @@
 int main(int argc, char** argv) {
   using namespace quarrow;
   using namespace quarrow::qtwindow;
-  if (argc != 2) {
-    std::fputs("usage: ui_screenshot FILE.png\n", stderr);
+  const bool folders = argc == 3 && std::string(argv[1]) == "--folders";
+  if (argc != 2 && !folders) {
+    std::fputs("usage: ui_screenshot [--folders] FILE.png\n", stderr);
     return 2;
   }
+  const char* const fileName = argv[argc - 1];
   QApplication application(argc, argv);
   auto tree = std::make_shared<test::TFakeFolderSource>("/");
   const std::pair<const char*, int64_t> files[] = {
@@ -62,8 +66,10 @@ int main(int argc, char** argv) {
     tree->File(path, size, mtime -= 86'400 * 17 + 3'600 * 5 + 60 * 7,
                std::string_view(path).ends_with(".qcow2") ? blocks / 3 : blocks);
   }
-  tree->GeneratedFolders("usr/share/", 200'000);
-  tree->ListingBlocksAfter("usr/share/", 60'000);
+  if (!folders) {
+    tree->GeneratedFolders("usr/share/", 200'000);
+    tree->ListingBlocksAfter("usr/share/", 60'000);
+  }
   TDrive drive;
   drive.MountPoint = "/";
   TForm1 Form1({drive}, StandardDesktop());
@@ -73,12 +79,18 @@ int main(int argc, char** argv) {
   Form1.NbrEdt->setValue(static_cast<int>(std::size(files)));
   Form1.show();
   Form1.ListBtnClick();
+  if (folders) {
+    const bool ended = QTest::qWaitFor([&] { return !Form1.Running(); });
+    Form1.FoldersChk->setChecked(true);
+    QTest::qWait(300);
+    return ended && Form1.grab().save(fileName) ? 0 : 1;
+  }
   const bool shown = QTest::qWaitFor([&] {
     return tree->WaitUntilBlocked() &&
            Form1.ListView1->model()->rowCount() == Form1.NbrEdt->value();
   });
   QTest::qWait(1'200);
-  const bool saved = shown && Form1.grab().save(argv[1]);
+  const bool saved = shown && Form1.grab().save(fileName);
   Form1.StopBtnClick();
   tree->Release();
   const bool ended = QTest::qWaitFor([&] { return !Form1.Running(); });
