@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include "engine/RunFilters.h"
