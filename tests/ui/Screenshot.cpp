@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
       {"home/ana/Pictures/raw/IMG_0413.CR3", 57'671'680},
       {"home/ana/Pictures/raw/IMG_0414.CR3", 59'768'832},
       {"var/log/journal/7a2c/system@000612.journal", 134'217'728},
-      {"home/ana/.local/share/Trash/files/old-backup.tar", 805'306'368},
+      {"home/ana/Backups/old-backup.tar", 805'306'368},
       {"swapfile", 2'147'483'648},
       {"home/ana/Projects/quarrow/build/bench/tree-gen", 9'437'184},
       {"usr/lib/x86_64-linux-gnu/libQt6Widgets.so.6.4.2", 6'815'744},
