@@ -20,4 +20,8 @@ struct TTrashPlace {
 // and .Trash-$uid, each a real folder of the user's. None on Windows, whose bins go by name.
 std::vector<TTrashPlace> OwnTrashFolders(const std::string& rootPath);
 
+// The home trash: $XDG_DATA_HOME/Trash where XDG_DATA_HOME is an absolute path, else
+// ~/.local/share/Trash (Linux only).
+std::string HomeTrashPath();
+
 }  // namespace quarrow

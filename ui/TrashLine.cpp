@@ -13,6 +13,7 @@
 #include "actions/linux/EmptyTrashTexts.h"
 #include "actions/linux/TrashEmpty.h"
 #include "actions/linux/TrashFolder.h"
+#include "platform/TrashFolders.h"
 
 namespace quarrow::qtwindow {
 

@@ -16,6 +16,7 @@
 #include "actions/linux/FileDescriptor.h"
 #include "actions/linux/FoundFile.h"
 #include "actions/linux/OverlayLayer.h"
+#include "actions/linux/TrashFolder.h"
 #include "actions/linux/TrashInfo.h"
 #include "engine/ShownPath.h"
 #include "platform/MountTable.h"

@@ -5,6 +5,7 @@
 
 #include "actions/ListedFile.h"
 #include "actions/linux/TrashFolder.h"
+#include "platform/TrashFolders.h"
 
 namespace quarrow {
 

@@ -6,6 +6,7 @@
 
 #include "actions/linux/FileDescriptor.h"
 #include "actions/linux/TrashFolder.h"
+#include "platform/TrashFolders.h"
 
 namespace quarrow {
 

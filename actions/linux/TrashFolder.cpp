@@ -27,19 +27,6 @@ std::string ParentOf(const std::string& path) {
   return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
 }
 
-std::string HomeFolder() {
-  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-    return home;
-  }
-  passwd entry{};
-  passwd* found = nullptr;
-  std::vector<char> buffer(16384);
-  if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
-    return found->pw_dir;
-  }
-  return "/";
-}
-
 // The path with its links resolved, as far as it exists: the home trash may not be made yet.
 std::string ExistingPartOf(std::string path) {
   while (true) {
@@ -140,14 +127,6 @@ int OpenTopDirTrash(const std::string& topDir, dev_t device, TTrashFolder& trash
 }
 
 }  // namespace
-
-std::string HomeTrashPath() {
-  if (const char* dataHome = std::getenv("XDG_DATA_HOME");
-      dataHome != nullptr && dataHome[0] == '/') {
-    return std::string(dataHome) + "/Trash";
-  }
-  return HomeFolder() + "/.local/share/Trash";
-}
 
 TTrashChoice ChooseTrashFor(const std::string& realFolder, dev_t device,
                             const std::string& homeTrash) {

@@ -6,11 +6,9 @@
 
 #include "actions/linux/FileDescriptor.h"
 #include "platform/MountTable.h"
+#include "platform/TrashFolders.h"
 
 namespace quarrow {
-
-// $XDG_DATA_HOME/Trash, where XDG_DATA_HOME is an absolute path; else ~/.local/share/Trash.
-std::string HomeTrashPath();
 
 // A trash folder opened for a file: its files/ and info/ folders, and how the file's original
 // path is written in its information file.

@@ -30,14 +30,6 @@ std::string HomeFolder() {
   return "/";
 }
 
-std::string HomeTrash() {
-  if (const char* dataHome = std::getenv("XDG_DATA_HOME");
-      dataHome != nullptr && dataHome[0] == '/') {
-    return std::string(dataHome) + "/Trash";
-  }
-  return HomeFolder() + "/.local/share/Trash";
-}
-
 TFileIdentity IdentityOf(const struct stat& info) {
   return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
 }
@@ -66,6 +58,14 @@ void AddOwnFolder(int at, const std::string& folder, const std::string& name,
 
 }  // namespace
 
+std::string HomeTrashPath() {
+  if (const char* dataHome = std::getenv("XDG_DATA_HOME");
+      dataHome != nullptr && dataHome[0] == '/') {
+    return std::string(dataHome) + "/Trash";
+  }
+  return HomeFolder() + "/.local/share/Trash";
+}
+
 std::vector<TTrashPlace> OwnTrashFolders(const std::string& rootPath) {
   std::vector<TTrashPlace> places;
   const std::string root = RealPath(rootPath);
@@ -74,7 +74,7 @@ std::vector<TTrashPlace> OwnTrashFolders(const std::string& rootPath) {
   }
   const std::vector<TMount> mounts = ReadMountTable();
   const std::string topDir = MountPointOf(root, mounts);
-  const std::string home = RealPath(HomeTrash());
+  const std::string home = RealPath(HomeTrashPath());
   struct stat info {};
   if (!home.empty() && MountPointOf(home, mounts) == topDir && stat(home.c_str(), &info) == 0 &&
       S_ISDIR(info.st_mode)) {

@@ -34,6 +34,7 @@
 #include "actions/linux/TrashFolder.h"
 #include "actions/linux/TrashInfo.h"
 #include "platform/DirEntry.h"
+#include "platform/TrashFolders.h"
 #include "tests/support/ScratchMount.h"
 #include "tests/support/TempTree.h"
 
