@@ -10,6 +10,7 @@
 #include "windows/DesignScale.h"
 #include "windows/DriveItems.h"
 #include "windows/LineActions.h"
+#include "windows/ResultList.h"
 #include "windows/RunThread.h"
 
 namespace quarrow {
@@ -41,7 +42,7 @@ class TForm1 {
   HWND Label2 = nullptr;
   HWND Label3 = nullptr;
   HWND TimeLbl = nullptr;
-  HWND Memo1 = nullptr;
+  std::unique_ptr<TResultList> ListView1;  // the result area
   HWND StaticText1 = nullptr;
   HWND Button1 = nullptr;
 
@@ -49,14 +50,12 @@ class TForm1 {
   void StopBtnClick();
   void TimeLblClick();
   void Button1Click();
-  void Memo1Click();
+  // Enter, or a double click, on a row of the result list.
+  void ListView1DblClick(size_t row);
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK MemoProc(HWND memo, UINT message, WPARAM wParam, LPARAM lParam,
-                                   UINT_PTR id, DWORD_PTR self);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMemo(UINT message, WPARAM wParam, LPARAM lParam);
   void Command(int id, int code);
   // Runs a handler; a failure escaping it reaches the user in the standard error box.
   template <typename F>
@@ -75,6 +74,8 @@ class TForm1 {
   int32_t NumberValue() const;
   bool Running() const { return FRunThread->Running(); }
   void TakeRunNews();
+  // The largest files found so far, shown while the walk goes on.
+  void RefreshList();
   void SetBusy(bool busy);
   void SetNotice(const std::wstring& text, bool link);
   void ShowNotice();
@@ -92,10 +93,9 @@ class TForm1 {
   HFONT FArial16 = nullptr;
   HFONT FArial15 = nullptr;
   HFONT FLinkFont = nullptr;
-  HFONT FMemoFont = nullptr;
+  HFONT FListFont = nullptr;
   bool FBusy = false;
   bool FNoticeIsLink = true;
-  bool FAfterDoubleClick = false;
   HWND FLastFocus = nullptr;  // given back when the window is active again
   int64_t FFileCount = 0;
   int64_t FUnreadFolders = 0;
