@@ -461,8 +461,11 @@ void TForm1::PlaceControls() {
   Place(StopBtn, FScale.Rect(495, 51, 84, 28));
   Place(ListBtn, FScale.Rect(495, 15, 370, 28));
   Place(Label1, FScale.Rect(387, 15, 95, 18));
-  // The up-down control takes its room from the edit's right end again.
-  Place(NbrEdt, FScale.Rect(387, 42, 64, 28));
+  // Wide enough for seven digits in its font, the design's 64 at least, and left of the list
+  // button; the up-down control takes its room from the edit's right end again.
+  const int numberWidth = std::clamp(NumberFieldWidth(NbrEdt, NbrUpDown, FScale.Dpi), FScale.Px(64),
+                                     FScale.Px(495 - 387 - 4));
+  Place(NbrEdt, {FScale.Px(387), FScale.Px(42), FScale.Px(387) + numberWidth, FScale.Px(42 + 28)});
   SendMessageW(NbrUpDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(NbrEdt), 0);
   Place(DriveComboBox1, FScale.Rect(27, 51, 280, 23 + kDropDownHeight));
   Place(Label2, FScale.Rect(27, 27, 85, 18));
