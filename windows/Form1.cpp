@@ -26,6 +26,7 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"TForm1";
 constexpr UINT kRunNews = WM_APP + 1;
+constexpr UINT kDrivesRead = WM_APP + 2;
 constexpr int kClientWidth = 1153;
 constexpr int kClientHeight = 739;
 // The smallest client area that shows every control whole: the list button's right edge with the
@@ -223,6 +224,11 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case kRunNews:
       TakeRunNews();
       return 0;
+    case kDrivesRead:
+      if (auto drives = FDriveReader->Take()) {
+        FillDrives(std::move(*drives), RootPath());
+      }
+      return 0;
     case WM_SIZE:
       PlaceAnchored();
       return 0;
@@ -255,7 +261,18 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return DefWindowProcW(FHandle, message, wParam, lParam);
     case WM_DEVICECHANGE:
       if (wParam == DBT_DEVICEARRIVAL || wParam == DBT_DEVICEREMOVECOMPLETE) {
-        FillDrives(RootPath());
+        // The letters at once, each with what was known of it; the rest once read.
+        std::vector<TDriveItem> drives = DriveLetterItems();
+        for (TDriveItem& drive : drives) {
+          const auto known = std::find_if(FDrives.begin(), FDrives.end(), [&](const TDriveItem& d) {
+            return d.RootPath == drive.RootPath;
+          });
+          if (known != FDrives.end()) {
+            drive = *known;
+          }
+        }
+        FillDrives(std::move(drives), RootPath());
+        FDriveReader->Read();
       }
       return TRUE;
     case WM_ACTIVATE:
@@ -342,7 +359,10 @@ void TForm1::FormCreate() {
       *ListView1, FLocale,
       TReportSource{.List = [this] { return Running() ? nullptr : &FRunThread->State().FileList; },
                     .Notice = [this](const std::wstring& text) { SetNotice(text, false); }});
-  FillDrives(FFolder.empty() ? CurrentDriveRootPath() : FFolder);
+  FDriveReader = std::make_unique<TDriveReader>(
+      FHandle, kDrivesRead, [folder = FFolder] { return ReadDriveItemsWith(folder); });
+  FillDrives(DriveLetterItems(), FFolder.empty() ? CurrentDriveRootPath() : FFolder);
+  FDriveReader->Read();
   ShowNotice();
   PlaceControls();
   FirstPlacement();
@@ -520,12 +540,11 @@ void TForm1::DpiChanged(UINT dpi, const RECT& suggested) {
   PlaceControls();
 }
 
-void TForm1::FillDrives(const std::string& selectRoot) {
-  std::vector<TDriveItem> drives = ReadDriveItems();
+void TForm1::FillDrives(std::vector<TDriveItem> drives, const std::string& selectRoot) {
   if (!FFolder.empty() && std::none_of(drives.begin(), drives.end(), [this](const TDriveItem& d) {
         return d.RootPath == FFolder;
       })) {
-    drives.insert(drives.begin(), FolderItem(FFolder));
+    drives.insert(drives.begin(), FolderItem(FFolder, false));
   }
   FDrives = std::move(drives);
   SendMessageW(DriveComboBox1, CB_RESETCONTENT, 0, 0);

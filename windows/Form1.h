@@ -9,6 +9,7 @@
 #include "platform/LocaleSettings.h"
 #include "windows/DesignScale.h"
 #include "windows/DriveItems.h"
+#include "windows/DriveReader.h"
 #include "windows/LineActions.h"
 #include "windows/ResultList.h"
 #include "windows/RunThread.h"
@@ -69,7 +70,8 @@ class TForm1 {
   void PlaceAnchored();
   void FirstPlacement();
   void DpiChanged(UINT dpi, const RECT& suggested);
-  void FillDrives(const std::string& selectRoot);
+  // Shows `drives` (the offered folder first), `selectRoot` selected where it is one of them.
+  void FillDrives(std::vector<TDriveItem> drives, const std::string& selectRoot);
   std::string RootPath() const;
   int32_t NumberValue() const;
   bool Running() const { return FRunThread->Running(); }
@@ -88,6 +90,7 @@ class TForm1 {
   TDesignScale FScale;
   std::unique_ptr<TRunThread> FRunThread;
   std::unique_ptr<TLineActions> FLineActions;
+  std::unique_ptr<TDriveReader> FDriveReader;
   std::vector<TDriveItem> FDrives;
   // Fonts at the window's pixel density, made again when it changes.
   HFONT FArial16 = nullptr;
