@@ -61,11 +61,23 @@ int CompareTails(std::string_view left, std::string_view right) {
   return plain;
 }
 
+template <typename T>
+char* Packed(char* out, T value) {
+  std::memcpy(out, &value, sizeof value);
+  return out + sizeof value;
+}
+
+template <typename T>
+const char* Unpacked(const char* in, T& value) {
+  std::memcpy(&value, in, sizeof value);
+  return in + sizeof value;
+}
+
 }  // namespace
 
 TEntryKey TEntryKey::Build(int64_t size, int64_t mtime, std::string_view dateText,
                            std::string_view folderPath, std::string_view name,
-                           std::pmr::memory_resource* memory) {
+                           std::pmr::memory_resource* memory, const TEntryFacts& facts) {
   TEntryKey key;
   key.FSize = size;
   key.FMtime = mtime;
@@ -73,16 +85,26 @@ TEntryKey TEntryKey::Build(int64_t size, int64_t mtime, std::string_view dateTex
   key.FPathStart = static_cast<uint32_t>(padding + dateText.size());
   key.FTailLength = static_cast<uint32_t>(key.FPathStart + folderPath.size() + name.size());
   key.FMemory = memory;
-  key.FTail = static_cast<char*>(memory->allocate(key.FTailLength, 1));
+  key.FTail = static_cast<char*>(memory->allocate(key.FTailLength + kFactsBytes, 1));
   char* out = std::fill_n(key.FTail, padding, ' ');
   out = std::copy(dateText.begin(), dateText.end(), out);
   out = std::copy(folderPath.begin(), folderPath.end(), out);
-  std::copy(name.begin(), name.end(), out);
+  out = std::copy(name.begin(), name.end(), out);
+  out = Packed(out, facts.Device);
+  Packed(out, facts.Inode);
   for (size_t at = 0; at < sizeof key.FFoldedStart; ++at) {
     const auto byte = at < key.FTailLength ? static_cast<unsigned char>(key.FTail[at]) : 0;
     key.FFoldedStart = key.FFoldedStart << 8 | kFold[byte];
   }
   return key;
+}
+
+TEntryFacts TEntryKey::Facts() const {
+  TEntryFacts facts;
+  const char* in = FTail + FTailLength;
+  in = Unpacked(in, facts.Device);
+  Unpacked(in, facts.Inode);
+  return facts;
 }
 
 std::string TEntryKey::SizeField() const {

@@ -9,10 +9,19 @@
 
 namespace quarrow {
 
+// What the walk knew of a ranked file besides its key: which file it was, so that an action acts
+// only on that file.
+struct TEntryFacts {
+  uint64_t Device = 0;
+  uint64_t Inode = 0;  // 0 where not known
+  bool operator==(const TEntryFacts&) const = default;
+};
+
 // The record of one ranked file. Its text is a 16-digit zero-padded size field, a date field of at
 // least 17 characters (the date text right-aligned; a longer text is kept whole) and the full path.
 // The size and the last-write time (seconds since the epoch) are held as numbers, the rest in one
-// block from the given memory, which stays in place when the key is moved.
+// block from the given memory, which stays in place when the key is moved; its facts follow the
+// text in that block, so that sorting moves no more bytes for them.
 class TEntryKey {
  public:
   static constexpr size_t kSizeWidth = 16;
@@ -21,7 +30,8 @@ class TEntryKey {
   // `memory` must outlive the key.
   static TEntryKey Build(int64_t size, int64_t mtime, std::string_view dateText,
                          std::string_view folderPath, std::string_view name,
-                         std::pmr::memory_resource* memory = std::pmr::new_delete_resource());
+                         std::pmr::memory_resource* memory = std::pmr::new_delete_resource(),
+                         const TEntryFacts& facts = {});
 
   // Inline, as are the first steps of the order: sorting a million keys is mostly moves and
   // comparisons decided by the size or the first eight bytes.
@@ -46,7 +56,7 @@ class TEntryKey {
   }
   ~TEntryKey() {
     if (FTail) {
-      FMemory->deallocate(FTail, FTailLength, 1);
+      FMemory->deallocate(FTail, FTailLength + kFactsBytes, 1);
     }
   }
 
@@ -63,6 +73,9 @@ class TEntryKey {
   std::string_view Tail() const { return {FTail, FTailLength}; }
   // The whole key: size field, date field, path.
   std::string Text() const;
+  TEntryFacts Facts() const;
+  uint64_t Device() const { return Facts().Device; }
+  uint64_t Inode() const { return Facts().Inode; }
   // The first eight bytes of the tail, A-Z folded to a-z, the first byte highest: keys are in
   // the order of their size and folded start where those differ.
   uint64_t FoldedStart() const { return FFoldedStart; }
@@ -83,6 +96,9 @@ class TEntryKey {
   }
 
  private:
+  // The facts as packed after the tail: device, inode.
+  static constexpr size_t kFactsBytes = 8 + 8;
+
   TEntryKey() = default;
   // The order of two keys of one size and one folded start.
   static bool TailsInOrder(const TEntryKey& left, const TEntryKey& right);

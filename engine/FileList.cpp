@@ -195,7 +195,7 @@ void TFileList::CopyFrom(const TFileList& other) {
   Reset(other.MaxFiles());
   for (const TEntryKey& key : other.Entries()) {
     FEntries.push_back(TEntryKey::Build(key.Size(), key.Mtime(), key.DateField(), key.Path(), {},
-                                        &FFillingMemory));
+                                        &FFillingMemory, key.Facts()));
   }
   FMinSize = other.MinSize();
 }
@@ -219,7 +219,7 @@ void TFileList::CopyLargestFrom(const TFileList& other, size_t most) {
   const auto first = chosen.end() - static_cast<std::ptrdiff_t>(std::min(most, chosen.size()));
   for (auto key = first; key != chosen.end(); ++key) {
     FEntries.push_back(TEntryKey::Build((*key)->Size(), (*key)->Mtime(), (*key)->DateField(),
-                                        (*key)->Path(), {}, &FFillingMemory));
+                                        (*key)->Path(), {}, &FFillingMemory, (*key)->Facts()));
   }
   FMinSize = FEntries.empty() ? 0 : FEntries.front().Size();
 }
@@ -255,7 +255,7 @@ bool TFileList::Remove(std::string_view path, int64_t size) {
 }
 
 void TFileList::Admit(int64_t size, int64_t mtime, std::string_view folderPath,
-                      std::string_view name) {
+                      std::string_view name, const TEntryFacts& facts) {
   if (FMaxFiles == 0) {
     return;
   }
@@ -263,7 +263,8 @@ void TFileList::Admit(int64_t size, int64_t mtime, std::string_view folderPath,
   if (FFilling) {
     memory = &FFillingMemory;
   }
-  TEntryKey key = TEntryKey::Build(size, mtime, FDates.Format(mtime), folderPath, name, memory);
+  TEntryKey key =
+      TEntryKey::Build(size, mtime, FDates.Format(mtime), folderPath, name, memory, facts);
   if (FFilling) {
     Append(std::move(key));
   } else {
@@ -283,8 +284,8 @@ void TFileList::OfferKey(TEntryKey&& key, bool filling) {
   if (FFilling) {
     memory = &FFillingMemory;
   }
-  TEntryKey copy =
-      TEntryKey::Build(key.Size(), key.Mtime(), key.DateField(), key.Path(), {}, memory);
+  TEntryKey copy = TEntryKey::Build(key.Size(), key.Mtime(), key.DateField(), key.Path(), {},
+                                    memory, key.Facts());
   if (FFilling) {
     Append(std::move(copy));
   } else {

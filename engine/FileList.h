@@ -36,9 +36,11 @@ class TFileList {
   // sorts after the smallest key, so that the list holds the greatest keys whatever order the
   // files come in. An admitted key is added, the smallest entry making room for it when the list
   // is full. A key already present changes nothing.
-  void Offer(int64_t size, int64_t mtime, std::string_view folderPath, std::string_view name) {
+  // The facts enter with the key, unread by the order.
+  void Offer(int64_t size, int64_t mtime, std::string_view folderPath, std::string_view name,
+             const TEntryFacts& facts = {}) {
     if (WouldAdmit(size)) {
-      Admit(size, mtime, folderPath, name);
+      Admit(size, mtime, folderPath, name, facts);
     }
   }
   // Offer for a key built by the caller, its date formatted with this list's locale: the walk's
@@ -101,7 +103,8 @@ class TFileList {
             std::hash<std::string_view>()(key.Tail()) ^ static_cast<size_t>(key.Size())};
   }
   void MakeKeys();
-  void Admit(int64_t size, int64_t mtime, std::string_view folderPath, std::string_view name);
+  void Admit(int64_t size, int64_t mtime, std::string_view folderPath, std::string_view name,
+             const TEntryFacts& facts);
   // Whether a key that passed WouldAdmit enters, before it is built or copied.
   bool Enters(const TEntryKey& key) const {
     return FFilling || FEntries.size() < FMaxFiles || FEntries.front() < key;

@@ -237,7 +237,7 @@ void TFolderScan::StatNames(const std::shared_ptr<TFolderInRead>& folder, const 
         }
         // Counted with its candidate, so that the closing thread never counts one it cannot rank.
         const std::lock_guard lock(unoffered.Lock);
-        unoffered.Candidates.push_back({size, entry.MTime, at});
+        unoffered.Candidates.push_back({size, entry.MTime, at, FactsOf(entry)});
         unoffered.Files.fetch_add(1, std::memory_order_relaxed);
         break;
       }
@@ -286,9 +286,9 @@ void TFolderScan::OfferMet(TUnoffered& unoffered) {
     if (candidate.Size < floor) {
       continue;
     }
-    unoffered.Keys.push_back(TEntryKey::Build(candidate.Size, candidate.MTime,
-                                              FDates.Format(candidate.MTime), *unoffered.FolderPath,
-                                              unoffered.Names->Name(candidate.Name), memory));
+    unoffered.Keys.push_back(TEntryKey::Build(
+        candidate.Size, candidate.MTime, FDates.Format(candidate.MTime), *unoffered.FolderPath,
+        unoffered.Names->Name(candidate.Name), memory, candidate.Facts));
     unoffered.KeyBytes += sizeof(TEntryKey) + unoffered.Keys.back().Tail().size();
   }
   unoffered.Candidates.clear();

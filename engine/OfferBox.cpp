@@ -40,7 +40,7 @@ void TOfferBox::OfferUnderLock(TUnoffered& unoffered) {
       }
       for (const TCandidate& candidate : unoffered.Candidates) {
         list.Offer(candidate.Size, candidate.MTime, *unoffered.FolderPath,
-                   unoffered.Names->Name(candidate.Name));
+                   unoffered.Names->Name(candidate.Name), candidate.Facts);
       }
     });
   }

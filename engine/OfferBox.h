@@ -16,12 +16,19 @@
 
 namespace quarrow {
 
-// What a file offers to the ranked list: its size and time, and its name's place in its chunk.
+// What a file offers to the ranked list: its size and time, its name's place in its chunk, and
+// its facts.
 struct TCandidate {
   int64_t Size;
   int64_t MTime;
   size_t Name;
+  TEntryFacts Facts;
 };
+
+// The facts of a file as the walk met it.
+inline TEntryFacts FactsOf(const TDirEntry& entry) {
+  return {entry.Device, entry.Inode};
+}
 
 // What a worker met in the buffer of names it is stat'ing and has not offered yet. A stop may come
 // while the worker is blocked in the kernel on the next entry; the files it met before are then

@@ -8,7 +8,8 @@
 # Enter, and the row's menu start the Windows folder's explorer.exe with /select, and the file's
 # path (a recording stand-in takes explorer.exe's place in this test's own Wine prefix), or tell
 # why not; Move to Recycle Bin moves the file to the freedesktop.org trash, where Wine keeps its
-# Recycle Bin, and the row leaves the list; the mouse picks a drive; Escape stops a run, which the
+# Recycle Bin, and the row leaves the list, and only the file listed goes (not the one a name
+# ending in a dot reads as, nor one put in its place); the mouse picks a drive; Escape stops a run, which the
 # notice then says; the number field shows seven digits whole at every density. A crash, or any
 # step that does not end in time, fails the run. Screenshots are left in $1.
 set -euo pipefail
@@ -37,6 +38,12 @@ head -c 5000 /dev/zero >"$tree/données/été.txt"
 head -c 4000 /dev/zero >"$deep/photo 😀.jpg"
 head -c 3000 /dev/zero >"$tree/rtl"$'\u202e'"txt.exe"
 head -c 300 /dev/zero >"$tree/small.txt"
+# A name ending in a dot, which the plain path reads as the name without it; and a file whose
+# folder will be swapped for another holding a file of the same name, size and time.
+mkdir -p "$tree/names" "$tree/swap"
+head -c 2500 /dev/zero >"$tree/names/report."
+head -c 2400 /dev/zero >"$tree/names/report"
+head -c 2000 /dev/zero >"$tree/swap/same.bin"
 record="$work/explorer.txt"
 export QUARROW_EXPLORER_RECORD="$(winPath "$record")"
 # Wine's Recycle Bin is the trash of the freedesktop.org standard in the user's data folder.
@@ -121,7 +128,7 @@ diff -u "$work/cli.txt" "$work/copied.txt" >&2 ||
   fail "the report copied from the result list differs from quarrow-cli.exe's"
 control controls.txt 105 SysListView32 34,152,1079,553 1 ""
 dumpWindow 'Quarrow   V3.3' listed.txt
-grep -q $'^105\tSysListView32\t.*\t6$' "$work/listed.txt" || fail "the list does not hold 6 rows"
+grep -q $'^105\tSysListView32\t.*\t9$' "$work/listed.txt" || fail "the list does not hold 9 rows"
 import -window "$window" "$build/screenshot-windows.png"
 # Several rows at once: their lines.
 copied Home shift+Down >"$work/copied.txt"
@@ -165,10 +172,15 @@ awaitThat "explorer.exe start from the row's menu" recorded 2
 key Home Down Down Down Return
 awaitThat "explorer.exe start for the long path" recorded 3
 printf '%s\n' "/select, $(shownPath "$tree/$control")" \
-  "/select, \"$(shownPath "$tree/a,b/comma.dat")\"" "/select, $(shownPath "$deep/photo 😀.jpg")" \
-  >"$work/expected.txt"
-diff -u "$work/expected.txt" "$record" >&2 ||
+  "/select, \"$(shownPath "$tree/a,b/comma.dat")\"" >"$work/expected.txt"
+head -n 2 "$record" | diff -u "$work/expected.txt" - >&2 ||
   fail "explorer.exe was not started with /select, and the files' exact paths"
+# A path past MAX_PATH, which Explorer's switch cannot take on Windows, is given in its short form,
+# which leads to the very file.
+longShown="$(sed -n '3s/^\/select, //p' "$record")"
+[ "${#longShown}" -lt 260 ] || fail "Explorer was given the long path as it is: $longShown"
+[ "$(timeout 60 "$wine" winepath -u "$longShown" 2>/dev/null)" -ef "$deep/photo 😀.jpg" ] ||
+  fail "Explorer's short form of the long path leads elsewhere: $longShown"
 
 # Where Explorer cannot be started, the shell's code is told.
 rm "$windowsFolder/explorer.exe"
@@ -211,19 +223,52 @@ copied ctrl+a >"$work/copied.txt"
 reportLines | grep -v 'été.txt' | diff -u - "$work/copied.txt" >&2 ||
   fail "the trashed file's row is in the list, or another row left it"
 
-# A file of a path longer than 260 characters goes too (Wine's shell takes such paths).
+# A file of a path longer than 260 characters goes too, given to the shell in its short form.
 key Home Down Down shift+F10
 awaitThat "menu of the long path's row" menuShown
 key r
 awaitThat "question before the move of the long path" questionShown
 xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^quarrow$' | head -1)"
 key alt+y
-longTrashed() { [ -f "$XDG_DATA_HOME/Trash/files/photo 😀.jpg" ] && [ ! -e "$deep/photo 😀.jpg" ]; }
+# Given the short form, Wine's Recycle Bin keeps the file under that name.
+longTrashed() {
+  [ ! -e "$deep/photo 😀.jpg" ] && find "$XDG_DATA_HOME/Trash/files" -size 4000c | grep -q .
+}
 awaitThat "file of the long path in the trash" longTrashed
 xdotool windowfocus --sync "$window"
 copied ctrl+a >"$work/copied.txt"
 reportLines | grep -v -e 'été.txt' -e 'photo' | diff -u - "$work/copied.txt" >&2 ||
   fail "the long path's row is still in the list, or another row left it"
+
+# The file named with a dot at its end goes, not the file named without it.
+key Home Down Down Down shift+F10
+awaitThat "menu of the name ending in a dot" menuShown
+key r
+awaitThat "question before the move of the name ending in a dot" questionShown
+xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^quarrow$' | head -1)"
+key alt+y
+dotTrashed() { [ ! -e "$tree/names/report." ]; }
+awaitThat "name ending in a dot moved" dotTrashed
+[ "$(stat -c %s "$tree/names/report" 2>/dev/null)" = 2400 ] ||
+  fail "the file named without the dot went instead of, or with, the one named with it"
+xdotool windowfocus --sync "$window"
+
+# A folder of the list swapped for another holding a file of the same name, size and time: that
+# other file is not the one listed, and stays.
+mv "$tree/swap" "$tree/swap-was"
+mkdir "$tree/swap"
+head -c 2000 /dev/zero >"$tree/swap/same.bin"
+touch -r "$tree/swap-was/same.bin" "$tree/swap/same.bin"
+key Home Down Down Down Down shift+F10
+awaitThat "menu of the swapped file" menuShown
+key r
+changedShown() { dumpWindow quarrow changed.txt && grep -q 'has changed since the list was made' "$work/changed.txt"; }
+awaitThat "message that the file is not the one listed" changedShown
+xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^quarrow$' | head -1)"
+key Return
+[ -e "$tree/swap/same.bin" ] && [ -e "$tree/swap-was/same.bin" ] ||
+  fail "a file in the swapped folder went to the Recycle Bin"
+xdotool windowfocus --sync "$window"
 sevenDigitsShown 120
 closeQuarrow ""
 
@@ -284,6 +329,7 @@ wait "$quarrow" || status=$?
 [ "$status" -eq 2 ] || fail "quarrow.exe with a FOLDER that is none ended with $status, not 2"
 echo "Windows window under Wine: title, size and controls at two densities, the report and CSV" \
   "of quarrow-cli.exe copied from the list, rows copied, sorted by a header, Explorer with" \
-  "/select, from a double click, Enter and the menu, its error text, Copy Path, Move to Recycle" \
-  "Bin, a drive picked with the mouse, Stop with Escape and its notice, closing during a run, a" \
-  "FOLDER that is none, seven digits in the number field at four densities"
+  "/select, from a double click, Enter and the menu, a long path's short form, its error text," \
+  "Copy Path, Move to Recycle Bin (a long path, a name ending in a dot, not a swapped file), a" \
+  "drive picked with the mouse, Stop with Escape and its notice, closing during a run, a FOLDER" \
+  "that is none, seven digits in the number field at four densities"

@@ -18,8 +18,10 @@ std::wstring ExplorerErrorText(int code);
 // explorer.exe in the Windows folder.
 std::wstring ExplorerProgram();
 
-// Starts Explorer on `path` (UTF-8) with `owner` as the shell's owner window; a start that failed
-// is told in a message box. An empty path starts Explorer with nothing to select.
+// Starts Explorer on `path` (UTF-8) with `owner` as the shell's owner window, the path given as the
+// shell reads it as that very file (see ShellTargetOf); where no path does, the shell shows the
+// file's item. A start that failed is told in a message box. An empty path starts Explorer with
+// nothing to select.
 void ShowInExplorer(HWND owner, const std::string& path);
 
 }  // namespace quarrow

@@ -11,6 +11,7 @@
 #include "windows/Explorer.h"
 #include "windows/MessageBoxes.h"
 #include "windows/RecycleBin.h"
+#include "windows/ShellName.h"
 
 namespace quarrow {
 
@@ -49,12 +50,23 @@ void TLineActions::ShowInExplorer(size_t row) {
 }
 
 void TLineActions::Open(size_t row) {
-  const std::wstring path = WideFromUtf8(FList.Rows().Entry(row).Path());
-  const auto result = reinterpret_cast<INT_PTR>(
-      ShellExecuteW(Owner(), nullptr, path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-  if (result <= 32) {
+  const TListedEntry file = ListedEntryOf(FList.Rows().Entry(row));
+  const TShellTarget target = ShellTargetOf(file.Path);
+  // The file opened is the file listed, reached by the name checked.
+  if (target.Checked.empty() || !ListedFileIdentity(file, target.Checked)) {
+    ErrorBox(Owner(), ChangedText(file, L"nothing was opened"));
+    return;
+  }
+  SHELLEXECUTEINFOW open{};
+  open.cbSize = sizeof open;
+  open.fMask = SEE_MASK_FLAG_NO_UI | (target.Path.empty() ? SEE_MASK_IDLIST : 0);
+  open.hwnd = Owner();
+  open.lpFile = target.Path.empty() ? nullptr : target.Path.c_str();
+  open.lpIDList = target.Item.get();
+  open.nShow = SW_SHOWNORMAL;
+  if (!ShellExecuteExW(&open)) {
     ErrorBox(Owner(), L"No application could be started to open the file (error code " +
-                          std::to_wstring(result) + L").");
+                          std::to_wstring(reinterpret_cast<INT_PTR>(open.hInstApp)) + L").");
   }
 }
 
@@ -82,7 +94,7 @@ void TLineActions::MoveToRecycleBin(size_t row) {
   }
   const TEntryKey& entry = FList.Rows().Entry(row);
   const size_t rank = FList.Rows().Rank(row);
-  const TListedEntry file{std::string(entry.Path()), entry.Size(), entry.Mtime()};
+  const TListedEntry file = ListedEntryOf(entry);
   const auto checked = ListedFileIdentity(file);
   if (!checked) {
     ErrorBox(Owner(), ChangedText(file));

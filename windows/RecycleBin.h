@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/EntryKey.h"
 #include "platform/DirEntry.h"
 #include "platform/LocaleSettings.h"
 
@@ -16,11 +17,16 @@ struct TListedEntry {
   std::string Path;   // the exact path, UTF-8
   int64_t Size = 0;   // bytes
   int64_t Mtime = 0;  // the last write, in seconds since the epoch
+  // The file the walk met (volume serial and file index), where known: a file of another
+  // identity at the path is another file, however alike.
+  std::optional<TFileIdentity> Identity;
 };
 
-// The file's identity (volume and file index) when the path still holds a file, not a folder, of
-// the listed size and last-write time; nothing when it is gone or has changed since the list.
+// The file's identity (volume and file index) when `name` (the exact path in its \\?\ form
+// unless given) holds a file, not a folder, of the listed size, last-write time and identity,
+// itself and not what a link leads to; nothing when it is gone or has changed since the list.
 std::optional<TFileIdentity> ListedFileIdentity(const TListedEntry& file);
+std::optional<TFileIdentity> ListedFileIdentity(const TListedEntry& file, const std::wstring& name);
 
 // How a move ended: done, declined by the user in a question of the shell's, or failed (why).
 struct TRecycleOutcome {
@@ -28,9 +34,10 @@ struct TRecycleOutcome {
   std::wstring Failure;
 };
 
-// Moves the file to the Recycle Bin with the shell's file operation, undo allowed, once the path
-// is seen to hold the very file `checked` still; asks no question of its own, but the shell asks
-// before a file that cannot go to the Recycle Bin would be deleted for good.
+// Moves the file to the Recycle Bin with the shell's file operation, undo allowed, once the name
+// the shell is given (see ShellTargetOf) is seen to hold the very file `checked` still; asks no
+// question of its own, but the shell asks before a file that cannot go to the Recycle Bin would
+// be deleted for good.
 TRecycleOutcome MoveToRecycleBin(HWND owner, const TListedEntry& file,
                                  const TFileIdentity& checked);
 
@@ -38,7 +45,11 @@ TRecycleOutcome MoveToRecycleBin(HWND owner, const TListedEntry& file,
 std::wstring RecycleQuestion(const TListedEntry& file, const TLocaleSettings& locale);
 // The notice after it.
 std::wstring RecycledNotice(const TListedEntry& file);
-// Why nothing was moved: the file is gone or changed since the list was made.
-std::wstring ChangedText(const TListedEntry& file);
+// Why nothing was done (moved, unless told): the file is gone or changed since the list was made.
+std::wstring ChangedText(const TListedEntry& file,
+                         const wchar_t* nothingDone = L"nothing was moved");
+
+// A ranked entry as an action expects to find it, with the identity the walk met.
+TListedEntry ListedEntryOf(const TEntryKey& entry);
 
 }  // namespace quarrow

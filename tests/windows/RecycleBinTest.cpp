@@ -17,15 +17,21 @@ TEST(RecycleBin, AFileIsKnownOnlyAsListed) {
   const std::string listed = AsRootPath(tree.PathOf("listed.bin"));
   const std::string path = listed.substr(0, listed.size() - 1);
   const std::string folder = AsRootPath(tree.PathOf("folder"));
+  const auto walked = ListedFileIdentity({path, 5000, kMtime, {}});
+  ASSERT_TRUE(walked);
+  const TFileIdentity other{walked->Device, walked->Inode + 1};
   const struct {
     TListedEntry File;
     bool Known;
   } cases[] = {
-      {{path, 5000, kMtime}, true},
-      {{path, 4999, kMtime}, false},
-      {{path, 5000, kMtime + 1}, false},
-      {{path + ".gone", 5000, kMtime}, false},
-      {{folder.substr(0, folder.size() - 1), 0, kMtime}, false},
+      {{path, 5000, kMtime, {}}, true},
+      {{path, 5000, kMtime, walked}, true},
+      // Another file than the walk met, however alike.
+      {{path, 5000, kMtime, other}, false},
+      {{path, 4999, kMtime, {}}, false},
+      {{path, 5000, kMtime + 1, {}}, false},
+      {{path + ".gone", 5000, kMtime, {}}, false},
+      {{folder.substr(0, folder.size() - 1), 0, kMtime, {}}, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ListedFileIdentity(c.File).has_value(), c.Known)
@@ -37,7 +43,7 @@ TEST(RecycleBin, AFileReplacedAfterTheCheckIsNotMoved) {
   const test::TTempTree tree;
   tree.File("a.bin", 100, kMtime);
   const std::string root = AsRootPath(tree.PathOf("a.bin"));
-  const TListedEntry file{root.substr(0, root.size() - 1), 100, kMtime};
+  const TListedEntry file{root.substr(0, root.size() - 1), 100, kMtime, {}};
   const auto checked = ListedFileIdentity(file);
   ASSERT_TRUE(checked);
   // Another file of the same size and time now has the name.
