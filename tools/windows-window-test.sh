@@ -9,9 +9,9 @@
 # path (a recording stand-in takes explorer.exe's place in this test's own Wine prefix), or tell
 # why not; Move to Recycle Bin moves the file to the freedesktop.org trash, where Wine keeps its
 # Recycle Bin, and the row leaves the list, and only the file listed goes (not the one a name
-# ending in a dot reads as, nor one put in its place); the mouse picks a drive; Escape stops a run, which the
-# notice then says; the number field shows seven digits whole at every density. A crash, or any
-# step that does not end in time, fails the run. Screenshots are left in $1.
+# ending in a dot reads as, nor one put in its place); the mouse picks a drive; Escape stops a
+# run, which the notice then says; the number field shows seven digits whole at every density. A
+# crash, or any step that does not end in time, fails the run. Screenshots are left in $1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="$1"
