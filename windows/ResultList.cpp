@@ -31,6 +31,9 @@ constexpr TColumnDesign kColumns[TResultRows::kColumns] = {
     {L"Folder", 460, LVCFMT_LEFT},
 };
 
+// At most this many selected rows are deselected one by one.
+constexpr size_t kFewRows = 1'000;
+
 bool KeyDown(int key) {
   return GetKeyState(key) < 0;
 }
@@ -96,11 +99,11 @@ void TResultList::Clear() {
 
 void TResultList::RemoveRank(size_t rank) {
   const int focused = FocusedRow();
+  Deselect(SelectedRows(), focused);
   FRows.RemoveRank(rank);
   const int count = static_cast<int>(FRows.Count());
   ListView_SetItemCountEx(FHandle, count, LVSICF_NOSCROLL);
   // The row that took the gone one's place has the focus, selected alone.
-  ListView_SetItemState(FHandle, -1, 0, LVIS_SELECTED);
   if (focused >= 0 && count > 0) {
     const int now = std::min(focused, count - 1);
     ListView_SetItemState(FHandle, now, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
@@ -125,8 +128,23 @@ int TResultList::FocusedRow() const {
   return row >= 0 && static_cast<size_t>(row) < FRows.Count() ? row : -1;
 }
 
+void TResultList::Deselect(const std::vector<size_t>& selected, int focused) {
+  // A change of every row's state visits every row, also in a virtual list: a million of them
+  // hold the window up for half a second. The selected rows are most often few.
+  if (selected.size() > kFewRows) {
+    ListView_SetItemState(FHandle, -1, 0, LVIS_SELECTED);
+  } else {
+    for (const size_t row : selected) {
+      ListView_SetItemState(FHandle, static_cast<int>(row), 0, LVIS_SELECTED);
+    }
+  }
+  if (focused >= 0) {
+    ListView_SetItemState(FHandle, focused, 0, LVIS_FOCUSED);
+  }
+}
+
 void TResultList::SelectOnly(size_t row) {
-  ListView_SetItemState(FHandle, -1, 0, LVIS_SELECTED);
+  Deselect(SelectedRows(), FocusedRow());
   ListView_SetItemState(FHandle, static_cast<int>(row), LVIS_FOCUSED | LVIS_SELECTED,
                         LVIS_FOCUSED | LVIS_SELECTED);
   ListView_SetSelectionMark(FHandle, static_cast<int>(row));
@@ -162,8 +180,8 @@ void TResultList::KeepSelectionAcross(const std::function<void()>& change) {
   change();
 
   const size_t count = FRows.Count();
+  Deselect(rows, focused);
   ListView_SetItemCountEx(FHandle, static_cast<int>(count), LVSICF_NOSCROLL);
-  ListView_SetItemState(FHandle, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
   if (all && count > 0) {
     ListView_SetItemState(FHandle, -1, LVIS_SELECTED, LVIS_SELECTED);
   }

@@ -70,6 +70,8 @@ class TResultList {
                                    UINT_PTR id, DWORD_PTR self);
   LRESULT HandleList(UINT message, WPARAM wParam, LPARAM lParam);
   void KeepSelectionAcross(const std::function<void()>& change);
+  // Takes the selection off the rows `selected` and the focus off the row `focused` (-1: none).
+  void Deselect(const std::vector<size_t>& selected, int focused);
   void ShowSortArrow();
   void GiveText(NMLVDISPINFOW& info);
   int FindRow(const NMLVFINDITEMW& find) const;
