@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <memory_resource>
 #include <string>
+#include <vector>
 
 #include "engine/EntryKey.h"
 #include "engine/FileList.h"
