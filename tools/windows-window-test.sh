@@ -134,6 +134,9 @@ import -window "$window" "$build/screenshot-windows.png"
 copied Home shift+Down >"$work/copied.txt"
 head -n 2 "$work/cli.txt" | diff -u - "$work/copied.txt" >&2 ||
   fail "the two rows selected were not copied as the report's first two lines"
+# Typing finds a row by the start of its text in the sorted column: "7.0 kB".
+copied Home 7 >"$work/copied.txt"
+sed -n 2p "$work/cli.txt" | diff -u - "$work/copied.txt" >&2 || fail "typing 7 did not select the 7.0 kB row"
 # A click on the Name header sorts by name from A, ties largest first; on Size, largest first again.
 listPlaces
 xdotool mousemove --window "$window" $((columnX + 110 + 150 + 40)) "$headerY" click 1
