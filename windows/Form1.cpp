@@ -394,9 +394,11 @@ void TForm1::CreateControls() {
       0, WC_COMBOBOXEXW, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST,
       drives.left, drives.top, drives.right - drives.left, drives.bottom - drives.top, FHandle,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDriveComboBox1)), FInstance, nullptr);
+  // The shell's image list, asked for without touching a drive.
   SHFILEINFOW icons{};
   const auto systemImages =
-      SHGetFileInfoW(L"C:\\", 0, &icons, sizeof icons, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+      SHGetFileInfoW(L"C:\\", FILE_ATTRIBUTE_DIRECTORY, &icons, sizeof icons,
+                     SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES);
   SendMessageW(DriveComboBox1, CBEM_SETIMAGELIST, 0, static_cast<LPARAM>(systemImages));
   // The actions reach the window through Guarded: a failure ends in the error box.
   ListView1 = std::make_unique<TResultList>(
