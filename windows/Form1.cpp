@@ -13,11 +13,9 @@
 
 #include "actions/CsvExport.h"
 #include "engine/ProgressText.h"
-#include "engine/ReportText.h"
 #include "engine/RunTexts.h"
 #include "platform/MountTable.h"
 #include "platform/windows/WideText.h"
-#include "windows/MemoText.h"
 #include "windows/MessageBoxes.h"
 #include "windows/NumberField.h"
 
@@ -416,7 +414,9 @@ void TForm1::CreateControls() {
               },
           .Menu = [this](POINT place) { Guarded([&] { FLineActions->ShowMenu(place); }); },
           .FileCount =
-              [this] { return Running() ? FRunHost->State().FileCount.load() : FLastRun.FileCount; }});
+              [this] {
+                return Running() ? FRunHost->State().FileCount.load() : FLastRun.FileCount;
+              }});
   if (ListView1->Handle() == nullptr) {
     throw std::runtime_error("The result list could not be made");
   }

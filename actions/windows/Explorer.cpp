@@ -3,8 +3,8 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include "platform/windows/WideText.h"
 #include "actions/windows/ShellName.h"
+#include "platform/windows/WideText.h"
 
 namespace quarrow {
 

@@ -6,11 +6,11 @@
 
 #include <memory>
 
+#include "actions/windows/ShellName.h"
 #include "engine/ReportText.h"
 #include "platform/NumberFormat.h"
 #include "platform/windows/LongPath.h"
 #include "platform/windows/WideText.h"
-#include "actions/windows/ShellName.h"
 
 namespace quarrow {
 
@@ -86,8 +86,7 @@ std::optional<TFileIdentity> ListedFileIdentity(const TListedFile& file) {
   return ListedFileIdentity(file, LongPathOf(file.Path));
 }
 
-std::optional<TFileIdentity> ListedFileIdentity(const TListedFile& file,
-                                                const std::wstring& name) {
+std::optional<TFileIdentity> ListedFileIdentity(const TListedFile& file, const std::wstring& name) {
   // The entry itself, not what a link leads to: the list ranked the link.
   const HANDLE handle = CreateFileW(
       name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

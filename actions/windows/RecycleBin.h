@@ -28,8 +28,7 @@ struct TRecycleOutcome {
 // the shell is given (see ShellTargetOf) is seen to hold the very file `checked` still; asks no
 // question of its own, but the shell asks before a file that cannot go to the Recycle Bin would
 // be deleted for good.
-TRecycleOutcome MoveToRecycleBin(HWND owner, const TListedFile& file,
-                                 const TFileIdentity& checked);
+TRecycleOutcome MoveToRecycleBin(HWND owner, const TListedFile& file, const TFileIdentity& checked);
 
 // The question before a move, with the path as the report shows it and the size, grouped.
 std::wstring RecycleQuestion(const TListedFile& file, const TLocaleSettings& locale);

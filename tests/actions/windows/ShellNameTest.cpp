@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "actions/windows/RecycleBin.h"
+#include "actions/windows/ShellName.h"
 #include "platform/MountTable.h"
 #include "platform/windows/LongPath.h"
 #include "platform/windows/WideText.h"
 #include "tests/support/TempTree.h"
-#include "actions/windows/RecycleBin.h"
-#include "actions/windows/ShellName.h"
 
 namespace quarrow {
 namespace {
