@@ -6,8 +6,8 @@
 // - Linux: the desktop's file manager over D-Bus (org.freedesktop.FileManager1), else the folder
 //   opened with the default handler unless that is Quarrow (ShowInFileManager); the failure's
 //   text is FileManagerErrorText (RevealPath.h).
-// - Windows: explorer.exe from the Windows folder with "/select," and the path
-//   (ShowInExplorer); the failure's text is ExplorerErrorText.
+// - Windows: explorer.exe from the Windows folder with "/select," and the name the shell reads as
+//   the file, else the shell's item (ShowInExplorer, which returns the failure's text).
 // Which file a report line names, for both, is ReportLineTarget (RevealPath.h).
 #include "actions/RevealPath.h"  // IWYU pragma: export
 #if defined(_WIN32)

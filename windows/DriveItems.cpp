@@ -4,6 +4,9 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+
+#include "engine/ShownPath.h"
 #include "platform/MountTable.h"
 #include "platform/windows/WideText.h"
 
@@ -36,6 +39,10 @@ std::wstring Small(std::wstring_view text) {
   return small;
 }
 
+std::wstring Shown(std::wstring_view name) {
+  return WideFromUtf8(ShownPath(Utf8FromWide(name)));
+}
+
 int ShellIconOf(const std::wstring& path) {
   SHFILEINFOW info{};
   if (SHGetFileInfoW(path.c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON) ==
@@ -53,9 +60,9 @@ std::wstring DriveItemText(wchar_t letter, TDriveKind kind, std::wstring_view la
     case TDriveKind::Fixed:
     case TDriveKind::Optical:
     case TDriveKind::Ram:
-      return text + L" [" + Small(labelOrRemote) + L"]";
+      return text + L" [" + Shown(Small(labelOrRemote)) + L"]";
     case TDriveKind::Network:
-      return text + L" " + Small(labelOrRemote);
+      return text + L" " + Shown(Small(labelOrRemote));
     default:
       return text;
   }
@@ -74,9 +81,31 @@ std::vector<TDriveItem> ReadDriveItems() {
   return items;
 }
 
-TDriveItem FolderItem(const std::string& rootPath) {
-  const std::wstring path = WideFromUtf8(rootPath);
-  return {rootPath, path, ShellIconOf(path)};
+std::vector<TDriveItem> DriveLetterItems() {
+  std::vector<TDriveItem> items;
+  const DWORD drives = GetLogicalDrives();
+  for (wchar_t letter = L'a'; letter <= L'z'; ++letter) {
+    if (drives & (1u << (letter - L'a'))) {
+      items.push_back({Utf8FromWide(std::wstring(1, letter) + L":\\"),
+                       DriveItemText(letter, TDriveKind::Unknown, L""), -1});
+    }
+  }
+  return items;
+}
+
+TDriveItem FolderItem(const std::string& rootPath, bool icon) {
+  return {rootPath, WideFromUtf8(ShownPath(rootPath)),
+          icon ? ShellIconOf(WideFromUtf8(rootPath)) : -1};
+}
+
+std::vector<TDriveItem> ReadDriveItemsWith(const std::string& folder) {
+  std::vector<TDriveItem> items = ReadDriveItems();
+  if (!folder.empty() && std::none_of(items.begin(), items.end(), [&](const TDriveItem& item) {
+        return item.RootPath == folder;
+      })) {
+    items.insert(items.begin(), FolderItem(folder, true));
+  }
+  return items;
 }
 
 }  // namespace quarrow::winwindow

@@ -13,11 +13,9 @@
 
 #include "actions/CsvExport.h"
 #include "engine/ProgressText.h"
-#include "engine/ReportText.h"
 #include "engine/RunTexts.h"
 #include "platform/MountTable.h"
 #include "platform/windows/WideText.h"
-#include "windows/MemoText.h"
 #include "windows/MessageBoxes.h"
 #include "windows/NumberField.h"
 
@@ -27,6 +25,7 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"TForm1";
 constexpr UINT kRunNews = WM_APP + 1;
+constexpr UINT kDrivesRead = WM_APP + 2;
 constexpr int kClientWidth = 1153;
 constexpr int kClientHeight = 739;
 // The smallest client area that shows every control whole: the list button's right edge with the
@@ -34,13 +33,19 @@ constexpr int kClientHeight = 739;
 constexpr int kLeastClientWidth = 495 + 370 + 27;
 constexpr int kLeastClientHeight = 152 + 100 + kClientHeight - 152 - 553;
 // The result area keeps its design distance to all four edges.
-constexpr int kMemoLeft = 34;
-constexpr int kMemoTop = 152;
-constexpr int kMemoRight = kClientWidth - 34 - 1079;
-constexpr int kMemoBottom = kClientHeight - 152 - 553;
+constexpr int kListLeft = 34;
+constexpr int kListTop = 152;
+constexpr int kListRight = kClientWidth - 34 - 1079;
+constexpr int kListBottom = kClientHeight - 152 - 553;
 constexpr int kNoticeHeight = 21;
 // How far the drive selector's list drops down.
 constexpr int kDropDownHeight = 300;
+// While the walk goes on, the list shows the largest files found so far, refreshed from a copy of
+// at most this many.
+constexpr size_t kLiveRows = 10'000;
+constexpr UINT_PTR kRefreshTimer = 1;
+constexpr UINT kFirstRefresh = 400;  // milliseconds
+constexpr UINT kRefreshInterval = 1'000;
 
 // Control identifiers; 1 and 2 are the dialog keys' IDOK and IDCANCEL.
 enum : int {
@@ -49,7 +54,7 @@ enum : int {
   kNbrEdt,
   kNbrUpDown,
   kDriveComboBox1,
-  kMemo1,
+  kListView1,
   kStaticText1,
   kButton1,
   kLabel1,
@@ -142,7 +147,7 @@ TForm1::~TForm1() {
     DestroyWindow(FHandle);
   }
   FRunHost.reset();
-  for (HFONT* font : {&FArial16, &FArial15, &FLinkFont, &FMemoFont}) {
+  for (HFONT* font : {&FArial16, &FArial15, &FLinkFont, &FListFont}) {
     ReleaseFont(*font);
   }
 }
@@ -192,6 +197,19 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       Command(LOWORD(wParam), HIWORD(wParam));
       return 0;
+    case WM_NOTIFY: {
+      LRESULT result = 0;
+      if (ListView1 != nullptr && ListView1->Notify(*reinterpret_cast<NMHDR*>(lParam), result)) {
+        return result;
+      }
+      return DefWindowProcW(FHandle, message, wParam, lParam);
+    }
+    case WM_TIMER:
+      if (wParam == kRefreshTimer) {
+        SetTimer(FHandle, kRefreshTimer, kRefreshInterval, nullptr);
+        RefreshList();
+      }
+      return 0;
     case DM_GETDEFID: {
       // Enter presses the button that has the focus; elsewhere it runs.
       const HWND focus = GetFocus();
@@ -202,6 +220,11 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case kRunNews:
       TakeRunNews();
+      return 0;
+    case kDrivesRead:
+      if (auto drives = FDriveReader->Take()) {
+        FillDrives(std::move(*drives), RootPath());
+      }
       return 0;
     case WM_SIZE:
       PlaceAnchored();
@@ -235,7 +258,18 @@ LRESULT TForm1::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return DefWindowProcW(FHandle, message, wParam, lParam);
     case WM_DEVICECHANGE:
       if (wParam == DBT_DEVICEARRIVAL || wParam == DBT_DEVICEREMOVECOMPLETE) {
-        FillDrives(RootPath());
+        // The letters at once, each with what was known of it; the rest once read.
+        std::vector<TDriveItem> drives = DriveLetterItems();
+        for (TDriveItem& drive : drives) {
+          const auto known = std::find_if(FDrives.begin(), FDrives.end(), [&](const TDriveItem& d) {
+            return d.RootPath == drive.RootPath;
+          });
+          if (known != FDrives.end()) {
+            drive = *known;
+          }
+        }
+        FillDrives(std::move(drives), RootPath());
+        FDriveReader->Read();
       }
       return TRUE;
     case WM_ACTIVATE:
@@ -320,10 +354,13 @@ void TForm1::FormCreate() {
   FRunHost = std::make_unique<TRunHost>(
       FLocale, [window = FHandle] { return PostMessageW(window, kRunNews, 0, 0) != 0; });
   FLineActions = std::make_unique<TLineActions>(
-      Memo1, FLocale,
+      *ListView1, FLocale,
       TReportSource{.List = [this] { return Running() ? nullptr : &FRunHost->State().FileList; },
                     .Notice = [this](const std::wstring& text) { SetNotice(text, false); }});
-  FillDrives(FFolder.empty() ? CurrentDriveRootPath() : FFolder);
+  FDriveReader = std::make_unique<TDriveReader>(
+      FHandle, kDrivesRead, [folder = FFolder] { return ReadDriveItemsWith(folder); });
+  FillDrives(DriveLetterItems(), FFolder.empty() ? CurrentDriveRootPath() : FFolder);
+  FDriveReader->Read();
   ShowNotice();
   PlaceControls();
   FirstPlacement();
@@ -349,19 +386,40 @@ void TForm1::CreateControls() {
   // Any whole number: no bounds of its own.
   SendMessageW(NbrUpDown, UDM_SETRANGE32, static_cast<WPARAM>(INT_MIN), INT_MAX);
   SendMessageW(NbrUpDown, UDM_SETPOS32, 0, 100);
-  DriveComboBox1 =
-      make(0, WC_COMBOBOXEXW, nullptr, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, kDriveComboBox1);
+  // Made at its dropped height: a combo box made 0 high and sized afterwards drops down 0 high.
+  const RECT drives = FScale.Rect(27, 51, 280, 23 + kDropDownHeight);
+  DriveComboBox1 = CreateWindowExW(
+      0, WC_COMBOBOXEXW, nullptr, WS_CHILD | WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST,
+      drives.left, drives.top, drives.right - drives.left, drives.bottom - drives.top, FHandle,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kDriveComboBox1)), FInstance, nullptr);
+  // The shell's image list, asked for without touching a drive.
   SHFILEINFOW icons{};
   const auto systemImages =
-      SHGetFileInfoW(L"C:\\", 0, &icons, sizeof icons, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+      SHGetFileInfoW(L"C:\\", FILE_ATTRIBUTE_DIRECTORY, &icons, sizeof icons,
+                     SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES);
   SendMessageW(DriveComboBox1, CBEM_SETIMAGELIST, 0, static_cast<LPARAM>(systemImages));
-  Memo1 = make(WS_EX_CLIENTEDGE, WC_EDITW, L"",
-               WS_VISIBLE | WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_AUTOHSCROLL |
-                   ES_AUTOVSCROLL | ES_WANTRETURN | ES_NOHIDESEL,
-               kMemo1);
-  // As much text as memory holds.
-  SendMessageW(Memo1, EM_SETLIMITTEXT, 0, 0);
-  SetWindowSubclass(Memo1, &TForm1::MemoProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  // The actions reach the window through Guarded: a failure ends in the error box.
+  ListView1 = std::make_unique<TResultList>(
+      FHandle, kListView1, FInstance, FLocale,
+      TResultListActions{
+          .Activate = [this](size_t row) { Guarded([&] { ListView1DblClick(row); }); },
+          .Recycle =
+              [this] {
+                Guarded([&] {
+                  if (const int row = FLineActions->ActedRow();
+                      row >= 0 && ListView1->SelectedRows().size() == 1) {
+                    FLineActions->MoveToRecycleBin(static_cast<size_t>(row));
+                  }
+                });
+              },
+          .Menu = [this](POINT place) { Guarded([&] { FLineActions->ShowMenu(place); }); },
+          .FileCount =
+              [this] {
+                return Running() ? FRunHost->State().FileCount.load() : FLastRun.FileCount;
+              }});
+  if (ListView1->Handle() == nullptr) {
+    throw std::runtime_error("The result list could not be made");
+  }
   StaticText1 =
       make(0, WC_STATICW, L"", WS_VISIBLE | SS_CENTER | SS_NOTIFY | SS_ENDELLIPSIS, kStaticText1);
   Button1 = make(0, WC_BUTTONW, L"Save CSV file list  for Excel",
@@ -370,7 +428,7 @@ void TForm1::CreateControls() {
       make(0, WC_STATICW, L"Number to list", WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, kLabel1);
   Label2 =
       make(0, WC_STATICW, L"Select Drive", WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, kLabel2);
-  Label3 = make(0, WC_STATICW, L"Click a file to open the containing folder",
+  Label3 = make(0, WC_STATICW, L"Double-click a file to open the containing folder",
                 WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX, kLabel3);
   TimeLbl = make(0, WC_STATICW, L"Run time: ",
                  WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY, kTimeLbl);
@@ -380,16 +438,15 @@ void TForm1::MakeFonts() {
   HFONT arial16 = MakeFont(FScale.Px(16), L"Arial", DEFAULT_PITCH | FF_SWISS);
   HFONT arial15 = MakeFont(FScale.Px(15), L"Arial", DEFAULT_PITCH | FF_SWISS);
   HFONT link = MakeFont(FScale.Px(15), L"Arial", DEFAULT_PITCH | FF_SWISS, true);
-  // The report's columns line up only in a fixed-pitch font.
-  HFONT memo = MakeFont(FScale.Px(13), L"Courier New", FIXED_PITCH | FF_MODERN);
+  HFONT list = MakeFont(FScale.Px(14), L"Arial", DEFAULT_PITCH | FF_SWISS);
   std::swap(arial16, FArial16);
   std::swap(arial15, FArial15);
   std::swap(link, FLinkFont);
-  std::swap(memo, FMemoFont);
+  std::swap(list, FListFont);
   if (StopBtn != nullptr) {
     ApplyFonts();
   }
-  for (HFONT* old : {&arial16, &arial15, &link, &memo}) {
+  for (HFONT* old : {&arial16, &arial15, &link, &list}) {
     ReleaseFont(*old);
   }
 }
@@ -400,7 +457,7 @@ void TForm1::ApplyFonts() {
   }
   SetFont(DriveComboBox1, FArial15);
   SetFont(Label3, FArial15);
-  SetFont(Memo1, FMemoFont);
+  SetFont(ListView1->Handle(), FListFont);
   SetFont(StaticText1, FNoticeIsLink ? FLinkFont : FArial15);
 }
 
@@ -426,8 +483,11 @@ void TForm1::PlaceControls() {
   Place(StopBtn, FScale.Rect(495, 51, 84, 28));
   Place(ListBtn, FScale.Rect(495, 15, 370, 28));
   Place(Label1, FScale.Rect(387, 15, 95, 18));
-  // The up-down control takes its room from the edit's right end again.
-  Place(NbrEdt, FScale.Rect(387, 42, 64, 28));
+  // Wide enough for seven digits in its font, the design's 64 at least, and left of the list
+  // button; the up-down control takes its room from the edit's right end again.
+  const int numberWidth = std::clamp(NumberFieldWidth(NbrEdt, NbrUpDown, FScale.Dpi), FScale.Px(64),
+                                     FScale.Px(495 - 387 - 4));
+  Place(NbrEdt, {FScale.Px(387), FScale.Px(42), FScale.Px(387) + numberWidth, FScale.Px(42 + 28)});
   SendMessageW(NbrUpDown, UDM_SETBUDDY, reinterpret_cast<WPARAM>(NbrEdt), 0);
   Place(DriveComboBox1, FScale.Rect(27, 51, 280, 23 + kDropDownHeight));
   Place(Label2, FScale.Rect(27, 27, 85, 18));
@@ -444,13 +504,15 @@ void TForm1::PlaceControls() {
 }
 
 void TForm1::PlaceAnchored() {
-  if (Memo1 == nullptr) {
+  if (ListView1 == nullptr) {
     return;
   }
   RECT client{};
   GetClientRect(FHandle, &client);
-  Place(Memo1, {FScale.Px(kMemoLeft), FScale.Px(kMemoTop), client.right - FScale.Px(kMemoRight),
-                client.bottom - FScale.Px(kMemoBottom)});
+  Place(ListView1->Handle(),
+        {FScale.Px(kListLeft), FScale.Px(kListTop), client.right - FScale.Px(kListRight),
+         client.bottom - FScale.Px(kListBottom)});
+  ListView1->PlaceColumns(FScale);
   Place(StaticText1, {0, client.bottom - FScale.Px(kNoticeHeight), client.right, client.bottom});
 }
 
@@ -480,122 +542,11 @@ void TForm1::DpiChanged(UINT dpi, const RECT& suggested) {
   PlaceControls();
 }
 
-LRESULT CALLBACK TForm1::MemoProc(HWND memo, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                  DWORD_PTR self) {
-  auto* form = reinterpret_cast<TForm1*>(self);
-  if (message == WM_NCDESTROY) {
-    RemoveWindowSubclass(memo, &TForm1::MemoProc, 1);
-    return DefSubclassProc(memo, message, wParam, lParam);
-  }
-  LRESULT result = 0;
-  bool handled = false;
-  form->Guarded([&] {
-    result = form->HandleMemo(message, wParam, lParam);
-    handled = true;
-  });
-  return handled ? result : DefSubclassProc(memo, message, wParam, lParam);
-}
-
-LRESULT TForm1::HandleMemo(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_GETDLGCODE: {
-      // Tab and Escape belong to the window (next control, Stop), not to the text.
-      LRESULT code = DefSubclassProc(Memo1, message, wParam, lParam);
-      const auto* key = reinterpret_cast<const MSG*>(lParam);
-      if (key != nullptr && key->message == WM_KEYDOWN &&
-          (key->wParam == VK_TAB || key->wParam == VK_ESCAPE)) {
-        code &= ~(DLGC_WANTALLKEYS | DLGC_WANTTAB | DLGC_WANTMESSAGE);
-      }
-      return code;
-    }
-    case WM_LBUTTONDBLCLK:
-      FAfterDoubleClick = true;
-      break;
-    case WM_LBUTTONUP: {
-      const LRESULT result = DefSubclassProc(Memo1, message, wParam, lParam);
-      // A double click acts once: at the release of its first click.
-      const bool second = std::exchange(FAfterDoubleClick, false);
-      RECT client{};
-      GetClientRect(Memo1, &client);
-      const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (!second && PtInRect(&client, at)) {
-        Memo1Click();
-      }
-      return result;
-    }
-    case WM_RBUTTONDOWN: {
-      // The caret goes to the line clicked, unless the click falls in the selection.
-      const LRESULT at = SendMessageW(Memo1, EM_CHARFROMPOS, 0, lParam);
-      DWORD start = 0;
-      DWORD end = 0;
-      SendMessageW(Memo1, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                   reinterpret_cast<LPARAM>(&end));
-      // EM_CHARFROMPOS gives 16 bits of the line and of the character: the line is the one of
-      // those numbers nearest the first line shown, the character counted from its start.
-      const auto first = static_cast<LONG>(SendMessageW(Memo1, EM_GETFIRSTVISIBLELINE, 0, 0));
-      LONG line = (first & ~0xFFFF) | HIWORD(at);
-      if (line < first) {
-        line += 0x10000;
-      }
-      const auto lineStart = static_cast<LONG>(SendMessageW(Memo1, EM_LINEINDEX, line, 0));
-      const LONG character = lineStart + ((LOWORD(at) - lineStart) & 0xFFFF);
-      if (character < static_cast<LONG>(start) || character > static_cast<LONG>(end) ||
-          start == end) {
-        SendMessageW(Memo1, EM_SETSEL, character, character);
-      }
-      SetFocus(Memo1);
-      return 0;
-    }
-    case WM_SYSKEYDOWN:
-    case WM_KEYDOWN:
-      if (wParam == VK_F10 && GetKeyState(VK_SHIFT) < 0) {
-        SendMessageW(Memo1, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Memo1), -1);
-        return 0;
-      }
-      if (message == WM_KEYDOWN && wParam == VK_DELETE && GetKeyState(VK_SHIFT) >= 0 &&
-          GetKeyState(VK_CONTROL) >= 0) {
-        DWORD start = 0;
-        DWORD end = 0;
-        SendMessageW(Memo1, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                     reinterpret_cast<LPARAM>(&end));
-        const int line = FLineActions->CaretLine();
-        if (start == end && FLineActions->TargetOf(line).Entry != nullptr) {
-          FLineActions->MoveToRecycleBin(line);
-          return 0;
-        }
-      }
-      break;
-    case WM_CONTEXTMENU: {
-      const int line = FLineActions->CaretLine();
-      POINT place{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (lParam == -1) {
-        // From the keyboard: at the caret.
-        DWORD start = 0;
-        DWORD end = 0;
-        SendMessageW(Memo1, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                     reinterpret_cast<LPARAM>(&end));
-        const LRESULT caret = SendMessageW(Memo1, EM_POSFROMCHAR, end, 0);
-        place = {static_cast<short>(LOWORD(caret)), static_cast<short>(HIWORD(caret))};
-        if (caret == -1) {
-          place = {0, 0};
-        }
-        ClientToScreen(Memo1, &place);
-      }
-      FLineActions->ShowMenu(line, place);
-      return 0;
-    }
-    default:
-      break;
-  }
-  return DefSubclassProc(Memo1, message, wParam, lParam);
-}
-
-void TForm1::FillDrives(const std::string& selectRoot) {
-  std::vector<TDriveItem> drives = ReadDriveItems();
+void TForm1::FillDrives(std::vector<TDriveItem> drives, const std::string& selectRoot) {
   if (!FFolder.empty() && std::none_of(drives.begin(), drives.end(), [this](const TDriveItem& d) {
         return d.RootPath == FFolder;
       })) {
-    drives.insert(drives.begin(), FolderItem(FFolder));
+    drives.insert(drives.begin(), FolderItem(FFolder, false));
   }
   FDrives = std::move(drives);
   SendMessageW(DriveComboBox1, CB_RESETCONTENT, 0, 0);
@@ -635,7 +586,7 @@ void TForm1::ListBtnClick() {
   const bool focused = GetFocus() == ListBtn;
   FLastRun = {};
   TRunRequest request{.RootPath = RootPath(), .MaxFiles = NumberValue(), .Options = {}};
-  SetWindowTextW(Memo1, L"");
+  ListView1->Clear();
   SetBusy(true);
   ShowWindow(StopBtn, SW_SHOW);
   EnableWindow(ListBtn, FALSE);
@@ -645,6 +596,7 @@ void TForm1::ListBtnClick() {
   }
   try {
     FRunHost->Start(std::move(request));
+    SetTimer(FHandle, kRefreshTimer, kFirstRefresh, nullptr);
   } catch (...) {
     // No thread for the run: the error box tells, and the button is there for another try.
     SetBusy(false);
@@ -661,18 +613,16 @@ void TForm1::TakeRunNews() {
     SetNotice(Wide(ProgressText(*news.Progress, FLocale)), false);
   }
   if (news.Result) {
-    SetWindowTextW(
-        Memo1, MemoTextOf(ReportText(FRunHost->State().FileList, news.Result->FileCount, FLocale))
-                   .c_str());
-    // The caret at the very start, nothing selected, the first line in sight.
-    SendMessageW(Memo1, EM_SETSEL, 0, 0);
-    SendMessageW(Memo1, EM_SCROLLCARET, 0, 0);
+    // The run has ended: its list is the run state's own, in order, and changes no more.
+    KillTimer(FHandle, kRefreshTimer);
+    ListView1->ShowListOf(FRunHost->State().FileList);
     SetWindowTextW(TimeLbl, Wide(news.Result->RunTime).c_str());
     SizeLabel(TimeLbl);
     FLastRun = *news.Result;
   }
   if (news.Ended) {
     // Also after a failure part-way, the window returns to its state between runs.
+    KillTimer(FHandle, kRefreshTimer);
     SetBusy(false);
     const bool stopFocused = GetFocus() == StopBtn;
     EnableWindow(ListBtn, TRUE);
@@ -720,8 +670,14 @@ void TForm1::Button1Click() {
   }
 }
 
-void TForm1::Memo1Click() {
-  FLineActions->ShowInExplorer(FLineActions->CaretLine());
+void TForm1::ListView1DblClick(size_t row) {
+  FLineActions->ShowInExplorer(row);
+}
+
+void TForm1::RefreshList() {
+  if (Running()) {
+    ListView1->Show(FRunHost->State().Largest(kLiveRows));
+  }
 }
 
 void TForm1::SetBusy(bool busy) {

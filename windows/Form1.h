@@ -11,7 +11,9 @@
 #include "platform/LocaleSettings.h"
 #include "windows/DesignScale.h"
 #include "windows/DriveItems.h"
+#include "windows/DriveReader.h"
 #include "windows/LineActions.h"
+#include "windows/ResultList.h"
 
 namespace quarrow::winwindow {
 
@@ -42,7 +44,7 @@ class TForm1 {
   HWND Label2 = nullptr;
   HWND Label3 = nullptr;
   HWND TimeLbl = nullptr;
-  HWND Memo1 = nullptr;
+  std::unique_ptr<TResultList> ListView1;  // the result area
   HWND StaticText1 = nullptr;
   HWND Button1 = nullptr;
 
@@ -50,14 +52,12 @@ class TForm1 {
   void StopBtnClick();
   void TimeLblClick();
   void Button1Click();
-  void Memo1Click();
+  // Enter, or a double click, on a row of the result list.
+  void ListView1DblClick(size_t row);
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK MemoProc(HWND memo, UINT message, WPARAM wParam, LPARAM lParam,
-                                   UINT_PTR id, DWORD_PTR self);
   LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMemo(UINT message, WPARAM wParam, LPARAM lParam);
   void Command(int id, int code);
   // Runs a handler; a failure escaping it reaches the user in the standard error box.
   template <typename F>
@@ -71,11 +71,14 @@ class TForm1 {
   void PlaceAnchored();
   void FirstPlacement();
   void DpiChanged(UINT dpi, const RECT& suggested);
-  void FillDrives(const std::string& selectRoot);
+  // Shows `drives` (the offered folder first), `selectRoot` selected where it is one of them.
+  void FillDrives(std::vector<TDriveItem> drives, const std::string& selectRoot);
   std::string RootPath() const;
   int32_t NumberValue() const;
   bool Running() const { return FRunHost->Running(); }
   void TakeRunNews();
+  // The largest files found so far, shown while the walk goes on.
+  void RefreshList();
   void SetBusy(bool busy);
   void SetNotice(const std::wstring& text, bool link);
   void ShowNotice();
@@ -88,15 +91,15 @@ class TForm1 {
   TDesignScale FScale;
   std::unique_ptr<TRunHost> FRunHost;
   std::unique_ptr<TLineActions> FLineActions;
+  std::unique_ptr<TDriveReader> FDriveReader;
   std::vector<TDriveItem> FDrives;
   // Fonts at the window's pixel density, made again when it changes.
   HFONT FArial16 = nullptr;
   HFONT FArial15 = nullptr;
   HFONT FLinkFont = nullptr;
-  HFONT FMemoFont = nullptr;
+  HFONT FListFont = nullptr;
   bool FBusy = false;
   bool FNoticeIsLink = true;
-  bool FAfterDoubleClick = false;
   HWND FLastFocus = nullptr;  // given back when the window is active again
   TRunSummary FLastRun;       // what the last run told at its end
   std::wstring FSaveName;     // the save dialog's file name, offered again at the next save

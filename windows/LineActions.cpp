@@ -2,11 +2,16 @@
 
 #include <shellapi.h>
 
-#include <cstring>
+#include <string>
+#include <vector>
 
 #include "actions/Bin.h"
 #include "actions/FileManager.h"
+#include "actions/ListedFile.h"
+#include "actions/windows/ShellName.h"
+#include "engine/EntryKey.h"
 #include "platform/windows/WideText.h"
+#include "windows/Clipboard.h"
 #include "windows/MessageBoxes.h"
 
 namespace quarrow::winwindow {
@@ -18,103 +23,83 @@ enum : UINT {
   kOpen,
   kCopyPath,
   kMoveToRecycleBin,
-  kUndo,
-  kCut,
   kCopy,
-  kPaste,
-  kDelete,
   kSelectAll,
 };
 
-bool PutOnClipboard(HWND owner, const std::wstring& text) {
-  if (!OpenClipboard(owner)) {
-    return false;
-  }
-  bool put = false;
-  const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-  if (EmptyClipboard()) {
-    if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-      std::memcpy(GlobalLock(memory), text.c_str(), bytes);
-      GlobalUnlock(memory);
-      put = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-      if (!put) {
-        GlobalFree(memory);
-      }
-    }
-  }
-  CloseClipboard();
-  return put;
-}
-
 }  // namespace
 
-TLineActions::TLineActions(HWND memo, const TLocaleSettings& locale, TReportSource source)
-    : FMemo(memo), FLocale(locale), FSource(std::move(source)) {}
+TLineActions::TLineActions(TResultList& list, const TLocaleSettings& locale, TReportSource source)
+    : FList(list), FLocale(locale), FSource(std::move(source)) {}
 
-int TLineActions::CaretLine() const {
-  DWORD start = 0;
-  DWORD end = 0;
-  SendMessageW(FMemo, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  return static_cast<int>(SendMessageW(FMemo, EM_LINEFROMCHAR, end, 0));
+int TLineActions::ActedRow() const {
+  const int focused = FList.FocusedRow();
+  if (focused >= 0 && ListView_GetItemState(FList.Handle(), focused, LVIS_SELECTED) != 0) {
+    return focused;
+  }
+  const std::vector<size_t> rows = FList.SelectedRows();
+  return rows.empty() ? -1 : static_cast<int>(rows.front());
 }
 
-std::wstring TLineActions::LineText(int line) const {
-  if (line < 0 || line >= SendMessageW(FMemo, EM_GETLINECOUNT, 0, 0)) {
-    return {};
-  }
-  const auto first = SendMessageW(FMemo, EM_LINEINDEX, line, 0);
-  const auto length = SendMessageW(FMemo, EM_LINELENGTH, first, 0);
-  // EM_GETLINE reads the buffer's size from its first character and adds no null character.
-  std::wstring text(std::max<LRESULT>(length, 1), L'\0');
-  text[0] = static_cast<wchar_t>(std::min<LRESULT>(length, 0xFFFF));
-  text.resize(SendMessageW(FMemo, EM_GETLINE, line, reinterpret_cast<LPARAM>(text.data())));
-  if (length > 0xFFFF) {
-    // A line longer than EM_GETLINE can count is read from the whole text.
-    std::wstring all(GetWindowTextLengthW(FMemo) + 1, L'\0');
-    all.resize(GetWindowTextW(FMemo, all.data(), static_cast<int>(all.size())));
-    text = all.substr(first, length);
-  }
-  return text;
+TFileList* TLineActions::ShownRunList() const {
+  TFileList* list = FSource.List();
+  return list != nullptr && list == FList.Rows().List() ? list : nullptr;
 }
 
-TLineTarget TLineActions::TargetOf(int line) const {
-  const std::string now = Utf8FromWide(LineText(line));
-  const TFileList* list = FSource.List();
-  if (list == nullptr || line < 0) {
-    return {PathFromReportLine(now), nullptr};
-  }
-  return ReportLineTarget(*list, FLocale, static_cast<size_t>(line), now,
-                          [&](std::string_view written) { return written == now; });
-}
-
-void TLineActions::ShowInExplorer(int line) {
-  if (const int code = quarrow::ShowInExplorer(FMemo, TargetOf(line).Path); code != 0) {
-    ShowMessage(FMemo, ExplorerErrorText(code));
+void TLineActions::ShowInExplorer(size_t row) {
+  const std::wstring failure =
+      quarrow::ShowInExplorer(Owner(), std::string(FList.Rows().Entry(row).Path()));
+  if (!failure.empty()) {
+    ShowMessage(Owner(), failure);
   }
 }
 
-void TLineActions::Open(int line) {
-  const std::wstring path = WideFromUtf8(TargetOf(line).Path);
-  const auto result = reinterpret_cast<INT_PTR>(
-      ShellExecuteW(FMemo, nullptr, path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-  if (result <= 32) {
+void TLineActions::Open(size_t row) {
+  const TListedFile file = ListedFileOf(FList.Rows().Entry(row));
+  const TShellTarget target = ShellTargetOf(file.Path);
+  // The file opened is the file listed, reached by the name checked.
+  if (target.Checked.empty() || !ListedFileIdentity(file, target.Checked)) {
+    ErrorBox(Owner(), ChangedText(file, L"nothing was opened"));
+    return;
+  }
+  SHELLEXECUTEINFOW open{};
+  open.cbSize = sizeof open;
+  open.fMask = SEE_MASK_FLAG_NO_UI | (target.Path.empty() ? SEE_MASK_IDLIST : 0);
+  open.hwnd = Owner();
+  open.lpFile = target.Path.empty() ? nullptr : target.Path.c_str();
+  open.lpIDList = target.Item.get();
+  open.nShow = SW_SHOWNORMAL;
+  if (!ShellExecuteExW(&open)) {
     ErrorBox(Owner(), L"No application could be started to open the file (error code " +
-                          std::to_wstring(result) + L").");
+                          std::to_wstring(reinterpret_cast<INT_PTR>(open.hInstApp)) + L").");
   }
 }
 
-void TLineActions::CopyPath(int line) {
-  if (!PutOnClipboard(Owner(), WideFromUtf8(TargetOf(line).Path))) {
+void TLineActions::CopyPaths() {
+  std::wstring text;
+  for (const size_t row : FList.SelectedRows()) {
+    text += WideFromUtf8(FList.Rows().Entry(row).Path()) + L"\r\n";
+  }
+  if (text.empty()) {
+    return;
+  }
+  // One path alone goes without a line end, ready to be pasted into a field.
+  if (FList.SelectedRows().size() == 1) {
+    text.resize(text.size() - 2);
+  }
+  if (!PutOnClipboard(Owner(), text)) {
     ErrorBox(Owner(), L"The clipboard could not be opened.");
   }
 }
 
-void TLineActions::MoveToRecycleBin(int line) {
-  const TLineTarget target = TargetOf(line);
-  if (target.Entry == nullptr) {
+void TLineActions::MoveToRecycleBin(size_t row) {
+  TFileList* list = ShownRunList();
+  if (list == nullptr || row >= FList.Rows().Count()) {
     return;
   }
-  const TListedFile file{target.Path, target.Entry->Size(), target.Entry->Mtime()};
+  const TEntryKey& entry = FList.Rows().Entry(row);
+  const size_t rank = FList.Rows().Rank(row);
+  const TListedFile file = ListedFileOf(entry);
   const auto checked = ListedFileIdentity(file);
   if (!checked) {
     ErrorBox(Owner(), ChangedText(file));
@@ -130,85 +115,56 @@ void TLineActions::MoveToRecycleBin(int line) {
   if (!outcome.Moved) {
     return;
   }
-  RemoveLine(line);
-  if (TFileList* list = FSource.List()) {
-    list->Remove(file.Path, file.Size);
+  // The question was modal: the list may have changed meanwhile only through a new run, which
+  // makes it no longer the one shown.
+  if (ShownRunList() == list && list->Remove(file.Path, file.Size)) {
+    FList.RemoveRank(rank);
   }
   FSource.Notice(RecycledNotice(file));
 }
 
-void TLineActions::RemoveLine(int line) {
-  const auto first = SendMessageW(FMemo, EM_LINEINDEX, line, 0);
-  auto next = SendMessageW(FMemo, EM_LINEINDEX, line + 1, 0);
-  if (next < 0) {
-    next = GetWindowTextLengthW(FMemo);
-  }
-  SendMessageW(FMemo, EM_SETSEL, first, next);
-  SendMessageW(FMemo, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(L""));
-  // A line that left with its file cannot come back by Undo.
-  SendMessageW(FMemo, EM_EMPTYUNDOBUFFER, 0, 0);
-}
-
-void TLineActions::ShowMenu(int line, POINT place) {
-  const std::wstring shown = LineText(line);
-  const TLineTarget target = TargetOf(line);
-  const bool namesFile = !target.Path.empty();
-  DWORD start = 0;
-  DWORD end = 0;
-  SendMessageW(FMemo, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  const bool selected = start != end;
-  const bool editable = !(GetWindowLongW(FMemo, GWL_STYLE) & ES_READONLY);
+void TLineActions::ShowMenu(POINT place) {
+  const int row = ActedRow();
+  const bool one = row >= 0;
+  const bool many = FList.Rows().Count() > 0;
+  const bool movable = one && FList.SelectedRows().size() == 1 && ShownRunList() != nullptr;
 
   HMENU menu = CreatePopupMenu();
   const auto add = [menu](UINT id, const wchar_t* text, bool enabled) {
     AppendMenuW(menu, MF_STRING | (enabled ? MF_ENABLED : MF_GRAYED), id, text);
   };
-  add(kShowInExplorer, L"Show in &Explorer", namesFile);
-  add(kOpen, L"&Open", namesFile);
-  add(kCopyPath, L"Copy &Path", namesFile);
-  add(kMoveToRecycleBin, L"Move to &Recycle Bin\tDel", target.Entry != nullptr);
+  add(kShowInExplorer, L"Show in &Explorer\tEnter", one);
+  add(kOpen, L"&Open", one);
+  add(kCopyPath, L"Copy &Path", one);
+  add(kMoveToRecycleBin, L"Move to &Recycle Bin\tDel", movable);
   AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
-  add(kUndo, L"&Undo", SendMessageW(FMemo, EM_CANUNDO, 0, 0) != 0);
-  add(kCut, L"Cu&t", selected && editable);
-  add(kCopy, L"&Copy", selected);
-  add(kPaste, L"P&aste", editable && IsClipboardFormatAvailable(CF_UNICODETEXT));
-  add(kDelete, L"&Delete", selected && editable);
-  add(kSelectAll, L"Select &All", GetWindowTextLengthW(FMemo) > 0);
-  const UINT chosen = static_cast<UINT>(TrackPopupMenu(
-      menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY, place.x, place.y, 0, FMemo, nullptr));
+  add(kCopy, L"&Copy\tCtrl+C", many);
+  add(kSelectAll, L"Select &All\tCtrl+A", many);
+  // The entry is read again after the menu: a run's end may have changed the list meanwhile.
+  const std::string path =
+      one ? std::string(FList.Rows().Entry(static_cast<size_t>(row)).Path()) : std::string();
+  const UINT chosen =
+      static_cast<UINT>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_NONOTIFY,
+                                       place.x, place.y, 0, FList.Handle(), nullptr));
   DestroyMenu(menu);
-
-  // The line is acted on as it is now, and only if it still reads as it did: a run's end may have
-  // replaced the report while the menu was open.
-  if (chosen >= kShowInExplorer && chosen <= kMoveToRecycleBin && LineText(line) != shown) {
+  const bool same = one && static_cast<size_t>(row) < FList.Rows().Count() &&
+                    FList.Rows().Entry(static_cast<size_t>(row)).Path() == path;
+  if (chosen >= kShowInExplorer && chosen <= kMoveToRecycleBin && !same) {
     return;
   }
   switch (chosen) {
     case kShowInExplorer:
-      return ShowInExplorer(line);
+      return ShowInExplorer(static_cast<size_t>(row));
     case kOpen:
-      return Open(line);
+      return Open(static_cast<size_t>(row));
     case kCopyPath:
-      return CopyPath(line);
+      return CopyPaths();
     case kMoveToRecycleBin:
-      return MoveToRecycleBin(line);
-    case kUndo:
-      SendMessageW(FMemo, EM_UNDO, 0, 0);
-      return;
-    case kCut:
-      SendMessageW(FMemo, WM_CUT, 0, 0);
-      return;
+      return MoveToRecycleBin(static_cast<size_t>(row));
     case kCopy:
-      SendMessageW(FMemo, WM_COPY, 0, 0);
-      return;
-    case kPaste:
-      SendMessageW(FMemo, WM_PASTE, 0, 0);
-      return;
-    case kDelete:
-      SendMessageW(FMemo, WM_CLEAR, 0, 0);
-      return;
+      return FList.Copy();
     case kSelectAll:
-      SendMessageW(FMemo, EM_SETSEL, 0, -1);
+      ListView_SetItemState(FList.Handle(), -1, LVIS_SELECTED, LVIS_SELECTED);
       return;
     default:
       return;

@@ -2,55 +2,56 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
-#include "actions/RevealPath.h"
 #include "engine/FileList.h"
 #include "platform/LocaleSettings.h"
+#include "windows/ResultList.h"
 
 namespace quarrow::winwindow {
 
-// What the line actions need of the window whose result area holds the report.
+// What the row actions need of the window whose result list shows the ranked list.
 struct TReportSource {
-  // The list the report was written from, changed when a file leaves it; null while a run is
-  // going on and fills it.
+  // The run state's list, from which a moved file's entry goes; null while a run is going on and
+  // fills it.
   std::function<TFileList*()> List;
   // Shows news in the window's notice line.
   std::function<void(const std::wstring& text)> Notice;
 };
 
-// The actions on the report's lines in the result area `memo` (an edit control): Show in
-// Explorer, Open, Copy Path and Move to Recycle Bin, and the menu that offers them with the
-// editor's own entries. A line acts on its entry's exact path while it reads as the run wrote it,
-// else on the path its text now holds.
+// The actions on the rows of the result list: Show in Explorer, Open, Copy Path and Move to
+// Recycle Bin, and the menu that offers them with Copy and Select All. Each acts on its entry's
+// exact path.
 class TLineActions {
  public:
-  // `locale` must outlive the actions.
-  TLineActions(HWND memo, const TLocaleSettings& locale, TReportSource source);
+  // `list` and `locale` must outlive the actions.
+  TLineActions(TResultList& list, const TLocaleSettings& locale, TReportSource source);
 
-  // The line (from 0) that holds the later end of the selection: after a click, the clicked line.
-  int CaretLine() const;
-  std::wstring LineText(int line) const;
-  TLineTarget TargetOf(int line) const;
+  // The row the menu and Delete act on: the focused row where it is selected, else the first
+  // selected; -1 for none.
+  int ActedRow() const;
 
-  void ShowInExplorer(int line);
-  void Open(int line);
-  void CopyPath(int line);
-  // Only for a line that names a listed file, once the user has confirmed and the file is seen
-  // unchanged since the list: moves it to the Recycle Bin, then takes its line out of the report
-  // (for good: undo does not bring it back) and its entry out of the list.
-  void MoveToRecycleBin(int line);
+  void ShowInExplorer(size_t row);
+  void Open(size_t row);
+  // The selected rows' paths, one a line.
+  void CopyPaths();
+  // Only between runs, for a row of the run's own list, once the user has confirmed and the
+  // file is seen unchanged since the list: moves it to the Recycle Bin, then takes its row out of
+  // the list and its entry out of the ranked list.
+  void MoveToRecycleBin(size_t row);
 
-  // The menu for `line` at `place` (screen coordinates), as the mouse, the Menu key or Shift+F10
-  // open it.
-  void ShowMenu(int line, POINT place);
+  // The menu for the selection at `place` (screen coordinates), as the mouse, the Menu key or
+  // Shift+F10 open it.
+  void ShowMenu(POINT place);
 
  private:
-  HWND Owner() const { return GetAncestor(FMemo, GA_ROOT); }
-  void RemoveLine(int line);
+  HWND Owner() const { return GetAncestor(FList.Handle(), GA_ROOT); }
+  // The run state's list while it is the one shown; else null.
+  TFileList* ShownRunList() const;
 
-  const HWND FMemo;
+  TResultList& FList;
   const TLocaleSettings& FLocale;
   const TReportSource FSource;
 };

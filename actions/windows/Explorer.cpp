@@ -1,7 +1,9 @@
 #include "actions/windows/Explorer.h"
 
 #include <shellapi.h>
+#include <shlobj.h>
 
+#include "actions/windows/ShellName.h"
 #include "platform/windows/WideText.h"
 
 namespace quarrow {
@@ -45,12 +47,23 @@ std::wstring ExplorerProgram() {
   return folder + L"\\explorer.exe";
 }
 
-int ShowInExplorer(HWND owner, const std::string& path) {
+std::wstring ShowInExplorer(HWND owner, const std::string& path) {
+  const TShellTarget target = path.empty() ? TShellTarget{} : ShellTargetOf(path);
+  if (target.Path.empty() && target.Item != nullptr) {
+    // No path Explorer's switch takes names the file: the shell shows its item instead.
+    if (const HRESULT shown = SHOpenFolderAndSelectItems(target.Item.get(), 0, nullptr, 0);
+        FAILED(shown)) {
+      return L"The folder could not be shown (error code " +
+             std::to_wstring(static_cast<unsigned long>(shown)) + L").";
+    }
+    return {};
+  }
   const std::wstring program = ExplorerProgram();
-  const std::wstring parameters = ExplorerParameters(WideFromUtf8(path));
+  const std::wstring parameters =
+      ExplorerParameters(target.Path.empty() ? WideFromUtf8(path) : target.Path);
   const auto result = reinterpret_cast<INT_PTR>(
       ShellExecuteW(owner, L"open", program.c_str(), parameters.c_str(), nullptr, SW_SHOWNORMAL));
-  return result >= 1 && result <= 32 ? static_cast<int>(result) : 0;
+  return result >= 1 && result <= 32 ? ExplorerErrorText(static_cast<int>(result)) : std::wstring();
 }
 
 }  // namespace quarrow

@@ -18,9 +18,10 @@ std::wstring ExplorerErrorText(int code);
 // explorer.exe in the Windows folder.
 std::wstring ExplorerProgram();
 
-// Starts Explorer on `path` (UTF-8) with `owner` as the shell's owner window. An empty path starts
-// Explorer with nothing to select. Returns 0 once started, else the shell's code (1 to 32) for
-// ExplorerErrorText.
-int ShowInExplorer(HWND owner, const std::string& path);
+// Starts Explorer on `path` (UTF-8) with `owner` as the shell's owner window, the path given as the
+// shell reads it as that very file (see ShellTargetOf); where no path does, the shell shows the
+// file's item. An empty path starts Explorer with nothing to select. Returns the failure's text for
+// the window to show, empty once started.
+std::wstring ShowInExplorer(HWND owner, const std::string& path);
 
 }  // namespace quarrow

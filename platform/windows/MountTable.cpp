@@ -25,7 +25,9 @@ void ReadConnection(const std::wstring& root, TMount& drive) {
   const std::wstring local = root.substr(0, 2);
   wchar_t remote[MAX_PATH + 1] = {};
   DWORD size = MAX_PATH + 1;
-  if (WNetGetConnectionW(local.c_str(), remote, &size) == NO_ERROR) {
+  // A remembered share that is not connected now still has its name.
+  const DWORD result = WNetGetConnectionW(local.c_str(), remote, &size);
+  if (result == NO_ERROR || result == ERROR_CONNECTION_UNAVAIL) {
     drive.Source = Utf8FromWide(remote);
   }
 }

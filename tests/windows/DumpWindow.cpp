@@ -1,8 +1,12 @@
 // Lists the controls of the top-level window titled as the first argument, for the window's tests
 // under Xvfb: one line per control, in UTF-8, "id class left,top,width,height visible text" parted
 // by tabs, places in the client coordinates of the window, control characters of a text shown as
-// '?'. Exits 1 when no such window is shown.
+// '?', and for an edit its first character in sight, for a list view its count of rows, for a
+// drive selector the index of its selected item.
+// Exits 1 when no such window is shown.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cstdio>
 #include <string>
@@ -27,11 +31,21 @@ BOOL CALLBACK PrintControl(HWND control, LPARAM top) {
       c = L'?';
     }
   }
+  const std::wstring className = kind;
+  std::string state;
+  if (className == L"Edit") {
+    state = std::to_string(SendMessageW(control, EM_GETFIRSTVISIBLELINE, 0, 0));
+  } else if (className == WC_LISTVIEWW) {
+    state = std::to_string(SendMessageW(control, LVM_GETITEMCOUNT, 0, 0));
+  } else if (className == WC_COMBOBOXEXW) {
+    state = std::to_string(SendMessageW(control, CB_GETCURSEL, 0, 0));
+  }
   const std::string line =
       std::to_string(GetDlgCtrlID(control)) + "\t" + quarrow::Utf8FromWide(kind) + "\t" +
       std::to_string(place.left) + "," + std::to_string(place.top) + "," +
       std::to_string(place.right - place.left) + "," + std::to_string(place.bottom - place.top) +
-      "\t" + (IsWindowVisible(control) ? "1" : "0") + "\t" + quarrow::Utf8FromWide(text) + "\n";
+      "\t" + (IsWindowVisible(control) ? "1" : "0") + "\t" + quarrow::Utf8FromWide(text) +
+      (state.empty() ? "" : "\t" + state) + "\n";
   std::fwrite(line.data(), 1, line.size(), stdout);
   return TRUE;
 }

@@ -17,15 +17,21 @@ TEST(RecycleBin, AFileIsKnownOnlyAsListed) {
   const std::string listed = AsRootPath(tree.PathOf("listed.bin"));
   const std::string path = listed.substr(0, listed.size() - 1);
   const std::string folder = AsRootPath(tree.PathOf("folder"));
+  const auto walked = ListedFileIdentity(TListedFile(path, 5000, kMtime));
+  ASSERT_TRUE(walked);
+  const TFileIdentity other{walked->Device, walked->Inode + 1};
   const struct {
     TListedFile File;
     bool Known;
   } cases[] = {
-      {{path, 5000, kMtime}, true},
-      {{path, 4999, kMtime}, false},
-      {{path, 5000, kMtime + 1}, false},
-      {{path + ".gone", 5000, kMtime}, false},
-      {{folder.substr(0, folder.size() - 1), 0, kMtime}, false},
+      {{path, 5000, kMtime, {}}, true},
+      {{path, 5000, kMtime, false, walked}, true},
+      // Another file than the walk met, however alike.
+      {{path, 5000, kMtime, false, other}, false},
+      {{path, 4999, kMtime, {}}, false},
+      {{path, 5000, kMtime + 1, {}}, false},
+      {{path + ".gone", 5000, kMtime, {}}, false},
+      {{folder.substr(0, folder.size() - 1), 0, kMtime, {}}, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ListedFileIdentity(c.File).has_value(), c.Known)
