@@ -533,8 +533,17 @@ class TFormTest : public QObject {
     QTest::keyClick(form->Button1, Qt::Key_Backtab);
     QTest::keyClick(form->BytesChk, Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), form->ListView1);
+    // Above the list, the row of filters and the comparison, then the drive.
     QTest::keyClick(form->ListView1, Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), form->DriveComboBox1);
+    QCOMPARE(QApplication::focusWidget(), form->CompareLine1->CompareBtn);
+    for (QWidget* field : {static_cast<QWidget*>(form->FilterRow1->NewerEdt),
+                           static_cast<QWidget*>(form->FilterRow1->OlderEdt),
+                           static_cast<QWidget*>(form->FilterRow1->ExcludeEdt),
+                           static_cast<QWidget*>(form->FilterRow1->IncludeEdt),
+                           static_cast<QWidget*>(form->DriveComboBox1)}) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+      QCOMPARE(QApplication::focusWidget(), field);
+    }
     QCOMPARE(form->ListView1->model()->rowCount(), 0);
 
     form->ListBtn->setFocus();
