@@ -153,7 +153,7 @@ void TCompareLine::Forget() {
 
 QString TCompareLine::StatusText(int64_t totalGrowth) const {
   const TEntryChange total{.Change = TChange::Grew, .Growth = totalGrowth};
-  QString text = "compared with " + FSavedName + ": the listed files grew by " +
+  QString text = "compared with " + FSavedName + ", growth of the listed files: " +
                  (totalGrowth == 0 ? QString("0") : FromBytes(ChangeText(total, FLocale))) +
                  " bytes";
   if (FNoLongerListed != 0) {

@@ -61,7 +61,7 @@ class TCompareLine final : public QWidget {
   TComparedRun Compare(const TFileList& list);
   // Nothing is compared now, as during a run: the gone count goes until the next Compare.
   void Forget();
-  // "compared with old.csv: growth of the listed files +1,500 bytes", for the status row.
+  // "compared with old.csv, growth of the listed files: +1,500 bytes", for the status row.
   QString StatusText(int64_t totalGrowth) const;
   // Shows the saved files that are gone (raised where it is open already).
   void GoneBtnClick();

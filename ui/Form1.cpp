@@ -763,10 +763,6 @@ void TForm1::ApplyComparison() {
   TComparedRun compared = CompareLine1->Compare(*shown);
   ListView1->KeepSelectionAcross(
       [&] { FModel->SetChanges(std::move(compared.Comparison.Changes)); });
-  // Beside the size, where the eye compares them.
-  QHeaderView* header = ListView1->horizontalHeader();
-  header->moveSection(header->visualIndex(TResultModel::kChangeColumn), 1);
-  header->resizeSection(TResultModel::kChangeColumn, FScale.Px(120));
   ShowRunStatus();
 }
 

@@ -101,8 +101,9 @@ class TCompareTest : public QObject {
     };
     QCOMPARE(Changes(*form), (QStringList{"replaced.bin replaced", "grows.bin " + grew(1500),
                                           "shrinks.bin -400", "same.bin same", "new.bin new"}));
-    QVERIFY2(form->StatusLbl->toolTip().contains("grew by " + grew(1800) + " bytes"),
-             qPrintable(form->StatusLbl->toolTip()));
+    QVERIFY2(
+        form->StatusLbl->toolTip().contains("growth of the listed files: " + grew(1800) + " bytes"),
+        qPrintable(form->StatusLbl->toolTip()));
 
     form->ListView1->sortByColumn(TResultModel::kChangeColumn, Qt::DescendingOrder);
     QCOMPARE(Changes(*form).first(), "grows.bin " + grew(1500));
