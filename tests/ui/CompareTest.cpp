@@ -48,14 +48,19 @@ QStringList Changes(const TForm1& form) {
   return changes;
 }
 
-// Opens `fileName` through the compare button's dialog, as a user types its name.
-[[nodiscard]] bool CompareWith(TForm1& form, const std::string& fileName) {
+// Opens `fileName` through the compare button's dialog, as a user types its name; by its key
+// where `byKey`.
+[[nodiscard]] bool CompareWith(TForm1& form, const std::string& fileName, bool byKey = false) {
   bool named = false;
   TDialogAnswer<QFileDialog> answer([&](QFileDialog& dialog) {
     named = EnterFileName(dialog, QString::fromStdString(fileName));
     static_cast<QDialog&>(dialog).accept();
   });
-  QTest::mouseClick(form.CompareLine1->CompareBtn, Qt::LeftButton);
+  if (byKey) {
+    QTest::keyClick(form.ListView1, Qt::Key_O, Qt::ControlModifier);
+  } else {
+    QTest::mouseClick(form.CompareLine1->CompareBtn, Qt::LeftButton);
+  }
   return answer.Answered() && named;
 }
 
@@ -138,7 +143,9 @@ class TCompareTest : public QObject {
     QCOMPARE(SaveCsvFile(form->RunState().FileList, saves.PathOf("old.csv")), 0);
     std::ofstream(saves.PathOf("other.csv")) << "Name,Size\n/x,12\n";
 
-    QVERIFY(CompareWith(*form, saves.PathOf("old.csv")));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QVERIFY(CompareWith(*form, saves.PathOf("old.csv"), true));
     QCOMPARE(Changes(*form), QStringList{"a.bin same"});
     QVERIFY(form->CompareLine1->ClearBtn->isVisibleTo(form.get()));
     QVERIFY(form->StatusLbl->toolTip().startsWith(count + "; compared with old.csv"));
