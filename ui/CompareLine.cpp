@@ -1,16 +1,19 @@
 #include "ui/CompareLine.h"
 
 #include <QAbstractItemView>
+#include <QByteArray>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QList>
 #include <QStringList>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <utility>
 

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>

@@ -1,10 +1,15 @@
 #include "ui/FilterRow.h"
 
+#include <QByteArray>
+#include <QChar>
 #include <QFile>
 #include <QFontMetrics>
+#include <QList>
 #include <QStringList>
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace quarrow::qtwindow {
 

@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QList>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -42,11 +43,14 @@
 
 #include "actions/CsvExport.h"
 #include "actions/RevealPath.h"
+#include "actions/SavedListFile.h"
 #include "actions/SavedText.h"
 #include "engine/EntryKey.h"
 #include "engine/FileList.h"
+#include "engine/ListComparison.h"
 #include "engine/ProgressText.h"
 #include "engine/ReportText.h"
+#include "engine/RunFilters.h"
 #include "engine/RunTexts.h"
 #include "engine/SizeText.h"
 #include "engine/UnreadFolder.h"

@@ -1,11 +1,13 @@
 #include <unistd.h>
 
 #include <QAbstractItemModel>
+#include <QByteArray>
 #include <QDialog>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QObject>
 #include <QPushButton>
 #include <QString>
@@ -13,23 +15,30 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
+#include <QVariant>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actions/CsvExport.h"
 #include "engine/FileList.h"
 #include "engine/ListComparison.h"
 #include "engine/RunFilters.h"
+#include "engine/RunState.h"
 #include "platform/LocaleSettings.h"
 #include "tests/support/TempTree.h"
 #include "tests/ui/DialogAnswer.h"
 #include "tests/ui/FormFixture.h"
 #include "ui/CompareLine.h"
+#include "ui/Desktop.h"
 #include "ui/FilterRow.h"
+#include "ui/Form1.h"
 #include "ui/ResultModel.h"
+#include "ui/ResultView.h"
 
 namespace quarrow::test {
 

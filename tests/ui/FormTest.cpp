@@ -20,6 +20,7 @@
 #include <QIODeviceBase>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
@@ -53,10 +54,13 @@
 #include "actions/linux/TrashContents.h"
 #include "engine/ReportText.h"
 #include "platform/NumberFormat.h"
+#include "platform/linux/DriveList.h"
 #include "tests/ui/DialogAnswer.h"
 #include "tests/ui/FormFixture.h"
+#include "ui/CompareLine.h"
 #include "ui/DesignScale.h"
 #include "ui/Desktop.h"
+#include "ui/FilterRow.h"
 #include "ui/TrashLine.h"
 
 namespace quarrow::test {

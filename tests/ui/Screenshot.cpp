@@ -18,6 +18,7 @@
 
 #include "actions/CsvExport.h"
 #include "engine/RunRequest.h"
+#include "engine/RunState.h"
 #include "platform/linux/DriveList.h"
 #include "tests/support/FakeFolderSource.h"
 #include "tests/support/TempTree.h"
