@@ -52,6 +52,7 @@
 #include "engine/ReportText.h"
 #include "engine/RunFilters.h"
 #include "engine/RunTexts.h"
+#include "engine/ShownPath.h"
 #include "engine/SizeText.h"
 #include "engine/UnreadFolder.h"
 #include "platform/DriveKind.h"
@@ -793,7 +794,8 @@ void TForm1::ShowNotice() {
     notice = "Listed as administrator" + (notice.empty() ? "" : "; " + notice);
   }
   if (!FRunFilters.isEmpty()) {
-    notice = "Filters in force: " + QFile::encodeName(FRunFilters).toStdString() +
+    // Typed or pasted, a pattern is shown as names are.
+    notice = "Filters in force: " + ShownPath(QFile::encodeName(FRunFilters).toStdString()) +
              (notice.empty() ? "" : "; " + notice);
   }
   AdminBtn->setVisible(FLastRun.UnreadFolders != 0 && !FListedAsAdmin && !Running() &&
