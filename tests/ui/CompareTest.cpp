@@ -173,6 +173,31 @@ class TCompareTest : public QObject {
     QVERIFY(!form->CompareLine1->ClearBtn->isVisibleTo(form.get()));
   }
 
+  // Chosen while a run goes on, the comparison waits for the run's whole list.
+  void ChosenDuringARunItComesWithTheRunsEnd() {
+    TTempTree tree;
+    TTempTree saves;
+    const TLocaleSettings locale = ReadLocaleSettings();
+    TFileList saved(locale);
+    saved.Reset(10);
+    saved.Offer(5, 0, saves.PathOf("gone/"), "x");
+    QCOMPARE(SaveCsvFile(saved, saves.PathOf("old.csv")), 0);
+    TDesktopRecord record;
+    const auto form = FormOnTree(tree, RecordingDesktop(record));
+    const auto source = HangingDeepTree(tree, 3, 1);
+    form->ScanOptions.Source = source;
+    form->show();
+    QTest::mouseClick(form->ListBtn, Qt::LeftButton);
+    QVERIFY(source->WaitUntilBlocked());
+    QVERIFY(CompareWith(*form, saves.PathOf("old.csv")));
+    QCOMPARE(form->ListView1->model()->columnCount(), int{TResultModel::kColumns});
+    QVERIFY(!form->CompareLine1->GoneBtn->isVisibleTo(form.get()));
+    source->Release();
+    QVERIFY(QTest::qWaitFor([&] { return !form->Running(); }, 10'000));
+    QCOMPARE(Changes(*form), (QStringList{"f2 new", "f1 new", "f0 new"}));
+    QCOMPARE(form->CompareLine1->GoneBtn->text(), "1 saved file gone…");
+  }
+
   // Rows that leave the list (moved to the trash) take their changes with them.
   void RowsLeavingTakeTheirChanges() {
     const TLocaleSettings locale = ReadLocaleSettings();
