@@ -30,6 +30,7 @@
 #include "engine/RunFilters.h"
 #include "engine/RunState.h"
 #include "platform/LocaleSettings.h"
+#include "tests/support/FakeFolderSource.h"
 #include "tests/support/TempTree.h"
 #include "tests/ui/DialogAnswer.h"
 #include "tests/ui/FormFixture.h"
