@@ -28,6 +28,7 @@
 #include "engine/FileList.h"
 #include "engine/ListComparison.h"
 #include "engine/RunFilters.h"
+#include "engine/RunRequest.h"
 #include "engine/RunState.h"
 #include "platform/LocaleSettings.h"
 #include "tests/support/FakeFolderSource.h"
