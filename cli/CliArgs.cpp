@@ -3,10 +3,9 @@
 #include <getopt.h>
 
 #include <charconv>
-#include <cstdio>
-#include <ctime>
 #include <system_error>
 
+#include "engine/RunFilters.h"
 #include "platform/AbsolutePath.h"
 #include "platform/MountTable.h"
 
@@ -127,35 +126,6 @@ std::string Refusal(int result, const std::string& word) {
   return "unknown option " + OptionName(optopt);
 }
 
-// YYYY-MM-DD, optionally followed by a blank or T and HH:MM, in local time.
-std::optional<int64_t> ParseLocalDate(const std::string& text) {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-  char separator = 0;
-  int used = 0;
-  const int fields = std::sscanf(text.c_str(), "%4d-%2d-%2d%n%c%2d:%2d%n", &year, &month, &day,
-                                 &used, &separator, &hour, &minute, &used);
-  const bool whole = static_cast<size_t>(used) == text.size();
-  const bool dateOnly = fields == 3 && whole;
-  const bool withTime = fields == 6 && whole && (separator == ' ' || separator == 'T');
-  if (!(dateOnly || withTime) || text.size() < 10 || text[4] != '-' || text[7] != '-' ||
-      month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || hour < 0 ||
-      minute < 0) {
-    return std::nullopt;
-  }
-  std::tm local{};
-  local.tm_year = year - 1900;
-  local.tm_mon = month - 1;
-  local.tm_mday = day;
-  local.tm_hour = hour;
-  local.tm_min = minute;
-  local.tm_isdst = -1;
-  const std::time_t time = std::mktime(&local);
-  if (time == static_cast<std::time_t>(-1) || local.tm_mday != day) {
-    return std::nullopt;
-  }
-  return static_cast<int64_t>(time);
-}
-
 std::optional<std::string> SetFormat(TCliArgs& parsed, TOutputFormat format) {
   if (parsed.Format != TOutputFormat::Report && parsed.Format != format) {
     return "--null, --json and --csv - each take standard output: give one of them";
@@ -203,7 +173,7 @@ std::optional<std::string> TakeOption(int option, const std::string& value, TCli
       return std::nullopt;
     case kOlderThan:
     case kNewerThan: {
-      const auto time = ParseLocalDate(value);
+      const auto time = ParseFilterDate(value);
       if (!time) {
         return OptionName(option) + " takes a date, YYYY-MM-DD or YYYY-MM-DD HH:MM";
       }

@@ -1,6 +1,8 @@
 #include "engine/RunFilters.h"
 
 #include <cstddef>
+#include <cstdio>
+#include <ctime>
 
 #include "platform/FolderSeparator.h"
 
@@ -115,6 +117,34 @@ bool TRunFilters::MatchesAnyExclude(std::string_view path, std::string_view name
     }
   }
   return false;
+}
+
+std::optional<int64_t> ParseFilterDate(const std::string& text) {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+  char separator = 0;
+  int used = 0;
+  const int fields = std::sscanf(text.c_str(), "%4d-%2d-%2d%n%c%2d:%2d%n", &year, &month, &day,
+                                 &used, &separator, &hour, &minute, &used);
+  const bool whole = static_cast<size_t>(used) == text.size();
+  const bool dateOnly = fields == 3 && whole;
+  const bool withTime = fields == 6 && whole && (separator == ' ' || separator == 'T');
+  if (!(dateOnly || withTime) || text.size() < 10 || text[4] != '-' || text[7] != '-' ||
+      month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || hour < 0 ||
+      minute < 0) {
+    return std::nullopt;
+  }
+  std::tm local{};
+  local.tm_year = year - 1900;
+  local.tm_mon = month - 1;
+  local.tm_mday = day;
+  local.tm_hour = hour;
+  local.tm_min = minute;
+  local.tm_isdst = -1;
+  const std::time_t time = std::mktime(&local);
+  if (time == static_cast<std::time_t>(-1) || local.tm_mday != day) {
+    return std::nullopt;
+  }
+  return static_cast<int64_t>(time);
 }
 
 }  // namespace quarrow

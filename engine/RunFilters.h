@@ -45,4 +45,8 @@ struct TRunFilters {
 // either case. With `separator`, neither '*' nor '?' nor a set matches it.
 bool MatchesPattern(std::string_view pattern, std::string_view text, char separator = '\0');
 
+// A date of an age filter, "YYYY-MM-DD" or "YYYY-MM-DD HH:MM" (or with T for the blank), in local
+// time, as seconds since the epoch; null where the text is no such date.
+std::optional<int64_t> ParseFilterDate(const std::string& text);
+
 }  // namespace quarrow

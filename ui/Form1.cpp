@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QList>
 #include <QMetaObject>
 #include <QMouseEvent>
@@ -42,12 +43,16 @@
 
 #include "actions/CsvExport.h"
 #include "actions/RevealPath.h"
+#include "actions/SavedListFile.h"
 #include "actions/SavedText.h"
 #include "engine/EntryKey.h"
 #include "engine/FileList.h"
+#include "engine/ListComparison.h"
 #include "engine/ProgressText.h"
 #include "engine/ReportText.h"
+#include "engine/RunFilters.h"
 #include "engine/RunTexts.h"
+#include "engine/ShownPath.h"
 #include "engine/SizeText.h"
 #include "engine/UnreadFolder.h"
 #include "platform/DriveKind.h"
@@ -68,6 +73,9 @@ constexpr int kClientHeight = 739;
 // The list keeps the design's distance to the left, top and right edges; below it, above the
 // notice line, runs the status row.
 constexpr int kListTop = 152;
+// The filter row fills the room between the labels' row and the list.
+constexpr int kFilterRowTop = 127;
+constexpr int kFilterRowHeight = 23;
 constexpr int kListBottomRoom = kClientHeight - 679;
 constexpr int kStatusRowRoom = kClientHeight - 683;
 constexpr int kStatusRowHeight = 24;
@@ -185,7 +193,11 @@ void TForm1::FormCreate(const std::vector<TDrive>& drives) {
   setTabOrder(ListBtn, NbrEdt);
   setTabOrder(NbrEdt, OnDiskChk);
   setTabOrder(OnDiskChk, DriveComboBox1);
-  setTabOrder(DriveComboBox1, ListView1);
+  setTabOrder(DriveComboBox1, FilterRow1->IncludeEdt);
+  setTabOrder(FilterRow1->NewerEdt, CompareLine1->CompareBtn);
+  setTabOrder(CompareLine1->CompareBtn, CompareLine1->GoneBtn);
+  setTabOrder(CompareLine1->GoneBtn, CompareLine1->ClearBtn);
+  setTabOrder(CompareLine1->ClearBtn, ListView1);
   setTabOrder(ListView1, FolderView1);
   setTabOrder(FolderView1, TrashLine1->EmptyBtn);
   setTabOrder(TrashLine1->EmptyBtn, FoldersChk);
@@ -205,6 +217,24 @@ void TForm1::FormCreate(const std::vector<TDrive>& drives) {
   connect(FModel, &QAbstractItemModel::rowsRemoved, this, &TForm1::ShowSelection);
   connect(TrashLine1, &TTrashLine::Changed, this, &TForm1::PlaceStatusRow);
   connect(TrashLine1, &TTrashLine::News, this, &TForm1::ShowNews);
+  FilterRow1->setFont(Arial(13));
+  CompareLine1->setFont(Arial(13));
+  connect(CompareLine1, &TCompareLine::Changed, this,
+          [this] { Guarded(&TForm1::ApplyComparison); });
+  connect(CompareLine1, &TCompareLine::Resized, this, &TForm1::PlaceFilterRow);
+  connect(FModel, &QAbstractItemModel::rowsRemoved, this, [this] {
+    if (FModel->Compared()) {
+      ShowRunStatus();
+    }
+  });
+  // Enter in a filter's field lists with it, as in the number field.
+  for (QLineEdit* edit : FilterRow1->findChildren<QLineEdit*>()) {
+    connect(edit, &QLineEdit::returnPressed, this, [this] {
+      if (ListBtn->isEnabled()) {
+        Guarded(&TForm1::ListBtnClick);
+      }
+    });
+  }
   connect(FRefresh, &QTimer::timeout, this, [this] {
     FRefresh->setInterval(kRefreshInterval);
     Guarded(&TForm1::RefreshList);
@@ -255,6 +285,7 @@ void TForm1::SetUpKeys() {
     }
   });
   Shortcut(QKeySequence::Save, [this] { Guarded(&TForm1::Button1Click); });
+  Shortcut(QKeySequence::Open, [this] { CompareLine1->CompareBtnClick(); });
   Shortcut(QKeySequence::ZoomIn, [this] { ListView1->Zoom(1); });
   Shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), [this] { ListView1->Zoom(1); });
   Shortcut(QKeySequence::ZoomOut, [this] { ListView1->Zoom(-1); });
@@ -390,6 +421,20 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   FolderView1->setGeometry(ListView1->geometry());
   PlaceNotice();
   PlaceStatusRow();
+  PlaceFilterRow();
+}
+
+void TForm1::PlaceFilterRow() {
+  const int left = FScale.Px(34);
+  const int right = width() - FScale.Px(kClientWidth - 34 - 1079);
+  const int top = FScale.Px(kFilterRowTop);
+  const int height = FScale.Px(kFilterRowHeight);
+  const int compareWidth = CompareLine1->sizeHint().width();
+  const int gap = FScale.Px(16);
+  CompareLine1->setGeometry(right - compareWidth, top, compareWidth, height);
+  const int filterWidth = std::max(0, right - compareWidth - gap - left);
+  FilterRow1->setGeometry(left, top, filterWidth, height);
+  FilterRow1->Place(filterWidth, height);
 }
 
 void TForm1::PlaceNotice() {
@@ -499,8 +544,15 @@ void TForm1::ListBtnClick() {
   if (Running()) {
     return;
   }
+  const TFilterRow::TRead filters = FilterRow1->Read();
+  if (!filters.Error.isEmpty()) {
+    FDesktop.ErrorBox(this, filters.Error + '.');
+    return;
+  }
   FLastRun = {};
   FListedAsAdmin = false;
+  FRunFilters = FilterRow1->Summary();
+  CompareLine1->Forget();
   // What the notice line said of the last run does not hold for this one.
   ShowNotice();
   FRankedOnDisk = OnDiskChk->isChecked();
@@ -511,6 +563,7 @@ void TForm1::ListBtnClick() {
   FDriveGone.clear();
   TrashLine1->Clear();
   request.Options.OnDisk = FRankedOnDisk;
+  request.Filters = filters.Filters;
   FRunNumber = request.MaxFiles;
   request.MaxFolders = std::min(NumberValue(), kMostFolders);
   ClearResult();
@@ -577,6 +630,8 @@ void TForm1::AdminListingEnded(const TAdminEnd& end) {
     state.FileCount = end.FileCount;
     state.UnreadFolders = end.UnreadFolders;
     FListedAsAdmin = true;
+    // The administrator's helper lists every file.
+    FRunFilters.clear();
     FRankedOnDisk = false;
     ShowResult({.RunTime = end.RunTime,
                 .FileCount = end.FileCount,
@@ -711,10 +766,39 @@ void TForm1::ShowResult(const TRunSummary& result) {
   FLastRun = result;
   // A drive that went during the run ends it as stopped, even where the walk had done by then.
   FLastRun.Stopped = result.Stopped || !FDriveGone.empty();
-  SetStatus(FromBytes(SummaryLine(result.FileCount, FLocale)));
+  ApplyComparison();
   // A drive that went has no trash to tell of: its path now leads to the drive it was mounted on.
   TrashLine1->Measure(FDriveGone.empty() ? FRunRoot : std::string());
   SetRunTimeText(FLastRun.Stopped ? result.RunTime + ", stopped" : result.RunTime);
+}
+
+void TForm1::ApplyComparison() {
+  // Only a run's whole list is compared, once the run has ended: a run's news ends with it.
+  const TFileList* shown = FModel->List();
+  if (!CompareLine1->Active() || shown != &FRunHost.State().FileList) {
+    ListView1->KeepSelectionAcross([this] { FModel->SetChanges({}); });
+    if (Running()) {
+      return;
+    }
+    if (CompareLine1->Active()) {
+      SetStatus("The next run is compared with " + CompareLine1->SavedName());
+    } else if (shown != nullptr) {
+      ShowRunStatus();
+    }
+    return;
+  }
+  TComparedRun compared = CompareLine1->Compare(*shown);
+  ListView1->KeepSelectionAcross(
+      [&] { FModel->SetChanges(std::move(compared.Comparison.Changes)); });
+  ShowRunStatus();
+}
+
+void TForm1::ShowRunStatus() {
+  QString status = FromBytes(SummaryLine(FLastRun.FileCount, FLocale));
+  if (FModel->Compared()) {
+    status += "; " + CompareLine1->StatusText(FModel->TotalGrowth());
+  }
+  SetStatus(status);
 }
 
 void TForm1::ShowProgress(const TScanProgress& progress) {
@@ -730,6 +814,11 @@ void TForm1::ShowNotice() {
   std::string notice = NoticeText(FLastRun, FLocale, FDriveGone);
   if (FListedAsAdmin) {
     notice = "Listed as administrator" + (notice.empty() ? "" : "; " + notice);
+  }
+  if (!FRunFilters.isEmpty()) {
+    // Typed or pasted, a pattern is shown as names are.
+    notice = "Filters in force: " + ShownPath(QFile::encodeName(FRunFilters).toStdString()) +
+             (notice.empty() ? "" : "; " + notice);
   }
   AdminBtn->setVisible(FLastRun.UnreadFolders != 0 && !FListedAsAdmin && !Running() &&
                        AdminCommand.Available());

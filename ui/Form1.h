@@ -31,8 +31,10 @@
 #include "platform/LocaleSettings.h"
 #include "platform/linux/DriveList.h"
 #include "ui/AdminListing.h"
+#include "ui/CompareLine.h"
 #include "ui/DesignScale.h"
 #include "ui/Desktop.h"
+#include "ui/FilterRow.h"
 #include "ui/FolderView.h"
 #include "ui/ResultActions.h"
 #include "ui/ResultModel.h"
@@ -83,6 +85,9 @@ class TForm1 final : public QWidget {
   // Beside it: the largest folders of the last run in the list's place.
   QCheckBox* const FoldersChk = new QCheckBox(this);
   TFolderView* const FolderView1 = new TFolderView(FLocale, FDesktop, this);
+  // Above the list: what the next run lists, and the comparison with a saved list.
+  TFilterRow* const FilterRow1 = new TFilterRow(this);
+  TCompareLine* const CompareLine1 = new TCompareLine(FLocale, FDesktop, this);
 
   const TRunState& RunState() const { return FRunHost.State(); }
   bool Running() const { return FRunHost.Running() || FAdmin->Running(); }
@@ -134,6 +139,11 @@ class TForm1 final : public QWidget {
   void SetUpResultActions();
   void PlaceControls();
   void PlaceStatusRow();
+  void PlaceFilterRow();
+  // Shows the list's changes since the saved list open, or ends its comparison.
+  void ApplyComparison();
+  // The count of the run shown, with its comparison where there is one.
+  void ShowRunStatus();
   void ShowSelection();
   void SetStatus(const QString& text);
   // News in the notice line, such as what an action did.
@@ -167,6 +177,7 @@ class TForm1 final : public QWidget {
   std::string FRunRoot;        // what the last run listed
   int32_t FRunNumber = 0;
   bool FListedAsAdmin = false;  // the list shown was made as administrator
+  QString FRunFilters;          // the filters in force for the last run, as the notice tells them
   TAdminListing* const FAdmin = new TAdminListing(FLocale, this);
   std::vector<TDrive> FDrives;  // as the mount table last gave them
   std::string FRunDrive;        // the mount point of the drive the run walks

@@ -3,11 +3,13 @@
 #include <QList>
 #include <QtGlobal>
 #include <algorithm>
+#include <cstddef>
 #include <numeric>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "engine/ListComparison.h"
 #include "engine/ShownPath.h"
 #include "engine/SizeText.h"
 #include "platform/NumberFormat.h"
@@ -56,7 +58,24 @@ int FoldedCompare(std::string_view left, std::string_view right) {
 }
 
 bool IsSizeColumn(int column) {
-  return column == TResultModel::kSizeColumn || column == TResultModel::kSpaceColumn;
+  return column == TResultModel::kSizeColumn || column == TResultModel::kSpaceColumn ||
+         column == TResultModel::kChangeColumn;
+}
+
+QString ChangeToolTip(const TEntryChange& change, const TLocaleSettings& locale) {
+  switch (change.Change) {
+    case TChange::New:
+      return "Not in the saved list";
+    case TChange::Replaced:
+      return "Another file than the saved one now has this path";
+    case TChange::Same:
+      return "The same size as in the saved list";
+    default:
+      return (change.Growth > 0 ? "Grew by " : "Shrank by ") +
+             FromBytes(
+                 FormatGrouped(change.Growth > 0 ? change.Growth : -change.Growth, 0, locale)) +
+             " bytes since the list was saved";
+  }
 }
 
 }  // namespace
@@ -72,8 +91,41 @@ void TResultModel::SetList(std::shared_ptr<const TFileList> list, bool onDisk) {
     FSortColumn = onDisk ? kSpaceColumn : kSizeColumn;
   }
   FOnDisk = onDisk;
+  EndComparison();
   Order();
   endResetModel();
+}
+
+void TResultModel::SetChanges(std::vector<TEntryChange> changes) {
+  beginResetModel();
+  FChanges = std::move(changes);
+  FCompared = FEntries != nullptr && !FChanges.empty() && FChanges.size() == FEntries->size();
+  if (!FCompared) {
+    EndComparison();
+  }
+  Order();
+  endResetModel();
+}
+
+void TResultModel::EndComparison() {
+  FCompared = false;
+  std::vector<TEntryChange>().swap(FChanges);
+  if (FSortColumn == kChangeColumn) {
+    FSortColumn = RankedColumn();
+    FSortOrder = Qt::DescendingOrder;
+  }
+}
+
+int64_t TResultModel::TotalGrowth() const {
+  int64_t total = 0;
+  for (const TEntryChange& change : FChanges) {
+    total += change.Growth;
+  }
+  return total;
+}
+
+const TEntryChange& TResultModel::ChangeOf(int row) const {
+  return FChanges[FEntries->size() - 1 - Rank(row)];
 }
 
 void TResultModel::SetListOf(const TFileList& list, bool onDisk) {
@@ -108,7 +160,7 @@ int TResultModel::rowCount(const QModelIndex& parent) const {
 }
 
 int TResultModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kColumns;
+  return parent.isValid() ? 0 : kColumns + (FCompared ? 1 : 0);
 }
 
 QString TResultModel::Text(int row, int column) const {
@@ -130,6 +182,8 @@ QString TResultModel::Text(int row, int column) const {
     }
     case kNameColumn:
       return Shown(entry.Path().substr(NameStart(entry.Path())));
+    case kChangeColumn:
+      return FromBytes(ChangeText(ChangeOf(row), FLocale));
     default:
       return Shown(FolderOf(entry.Path()));
   }
@@ -147,6 +201,9 @@ QString TResultModel::ToolTip(int row, int column) const {
                           ? "; the file has " + std::to_string(links) +
                                 " links: removing this one frees no space while the others remain"
                           : ""));
+  }
+  if (column == kChangeColumn) {
+    return ChangeToolTip(ChangeOf(row), FLocale);
   }
   return Shown(entry.Path());
 }
@@ -193,13 +250,15 @@ QVariant TResultModel::headerData(int section, Qt::Orientation orientation, int 
       return "Modified";
     case kNameColumn:
       return "Name";
+    case kChangeColumn:
+      return "Change";
     default:
       return "Folder";
   }
 }
 
 void TResultModel::sort(int column, Qt::SortOrder order) {
-  if (column < 0 || column >= kColumns) {
+  if (column < 0 || column >= columnCount()) {
     return;
   }
   emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -265,6 +324,9 @@ void TResultModel::Order() {
       case kNameColumn:
         return FoldedCompare(path(left).substr(FNameStarts[left]),
                              path(right).substr(FNameStarts[right]));
+      case kChangeColumn:
+        return compareNumbers(FChanges[count - 1 - left].Growth,
+                              FChanges[count - 1 - right].Growth);
       default:
         return FoldedCompare(FolderOf(path(left)), FolderOf(path(right)));
     }
@@ -283,6 +345,13 @@ void TResultModel::Order() {
 void TResultModel::RemoveRanks(const std::vector<size_t>& ranks) {
   if (ranks.empty() || FEntries == nullptr) {
     return;
+  }
+  if (FCompared) {
+    // By entry, the largest last: the ranks from the largest go from the back.
+    const size_t before = FEntries->size() + ranks.size();
+    for (const size_t rank : ranks) {
+      FChanges.erase(FChanges.begin() + static_cast<std::ptrdiff_t>(before - 1 - rank));
+    }
   }
   // Every row's rank as the list now has it; the rows of the ranks gone are marked, then taken
   // out in runs from the last, the rows left showing the right entries all along.

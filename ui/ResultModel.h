@@ -12,19 +12,23 @@
 
 #include "engine/EntryKey.h"
 #include "engine/FileList.h"
+#include "engine/ListComparison.h"
 #include "platform/LocaleSettings.h"
 
 namespace quarrow::qtwindow {
 
 // The ranked list as rows of a table: Size, Space on disk (with a mark for a file of several
-// links), Modified, Name, Folder. A row's texts are made only when a view asks for them, so a
-// million rows cost the list and one index each at most. Largest first at the start; sorted by
-// any column, ties always in the list's own order (largest first).
+// links), Modified, Name, Folder, and Change while the list is compared with a saved one. A row's
+// texts are made only when a view asks for them, so a million rows cost the list and one index each
+// at most. Largest first at the start; sorted by any column, ties always in the list's own order
+// (largest first).
 class TResultModel final : public QAbstractTableModel {
   Q_OBJECT
 
  public:
   enum TColumn { kSizeColumn, kSpaceColumn, kModifiedColumn, kNameColumn, kFolderColumn, kColumns };
+  // Only while compared; sorted by the growth in bytes.
+  static constexpr int kChangeColumn = kColumns;
 
   TResultModel(const TLocaleSettings& locale, QObject* parent);
 
@@ -34,6 +38,12 @@ class TResultModel final : public QAbstractTableModel {
   void SetList(std::shared_ptr<const TFileList> list, bool onDisk);
   // Shows the run state's own list, which the model does not own: cleared before it changes.
   void SetListOf(const TFileList& list, bool onDisk);
+  // The list shown against a saved one: one change for each of its entries, in the order of
+  // Entries(). A new list, or an empty `changes`, ends the comparison and its column.
+  void SetChanges(std::vector<TEntryChange> changes);
+  bool Compared() const { return FCompared; }
+  // The growth of the files listed, as rows leave too.
+  int64_t TotalGrowth() const;
   void Clear();
   // Sizes as exact byte counts instead of "10.7 GB".
   void SetExactBytes(bool exact);
@@ -68,6 +78,9 @@ class TResultModel final : public QAbstractTableModel {
   // FOrder made for the current sort: empty for largest first, where a row is its rank.
   void Order();
 
+  const TEntryChange& ChangeOf(int row) const;
+  void EndComparison();
+
   const TLocaleSettings& FLocale;
   std::shared_ptr<const TFileList> FList;
   const TFileList::TEntries* FEntries = nullptr;
@@ -77,6 +90,8 @@ class TResultModel final : public QAbstractTableModel {
   Qt::SortOrder FSortOrder = Qt::DescendingOrder;
   bool FOnDisk = false;
   bool FExactBytes = false;
+  bool FCompared = false;
+  std::vector<TEntryChange> FChanges;  // by entry, as Entries() holds them
 };
 
 }  // namespace quarrow::qtwindow

@@ -57,9 +57,29 @@ TResultView::TResultView(TResultModel* model, QWidget* parent) : QTableView(pare
   horizontalHeader()->setSortIndicator(TResultModel::kSizeColumn, Qt::DescendingOrder);
   setSortingEnabled(true);
   // A new ranking moves a sort by the size ranked by to the size now ranked by.
+  // A comparison's column coming or going makes the header lay out its sections afresh: the
+  // others keep their widths, and the change stands beside the size.
+  connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+    FSectionWidths.clear();
+    for (int section = 0; section < horizontalHeader()->count(); ++section) {
+      FSectionWidths.push_back(horizontalHeader()->sectionSize(section));
+    }
+  });
   connect(model, &QAbstractItemModel::modelReset, this, [this] {
-    if (horizontalHeader()->sortIndicatorSection() != FModel->SortColumn()) {
-      horizontalHeader()->setSortIndicator(FModel->SortColumn(), FModel->SortOrder());
+    QHeaderView* header = horizontalHeader();
+    if (header->count() != static_cast<int>(FSectionWidths.size())) {
+      for (int section = 0; section < header->count() - 1; ++section) {
+        if (section < static_cast<int>(FSectionWidths.size())) {
+          header->resizeSection(section, FSectionWidths[static_cast<size_t>(section)]);
+        }
+      }
+      if (header->count() > TResultModel::kChangeColumn) {
+        header->moveSection(header->visualIndex(TResultModel::kChangeColumn), 1);
+        header->resizeSection(TResultModel::kChangeColumn, header->sectionSize(0) * 6 / 5);
+      }
+    }
+    if (header->sortIndicatorSection() != FModel->SortColumn()) {
+      header->setSortIndicator(FModel->SortColumn(), FModel->SortOrder());
     }
   });
   connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {

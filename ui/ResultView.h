@@ -60,7 +60,9 @@ class TResultView final : public QTableView {
   QElapsedTimer FTypedSince;
   QFont FDesignFont;
   int FZoom = 0;
-  int FWheelAngle = 0;  // Ctrl+wheel turning not yet a whole step, as touchpads send it
+  int FWheelAngle = 0;
+  std::vector<int> FSectionWidths;  // by section, before the model's last reset  // Ctrl+wheel
+                                    // turning not yet a whole step, as touchpads send it
 };
 
 }  // namespace quarrow::qtwindow

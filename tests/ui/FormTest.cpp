@@ -20,6 +20,7 @@
 #include <QIODeviceBase>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
 #include <QList>
 #include <QMessageBox>
 #include <QObject>
@@ -54,11 +55,14 @@
 #include "actions/linux/TrashContents.h"
 #include "engine/ReportText.h"
 #include "platform/NumberFormat.h"
+#include "platform/linux/DriveList.h"
 #include "tests/ui/DialogAnswer.h"
 #include "tests/ui/FormFixture.h"
+#include "ui/CompareLine.h"
 #include "ui/DesignScale.h"
 #include "ui/Desktop.h"
 #include "ui/FolderView.h"
+#include "ui/FilterRow.h"
 #include "ui/TrashLine.h"
 
 namespace quarrow::test {
@@ -586,8 +590,17 @@ class TFormTest : public QObject {
     QTest::keyClick(form->BytesChk, Qt::Key_Backtab);
     QTest::keyClick(form->FoldersChk, Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), form->ListView1);
+    // Above the list, the row of filters and the comparison, then the drive.
     QTest::keyClick(form->ListView1, Qt::Key_Backtab);
-    QCOMPARE(QApplication::focusWidget(), form->DriveComboBox1);
+    QCOMPARE(QApplication::focusWidget(), form->CompareLine1->CompareBtn);
+    for (QWidget* field : {static_cast<QWidget*>(form->FilterRow1->NewerEdt),
+                           static_cast<QWidget*>(form->FilterRow1->OlderEdt),
+                           static_cast<QWidget*>(form->FilterRow1->ExcludeEdt),
+                           static_cast<QWidget*>(form->FilterRow1->IncludeEdt),
+                           static_cast<QWidget*>(form->DriveComboBox1)}) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+      QCOMPARE(QApplication::focusWidget(), field);
+    }
     QCOMPARE(form->ListView1->model()->rowCount(), 0);
 
     form->ListBtn->setFocus();
