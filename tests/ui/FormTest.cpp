@@ -61,8 +61,8 @@
 #include "ui/CompareLine.h"
 #include "ui/DesignScale.h"
 #include "ui/Desktop.h"
-#include "ui/FolderView.h"
 #include "ui/FilterRow.h"
+#include "ui/FolderView.h"
 #include "ui/TrashLine.h"
 
 namespace quarrow::test {
