@@ -53,9 +53,16 @@
 #include <vector>
 
 #include "actions/linux/TrashContents.h"
+#include "engine/EntryKey.h"
+#include "engine/FileList.h"
 #include "engine/ReportText.h"
+#include "engine/RunRequest.h"
+#include "engine/RunState.h"
+#include "platform/LocaleSettings.h"
 #include "platform/NumberFormat.h"
 #include "platform/linux/DriveList.h"
+#include "tests/support/FakeFolderSource.h"
+#include "tests/support/TempTree.h"
 #include "tests/ui/DialogAnswer.h"
 #include "tests/ui/FormFixture.h"
 #include "ui/CompareLine.h"
@@ -63,6 +70,9 @@
 #include "ui/Desktop.h"
 #include "ui/FilterRow.h"
 #include "ui/FolderView.h"
+#include "ui/Form1.h"
+#include "ui/ResultModel.h"
+#include "ui/ResultView.h"
 #include "ui/TrashLine.h"
 
 namespace quarrow::test {
@@ -716,14 +726,3 @@ class TFormTest : public QObject {
 
 QTEST_MAIN(quarrow::test::TFormTest)
 #include "FormTest.moc"
-#include "engine/EntryKey.h"
-#include "engine/FileList.h"
-#include "engine/RunRequest.h"
-#include "engine/RunState.h"
-#include "platform/LocaleSettings.h"
-#include "platform/linux/DriveList.h"
-#include "tests/support/FakeFolderSource.h"
-#include "tests/support/TempTree.h"
-#include "ui/Form1.h"
-#include "ui/ResultModel.h"
-#include "ui/ResultView.h"
