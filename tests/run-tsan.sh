@@ -12,8 +12,9 @@ cmake --build build-tsan
 # Qt is not built with this sanitizer, so what its own code does (its thread pools, its D-Bus
 # thread) is left unchecked; all of ours is checked, also where Qt calls it. Qt starts programs
 # from a child that shares this process's memory until it execs, which the sanitizer would take
-# for a fork of this process, after which it refuses to start a thread.
-export TSAN_OPTIONS="halt_on_error=1 report_thread_leaks=1 ignore_noninstrumented_modules=1 die_after_fork=0"
+# for a fork of this process, after which it refuses to start a thread. What a queued call hands
+# from one thread to another goes through Qt's own lock, unseen: tests/tsan-qt.supp says so.
+export TSAN_OPTIONS="halt_on_error=1 report_thread_leaks=1 ignore_noninstrumented_modules=1 die_after_fork=0 suppressions=$PWD/tests/tsan-qt.supp"
 # This sanitizer maps its shadow memory best without address-space randomisation; where the
 # container refuses the personality call, the tests run as they are.
 run=()
