@@ -18,6 +18,9 @@ if [ "${1:-}" != --inside ]; then
   done
   [ -x /usr/lib/polkit-1/polkitd ] || skip "needs polkitd"
   [ -u "$(command -v pkexec)" ] || skip "pkexec is not setuid root here"
+  # A system whose root is no mount point (a chroot) cannot make its mounts private.
+  unshare --mount --propagation private true 2>/dev/null ||
+    skip "no private mount namespace can be made here"
   exec unshare --mount --propagation private "$0" --inside "$@"
 fi
 policy=$3

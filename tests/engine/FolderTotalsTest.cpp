@@ -72,6 +72,20 @@ std::map<std::string, int64_t> DuTotals(const std::string& root, bool onDisk) {
   return totals;
 }
 
+// Whether du --apparent-size counts a folder's own size, as the totals do: Debian 12's does; where
+// a du counts none, its apparent totals are no measure of these.
+bool DuCountsFoldersOwnSize() {
+  const test::TTempTree probe;
+  probe.Folder("folder");
+  const std::map<std::string, int64_t> totals = DuTotals(probe.PathOf("folder/"), false);
+  struct stat info {};
+  lstat(probe.PathOf("folder").c_str(), &info);
+  const auto found = totals.find(probe.PathOf("folder/"));
+  // DuTotals takes the root's own size off its total: what is left of an empty folder is 0 where
+  // du counted it.
+  return info.st_size == 0 || (found != totals.end() && found->second == 0);
+}
+
 // The walk's totals as lines "path size partial", and du's as "path size", each sorted, for a
 // comparison that shows what differs.
 std::string WalkLines(const std::vector<TLargeFolder>& folders, bool onDisk) {
@@ -126,7 +140,11 @@ TEST(FolderTotals, EqualWhatDuCounts) {
   if (mount.Mounted()) {
     WriteBytes(tree.PathOf("mounted/inside"), 70000);
   }
+  const bool apparentComparable = DuCountsFoldersOwnSize();
   for (const bool onDisk : {false, true}) {
+    if (!onDisk && !apparentComparable) {
+      continue;
+    }
     const std::map<std::string, int64_t> du = DuTotals(tree.Root(), onDisk);
     ASSERT_GE(du.size(), 5u);
     for (const unsigned workers : {0u, 4u}) {
@@ -141,6 +159,9 @@ TEST(FolderTotals, EqualWhatDuCounts) {
 // listed but not searched, count their own entries; they and every folder above them are
 // marked partial, and the totals are still du's.
 TEST(FolderTotals, UnreadableFoldersCountTheirKnownPartAndAreMarked) {
+  if (!DuCountsFoldersOwnSize()) {
+    GTEST_SKIP() << "this du counts no folder's own apparent size";
+  }
   test::TTempTree tree;
   tree.File("open/file", 100);
   tree.File("top/closed/file", 200);
