@@ -14,7 +14,7 @@ struct TTrashPlace {
 };
 
 // The desktop's trash folders of the user who runs the program on the mount that holds `rootPath`
-// (freedesktop.org Trash specification), those that exist: the home trash ($XDG_DATA_HOME/Trash
+// (freedesktop.org Trash standard), those that exist: the home trash ($XDG_DATA_HOME/Trash
 // where XDG_DATA_HOME is an absolute path, else ~/.local/share/Trash) where it lies on that mount,
 // and in the mount's top folder .Trash/$uid, where .Trash is a real folder with the sticky bit,
 // and .Trash-$uid, each a real folder of the user's. None on Windows, whose bins go by name.

@@ -17,7 +17,7 @@ struct TTrashEmptied {
 };
 
 // Empties this user's trash folders at `places` (see UserTrashes) as the
-// freedesktop.org Trash specification has it: each entry of files/ is removed, a folder with all
+// freedesktop.org Trash standard has it: each entry of files/ is removed, a folder with all
 // it holds, and then its information file; information files left without an entry go too, and
 // the folders' size cache. No link is followed and no other mount entered; an entry that could
 // not be removed wholly keeps its information file. Other users' trash is never touched.

@@ -698,6 +698,12 @@ class TFormTest : public QObject {
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     const TDesignScale scale(form->screen()->logicalDotsPerInch());
+    // On a screen smaller than the design the window keeps to the screen (ctest gives this test a
+    // screen wide enough).
+    const QSize room = form->screen()->availableGeometry().size();
+    if (room.width() < scale.Px(1153) || room.height() < scale.Px(739)) {
+      QSKIP("the screen is smaller than the design");
+    }
     QCOMPARE(form->windowTitle(), "Quarrow   V3.3");
     QCOMPARE(form->size(), QSize(scale.Px(1153), scale.Px(739)));
     QCOMPARE(form->ListBtn->geometry(), scale.Rect(495, 15, 370, 28));
