@@ -6,7 +6,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "actions/FileManager.h"
+#include "actions/RevealPath.h"
+#include "actions/linux/FileManagerLauncher.h"
 
 namespace quarrow::qtwindow {
 

@@ -19,9 +19,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "actions/Bin.h"
-#include "actions/FileManager.h"
 #include "actions/RevealPath.h"
+#include "actions/linux/FileManagerLauncher.h"
 #include "actions/linux/FoundFile.h"
 #include "actions/linux/GoneFile.h"
 #include "actions/linux/MayRemove.h"

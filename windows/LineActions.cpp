@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "actions/Bin.h"
-#include "actions/FileManager.h"
 #include "actions/ListedFile.h"
+#include "actions/RevealPath.h"
+#include "actions/windows/Explorer.h"
+#include "actions/windows/RecycleBin.h"
 #include "actions/windows/ShellName.h"
 #include "engine/EntryKey.h"
 #include "platform/windows/WideText.h"
