@@ -55,8 +55,6 @@ sed "s|\(<annotate key=\"org.freedesktop.policykit.exec.path\">\).*\(</annotate>
 mount --bind "$work/actions" /usr/share/polkit-1/actions
 
 cat >"$work/bus.conf" <<'CONF'
-<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
 <busconfig>
   <type>system</type>
   <listen>unix:path=/run/dbus/system_bus_socket</listen>
